@@ -1,0 +1,11 @@
+#include "model/CreatorTable.h"
+
+const Creator* CCreatorTable::Find(const std::string& tag) const {
+    const auto found = creators_.find(tag);
+    return found == creators_.end() ? nullptr : &found->second;
+}
+
+CCreatorTable& CreatorTable() {
+    static CCreatorTable table;
+    return table;
+}

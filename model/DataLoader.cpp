@@ -1,0 +1,141 @@
+#include "model/DataLoader.h"
+
+#include "model/AppServices.h"
+#include "model/ContainerScreen.h"
+#include "model/CreatorTable.h"
+#include "model/LoadError.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/StatusText.h"
+
+#include <QDir>
+#include <QString>
+#include <cxxabi.h>
+#include <fstream>
+#include <typeinfo>
+
+namespace {
+
+std::string TypeName(const CScreen& element) {
+    const char* mangled = typeid(element).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
+} // namespace
+
+CDataLoader::~CDataLoader() {
+    FreeStack();
+}
+
+void CDataLoader::FreeStack() {
+    // Entries are never each other's children: adoption happens on popping.
+    for (CScreen* element : stack_)
+        DestroyUnlessStatic(element);
+    stack_.clear();
+}
+
+std::unique_ptr<CScreen> CDataLoader::Load(const std::string& path) {
+    platform::WriteLog("DATALOADER loading");
+    platform::SetStatusText(QString::fromStdString("Opening " + path + "..."));
+    platform::WriteLog("Attempting to open " + path);
+
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        const QString layouts = platform::GetLayoutsFolder();
+        const QString retry = QDir(layouts).filePath(QString::fromStdString(path));
+        file.open(retry.toStdString(), std::ios::binary);
+        if (!file.is_open()) {
+            platform::MessageBox("Problem opening " + path + " in " + layouts.toStdString());
+            return nullptr;
+        }
+    }
+    return Read(file);
+}
+
+std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
+    FreeStack();
+    row_ = -1;
+    column_ = -1;
+    try {
+        Parse(in);
+    } catch (...) {
+        FreeStack();
+        throw;
+    }
+    if (stack_.empty())
+        return nullptr;
+    std::unique_ptr<CScreen> top(stack_.back());
+    stack_.pop_back();
+    FreeStack();
+    return top;
+}
+
+void CDataLoader::StartElement(std::string name, const AttributeMap& attributes) {
+    platform::WriteLog("START " + name);
+    if (const Creator* creator = CreatorTable().Find(name)) {
+        CScreen* element = (*creator)(attributes);
+        platform::WriteLog("Created :class " + TypeName(*element));
+        stack_.push_back(element);
+        return;
+    }
+    if (name == "P" || name == "BR")
+        return;
+    if (name == "TR") {
+        column_ = 0;
+        ++row_;
+        return;
+    }
+    platform::MessageBox("****ERROR do not know how to create " + name);
+}
+
+void CDataLoader::EndElement(std::string name) {
+    platform::WriteLog("END: " + name);
+    if (name == "P")
+        return;
+    if (name == "TR") {
+        column_ = 0;
+        return;
+    }
+    if (name == "BR") {
+        platform::WriteLog("!!!!ERROR!!!! top of stack not text object");
+        return;
+    }
+    if (name == "TD") {
+        ++column_;
+    } else if (name == "TABLE") {
+        column_ = 0;
+        row_ = -1;
+    }
+
+    if (stack_.empty()) {
+        platform::MessageBox("Stack is empty.  It shouldn't be!");
+        throw CLoadError("Empty stack.  Waaah!");
+    }
+    CScreen* element = stack_.back();
+    stack_.pop_back();
+    if (stack_.empty()) {
+        stack_.push_back(element); // the root stays for Load to return
+        return;
+    }
+    auto* container = dynamic_cast<CContainerScreen*>(stack_.back());
+    if (!element || !container) {
+        DestroyUnlessStatic(element);
+        platform::MessageBox("BIG ERROR");
+        throw CLoadError("top of stack not container or toadd not container");
+    }
+    container->AddChild(element, false);
+    platform::WriteLog("Added " + element->GetClassName() + " to " + container->GetClassName());
+}
+
+void CDataLoader::Characters(std::string text) {
+    const std::size_t start = text.find_first_not_of(" \n");
+    if (start == std::string::npos)
+        return;
+    text.erase(0, start);
+    (void)text; // text runs belong to text elements and navigation-bar entries
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/Attributes.h"
+#include "model/Notification.h"
+#include "platform/Rect.h"
+
+#include <QPoint>
+#include <QSize>
+#include <memory>
+#include <ostream>
+#include <string>
+
+class CMainFrameServices;
+class IPageDocument;
+class IPageView;
+
+namespace platform {
+class CDC;
+}
+
+// Every visible thing on a page is an element: it mirrors its XML attributes,
+// knows its place in its parent, and draws, hit-tests, writes and lays itself
+// out through the virtual operations below.
+class CScreen {
+public:
+    CScreen() = default;
+    virtual ~CScreen() = default;
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
+
+    virtual void setColours() {}
+    virtual IPageDocument* GetDocument();
+    // Completes the element after loading: pairs it with its data partner,
+    // then does what its class needs.
+    virtual void Initialise(IPageDocument* document) = 0;
+    virtual CMainFrameServices* GetMainFrame();
+    virtual IPageView* GetView();
+    // Lines end in "\n"; whoever writes the file decides the line end.
+    virtual void GenerateXML(std::ostream& out) = 0;
+    virtual void ResizeBy(int dx, int dy);
+    // With null: removes this element from its parent. Containers get the
+    // child to remove.
+    virtual void Delete(CScreen* child);
+    virtual QSize GetSize() const { return QSize(width_, height_); }
+    virtual std::string GetClassName() const = 0;
+    virtual void OnClick();
+    virtual CScreen* FindObject(const std::string& name);
+    // x, y in the parent's coordinates.
+    virtual CScreen* HitTest(int x, int y);
+    // x, y: the parent's absolute origin in view coordinates.
+    virtual void Display(platform::CDC& dc, int x, int y);
+    virtual void Notify(std::unique_ptr<CNotification> notification);
+
+    // A missing key reads as empty and is added, so missing and empty are one.
+    std::string GetAttribute(const std::string& key);
+    void SetAttribute(const std::string& key, const std::string& value);
+    void SetAttributes(const AttributeMap& attributes) { attributes_ = attributes; }
+    AttributeMap& GetAttributes() { return attributes_; }
+    const AttributeMap& GetAttributes() const { return attributes_; }
+    // Takes the given values only where this element's own are empty.
+    void MergeAttributes(const AttributeMap& attributes);
+
+    CScreen* GetParent() const { return parent_; }
+    void SetParent(CScreen* parent) { parent_ = parent; }
+
+    QPoint GetOffset() const { return QPoint(x_, y_); }
+    void SetOffset(int x, int y);
+    void MoveBy(int dx, int dy);
+    void SetSize(int width, int height);
+    QSize GetMinimumSize() const { return QSize(minWidth_, minHeight_); }
+    void SetMinimumSize(int width, int height);
+    platform::Rect GetRect() const { return {x_, y_, x_ + width_, y_ + height_}; }
+    QPoint GetAbsoluteOffset() const;
+    bool IsSelected() const { return selected_; }
+    void SetSelected(bool selected) { selected_ = selected; }
+
+protected:
+    // Hands the notification up to the parent, in the parent's coordinates.
+    void PassToParent(std::unique_ptr<CNotification> notification);
+
+    AttributeMap attributes_;
+    int x_ = 0;
+    int y_ = 0;
+    int width_ = 10;
+    int height_ = 10;
+    bool selected_ = false;
+    CScreen* parent_ = nullptr; // not owned
+    int minWidth_ = 10;
+    int minHeight_ = 10;
+};

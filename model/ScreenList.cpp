@@ -1,0 +1,28 @@
+#include "model/ScreenList.h"
+
+#include <algorithm>
+
+void CScreenList::AddHeadList(const CScreenList& other) {
+    elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
+}
+
+void CScreenList::InsertAt(std::size_t documentIndex, CScreen* element) {
+    documentIndex = std::min(documentIndex, elements_.size());
+    elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(documentIndex), element);
+}
+
+bool CScreenList::Remove(const CScreen* element) {
+    const auto found = std::find(elements_.begin(), elements_.end(), element);
+    if (found == elements_.end())
+        return false;
+    elements_.erase(found);
+    return true;
+}
+
+bool CScreenList::Contains(const CScreen* element) const {
+    return std::find(elements_.begin(), elements_.end(), element) != elements_.end();
+}
+
+std::vector<CScreen*> CScreenList::NewestFirst() const {
+    return std::vector<CScreen*>(elements_.rbegin(), elements_.rend());
+}

@@ -1,0 +1,59 @@
+#include "platform/CDC.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+
+namespace platform {
+
+CDC::CDC(QPainter& painter) : painter_(painter) {}
+
+void CDC::SetFont(const QFont& font) {
+    painter_.setFont(font);
+}
+
+QSize CDC::GetTextExtent(const QString& text) const {
+    const QFontMetrics metrics(painter_.font());
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void CDC::TextOut(int x, int y, const QString& text) {
+    const QFontMetrics metrics(painter_.font());
+    if (backgroundMode_ == BackgroundMode::Opaque)
+        painter_.fillRect(QRect(QPoint(x, y), GetTextExtent(text)), ToQColor(backgroundColour_));
+    painter_.setPen(ToQColor(textColour_));
+    painter_.drawText(x, y + metrics.ascent(), text);
+}
+
+void CDC::DrawText(const Rect& rect, const QString& text, int flags) {
+    if (backgroundMode_ == BackgroundMode::Opaque) {
+        const QRect used = painter_.boundingRect(rect.ToQRect(), flags, text);
+        painter_.fillRect(used.intersected(rect.ToQRect()), ToQColor(backgroundColour_));
+    }
+    painter_.setPen(ToQColor(textColour_));
+    painter_.drawText(rect.ToQRect(), flags, text);
+}
+
+void CDC::FillRect(const Rect& rect, ColourRef colour) {
+    painter_.fillRect(rect.ToQRect(), ToQColor(colour));
+}
+
+void CDC::FrameRect(const Rect& rect, ColourRef colour) {
+    if (rect.IsEmpty())
+        return;
+    const QColor qcolour = ToQColor(colour);
+    painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), 1), qcolour);
+    painter_.fillRect(QRect(rect.left, rect.bottom - 1, rect.Width(), 1), qcolour);
+    painter_.fillRect(QRect(rect.left, rect.top, 1, rect.Height()), qcolour);
+    painter_.fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), qcolour);
+}
+
+void CDC::BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op) {
+    const QPainter::CompositionMode old = painter_.compositionMode();
+    if (op == RasterOp::Xor)
+        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.drawPixmap(x, y, pixmap);
+    painter_.setCompositionMode(old);
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ColourRef.h"
+#include "platform/Rect.h"
+
+#include <QSize>
+#include <QString>
+
+class QFont;
+class QPainter;
+class QPixmap;
+
+namespace platform {
+
+// A device context: the drawing calls the page elements use, over a QPainter
+// that the caller owns. Text is drawn from its top-left corner, on the
+// background colour unless the background mode is transparent.
+class CDC {
+public:
+    enum class BackgroundMode { Opaque, Transparent };
+    enum class RasterOp { Copy, Xor };
+
+    explicit CDC(QPainter& painter);
+
+    void SetTextColor(ColourRef colour) { textColour_ = colour; }
+    ColourRef GetTextColor() const { return textColour_; }
+    void SetBkColor(ColourRef colour) { backgroundColour_ = colour; }
+    ColourRef GetBkColor() const { return backgroundColour_; }
+    void SetBkMode(BackgroundMode mode) { backgroundMode_ = mode; }
+
+    void SetFont(const QFont& font);
+    QSize GetTextExtent(const QString& text) const;
+
+    void TextOut(int x, int y, const QString& text);
+    // flags are Qt::AlignmentFlag and Qt::TextFlag values.
+    void DrawText(const Rect& rect, const QString& text, int flags);
+    void FillRect(const Rect& rect, ColourRef colour);
+    // A one-pixel frame just inside the rectangle.
+    void FrameRect(const Rect& rect, ColourRef colour);
+    void BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op = RasterOp::Copy);
+
+    QPainter& Painter() { return painter_; }
+
+private:
+    QPainter& painter_;
+    ColourRef textColour_ = MakeRGB(0, 0, 0);
+    ColourRef backgroundColour_ = MakeRGB(255, 255, 255);
+    BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
+};
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace platform {
+
+// The program's settings: the INI file named by WEBLOOM_SETTINGS when set
+// (tests use that), otherwise the user's settings of organisation "Korvane",
+// application "Webloom1".
+std::unique_ptr<QSettings> OpenSettings();
+
+// The folder of the program's installed data (layouts, help pages): the
+// setting AppInstallPath, read anew on every call. Without it the data folder
+// installed beside the program is used, so that it works out of the box.
+QString GetInstallFolder();
+QString GetLayoutsFolder();
+
+// The data folder beside the running program (<prefix>/share/webloom, or its
+// copy in the build tree), else the folder it was built to be installed in.
+QString GetBundledDataFolder();
+
+} // namespace platform

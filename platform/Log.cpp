@@ -1,0 +1,54 @@
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+std::ofstream& LogStream() {
+    static std::ofstream stream;
+    return stream;
+}
+
+} // namespace
+
+QString DefaultLogPath() {
+    const QString overridden = qEnvironmentVariable("WEBLOOM_LOG");
+    if (!overridden.isEmpty())
+        return overridden;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return folder + "/pxlog.txt";
+}
+
+void OpenLog(const QString& path) {
+    CloseLog();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    LogStream().open(path.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
+}
+
+void CloseLog() {
+    if (LogStream().is_open())
+        LogStream().close();
+    LogStream().clear();
+}
+
+void WriteLog(const std::string& text) {
+    std::ofstream& stream = LogStream();
+    if (!stream.is_open())
+        return;
+    stream << text << '\n';
+    stream.flush();
+}
+
+void WriteLog(const QString& text) {
+    WriteLog(text.toStdString());
+}
+
+void WriteLog(const char* text) {
+    WriteLog(std::string(text));
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+#include <string>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct FileRequest {
+    QWidget* parent = nullptr;
+    QString caption;
+    QString folder;
+    QString filter;
+};
+
+// Every modal question of the program goes through one driver, so that tests
+// can answer them and read what the user would have been told.
+class IModalDriver {
+public:
+    virtual ~IModalDriver() = default;
+    virtual Answer ShowMessage(const QString& text, const QString& caption, Buttons buttons) = 0;
+    virtual int RunDialog(QDialog& dialog) = 0;
+    // An empty path means the user cancelled.
+    virtual QString ChooseOpenFile(const FileRequest& request) = 0;
+    virtual QString ChooseSaveFile(const FileRequest& request) = 0;
+    virtual std::optional<QColor> ChooseColour(const QColor& initial) = 0;
+};
+
+// Installs the driver (not owned); null puts back the Qt dialogs.
+void InstallModalDriver(IModalDriver* driver);
+IModalDriver& ModalDriver();
+
+Answer MessageBox(const QString& text, const QString& caption = {}, Buttons buttons = Buttons::Ok);
+Answer MessageBox(const std::string& text, const std::string& caption = {},
+                  Buttons buttons = Buttons::Ok);
+Answer MessageBox(const char* text, const char* caption = "", Buttons buttons = Buttons::Ok);
+int RunModal(QDialog& dialog);
+QString GetOpenFileName(const FileRequest& request);
+QString GetSaveFileName(const FileRequest& request);
+std::optional<QColor> GetColour(const QColor& initial);
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/QtModalDriver.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+QMessageBox::StandardButtons ToStandardButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer ToAnswer(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+} // namespace
+
+Answer QtModalDriver::ShowMessage(const QString& text, const QString& caption, Buttons buttons) {
+    QMessageBox box(buttons == Buttons::Ok ? QMessageBox::Information : QMessageBox::Question,
+                    caption.isEmpty() ? QStringLiteral("Webloom") : caption, text,
+                    ToStandardButtons(buttons), QApplication::activeWindow());
+    return ToAnswer(box.exec());
+}
+
+int QtModalDriver::RunDialog(QDialog& dialog) {
+    return dialog.exec();
+}
+
+QString QtModalDriver::ChooseOpenFile(const FileRequest& request) {
+    return QFileDialog::getOpenFileName(request.parent, request.caption, request.folder,
+                                        request.filter);
+}
+
+QString QtModalDriver::ChooseSaveFile(const FileRequest& request) {
+    return QFileDialog::getSaveFileName(request.parent, request.caption, request.folder,
+                                        request.filter);
+}
+
+std::optional<QColor> QtModalDriver::ChooseColour(const QColor& initial) {
+    const QColor chosen = QColorDialog::getColor(initial);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/ScriptedModalDriver.h"
+
+#include <QDialog>
+
+namespace platform {
+
+ScriptedModalDriver::ScriptedModalDriver() {
+    InstallModalDriver(this);
+}
+
+ScriptedModalDriver::~ScriptedModalDriver() {
+    if (&ModalDriver() == this)
+        InstallModalDriver(nullptr);
+}
+
+QStringList ScriptedModalDriver::MessageTexts() const {
+    QStringList texts;
+    for (const Shown& shown : messages_)
+        texts << shown.text;
+    return texts;
+}
+
+bool ScriptedModalDriver::AllAnswersUsed() const {
+    return answers_.empty() && dialogs_.empty() && files_.empty() && colours_.empty();
+}
+
+Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& caption,
+                                        Buttons buttons) {
+    messages_.push_back({text, caption, buttons});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (answers_.empty()) {
+        unexpected_ << "question: " + text;
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+    const Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+int ScriptedModalDriver::RunDialog(QDialog& dialog) {
+    if (dialogs_.empty()) {
+        unexpected_ << "dialog: " + dialog.windowTitle();
+        return QDialog::Rejected;
+    }
+    const DialogScript script = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    dialog.setResult(QDialog::Rejected);
+    dialog.open();
+    script(dialog);
+    if (dialog.isVisible()) {
+        unexpected_ << "dialog left open: " + dialog.windowTitle();
+        dialog.reject();
+    }
+    return dialog.result();
+}
+
+QString ScriptedModalDriver::NextFile(const FileRequest& request) {
+    if (files_.empty()) {
+        unexpected_ << "file chooser: " + request.caption;
+        return {};
+    }
+    const QString path = files_.front();
+    files_.pop_front();
+    return path;
+}
+
+QString ScriptedModalDriver::ChooseOpenFile(const FileRequest& request) {
+    return NextFile(request);
+}
+
+QString ScriptedModalDriver::ChooseSaveFile(const FileRequest& request) {
+    return NextFile(request);
+}
+
+std::optional<QColor> ScriptedModalDriver::ChooseColour(const QColor&) {
+    if (colours_.empty()) {
+        unexpected_ << QStringLiteral("colour chooser");
+        return std::nullopt;
+    }
+    const std::optional<QColor> colour = colours_.front();
+    colours_.pop_front();
+    return colour;
+}
+
+} // namespace platform

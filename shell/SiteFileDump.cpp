@@ -1,0 +1,30 @@
+#include "shell/SiteFileDump.h"
+
+#include "model/CreatorTable.h"
+#include "model/DataLoader.h"
+#include "model/LoadError.h"
+#include "model/Screen.h"
+#include "model/StandardCreators.h"
+#include "model/TreeDump.h"
+#include "shell/ConsoleModalDriver.h"
+
+int DumpSiteFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    CConsoleModalDriver messages(err);
+    platform::InstallModalDriver(&messages);
+    if (CreatorTable().IsEmpty())
+        RegisterStandardCreators(CreatorTable());
+    int status = 0;
+    try {
+        CDataLoader loader;
+        const std::unique_ptr<CScreen> root = loader.Load(path);
+        if (root)
+            DumpTree(*root, out);
+        else
+            status = 1;
+    } catch (const CLoadError& error) {
+        err << "error: " << error.what() << std::endl;
+        status = 2;
+    }
+    platform::InstallModalDriver(nullptr);
+    return status;
+}

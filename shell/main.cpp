@@ -1,0 +1,21 @@
+#include "shell/LumoApp.h"
+#include "shell/SiteFileDump.h"
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--dump") == 0) {
+        if (argc != 3) {
+            std::cerr << "usage: webloom --dump FILE" << std::endl;
+            return 64;
+        }
+        QCoreApplication app(argc, argv);
+        return DumpSiteFile(argv[2], std::cout, std::cerr);
+    }
+    CLumoApp app(argc, argv);
+    if (!app.InitInstance())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,73 @@
+// "webloom --dump FILE", run as the real program.
+#include "tests/support/QtPrinters.h"
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DumpResult {
+    int status;
+    QString out;
+    QString err;
+};
+
+class DumpCommand : public ::testing::Test {
+protected:
+    DumpResult Dump(const QByteArray& content) {
+        const QString path = folder.filePath("page.xml");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        file.close();
+        return DumpPath(path);
+    }
+    DumpResult DumpPath(const QString& path) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WEBLOOM_LOG", folder.filePath("pxlog.txt"));
+        environment.insert("WEBLOOM_SETTINGS", folder.filePath("none.ini"));
+        environment.remove("QT_QPA_PLATFORM"); // must not need a display
+        process.setProcessEnvironment(environment);
+        process.start(WEBLOOM_BINARY, {"--dump", path});
+        process.waitForFinished(-1);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(DumpCommand, PrintsTreeOfPageFile) {
+    const DumpResult result = Dump("<PAGE NAME=\"home\" TITLE=\"Home\" BGCOLOR=\"\">\r\n"
+                                   "<FOO/>\r\n</PAGE>\r\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Page NAME=\"home\" TITLE=\"Home\"\n");
+    EXPECT_EQ(result.err, "message: ****ERROR do not know how to create FOO\n");
+}
+
+TEST_F(DumpCommand, NoElementGivesStatusOne) {
+    const DumpResult result = Dump("no tags at all");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(DumpCommand, UnreadableFileIsReported) {
+    const DumpResult result = DumpPath(folder.filePath("absent.xml"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.startsWith("message: Problem opening " + folder.filePath("absent.xml")))
+        << result.err.toStdString();
+}
+
+TEST_F(DumpCommand, AbandonedLoadGivesStatusTwo) {
+    const DumpResult result = Dump("</PAGE>");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "message: Stack is empty.  It shouldn't be!\n"
+                          "error: Empty stack.  Waaah!\n");
+}
+
+} // namespace

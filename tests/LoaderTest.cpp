@@ -1,0 +1,155 @@
+// The element tree loader: the tree it builds from a file, the messages it
+// shows, and its two ways of giving up without leaking what it made.
+#include "model/ContainerScreen.h"
+#include "model/DataLoader.h"
+#include "model/LoadError.h"
+#include "model/PageScreen.h"
+#include "platform/Log.h"
+#include "tests/support/ModelFixture.h"
+#include "tests/support/TestLeaf.h"
+#include "tests/support/TreeText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace {
+
+class Loader : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        CreatorTable().Register("LEAF", [](const AttributeMap& attributes) -> CScreen* {
+            auto* leaf = new TestLeaf;
+            leaf->SetAttributes(attributes);
+            return leaf;
+        });
+    }
+
+    // Loads XML text and answers the thrown text, or "" when nothing was thrown.
+    std::string AbandonText(const std::string& xml) {
+        std::istringstream in(xml);
+        CDataLoader loader;
+        try {
+            loader.Read(in);
+        } catch (const CLoadError& error) {
+            return error.what();
+        }
+        return "";
+    }
+};
+
+struct TreeCase {
+    const char* name;
+    std::string xml;
+    std::string tree;
+    QStringList messages;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoaderTrees : public Loader, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(LoaderTrees, BuildsTree) {
+    EXPECT_EQ(LoadedTreeText(GetParam().xml), GetParam().tree);
+    EXPECT_EQ(modal.MessageTexts(), GetParam().messages);
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
+const TreeCase kTrees[] = {
+    {"EmptyFile", "", "(null)", {}},
+    {"NoTag", "nothing here", "(null)", {}},
+    {"PageWithAttributes",
+     R"(<PAGE NAME="home" TITLE="Home"/>)",
+     "Page NAME=\"home\" TITLE=\"Home\"\n",
+     {}},
+    {"ChildrenInDocumentOrder",
+     R"(<PAGE><LEAF NAME="a"/><LEAF NAME="b"/></PAGE>)",
+     "Page\n  TestLeaf NAME=\"a\"\n  TestLeaf NAME=\"b\"\n",
+     {}},
+    {"UnknownTagReported",
+     "<PAGE><FOO/></PAGE>",
+     "Page\n",
+     {"****ERROR do not know how to create FOO"}},
+    {"LowerCaseTagUnknown",
+     "<PAGE><page/></PAGE>",
+     "Page\n",
+     {"****ERROR do not know how to create page"}},
+    {"SecondRootEndKeepsRoot", "<PAGE></PAGE></PAGE>", "Page\n", {}},
+    {"InnermostOpenElementReturned", R"(<PAGE><LEAF NAME="x">)", "TestLeaf NAME=\"x\"\n", {}},
+    {"EmptyAttributesNotShown", R"(<PAGE NAME="" TITLE="t"/>)", "Page TITLE=\"t\"\n", {}},
+    {"ParagraphAndRowTagsMakeNothing", "<PAGE><P></P><TR></TR></PAGE>", "Page\n", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, LoaderTrees, ::testing::ValuesIn(kTrees),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loader, BreakOutsideTextIsLoggedAndIgnored) {
+    EXPECT_EQ(LoadedTreeText("<PAGE><BR/></PAGE>"), "Page\n");
+    EXPECT_NE(ReadLog().find("!!!!ERROR!!!! top of stack not text object"), std::string::npos);
+}
+
+TEST_F(Loader, EndTagWithEmptyStackAbandons) {
+    EXPECT_EQ(AbandonText("</PAGE>"), "Empty stack.  Waaah!");
+    EXPECT_EQ(AbandonText("<FOO></FOO>"), "Empty stack.  Waaah!");
+    EXPECT_EQ(modal.MessageTexts(), (QStringList{"Stack is empty.  It shouldn't be!",
+                                                 "****ERROR do not know how to create FOO",
+                                                 "Stack is empty.  It shouldn't be!"}));
+}
+
+TEST_F(Loader, ElementClosedIntoLeafAbandonsAndFreesEverything) {
+    const std::string xml = R"(<PAGE><LEAF NAME="a"/><LEAF><PAGE/></LEAF></PAGE>)";
+    EXPECT_EQ(AbandonText(xml), "top of stack not container or toadd not container");
+    EXPECT_EQ(modal.MessageTexts(), QStringList{"BIG ERROR"});
+    const std::string log = ReadLog();
+    EXPECT_NE(log.find("Added TestLeaf to Page"), std::string::npos);
+    EXPECT_EQ(LiveElements(log), 0);
+}
+
+TEST_F(Loader, LogsEachStep) {
+    LoadedTreeText(R"(<PAGE><LEAF NAME="a"/></PAGE>)");
+    const std::string log = ReadLog();
+    for (const char* line :
+         {"START PAGE", "NEW CPageScreen", "Created :class CPageScreen", "START LEAF",
+          "Created :class TestLeaf", "END: LEAF", "Added TestLeaf to Page", "END: PAGE"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(Loader, MissingFileIsTriedInLayoutsFolderThenReported) {
+    QDir(folder.path()).mkpath("install/layouts");
+    QFile sheet(folder.filePath("install/layouts/sheet.xml"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("<PAGE NAME=\"from layouts\"/>");
+    sheet.close();
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    settings.setValue("AppInstallPath", folder.filePath("install"));
+    settings.sync();
+    qputenv("WEBLOOM_SETTINGS", folder.filePath("settings.ini").toUtf8());
+
+    CDataLoader loader;
+    const std::unique_ptr<CScreen> found = loader.Load("sheet.xml");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetAttribute("NAME"), "from layouts");
+
+    EXPECT_FALSE(loader.Load("absent.xml"));
+    qunsetenv("WEBLOOM_SETTINGS");
+    const QString layouts = folder.filePath("install/layouts");
+    EXPECT_EQ(modal.MessageTexts(), QStringList{"Problem opening absent.xml in " + layouts});
+}
+
+TEST_F(Loader, ReusedLoaderStartsAfresh) {
+    CDataLoader loader;
+    std::istringstream first(R"(<PAGE><LEAF NAME="x">)");
+    std::unique_ptr<CScreen> text = loader.Read(first);
+    std::istringstream second("<PAGE></PAGE>");
+    std::unique_ptr<CScreen> page = loader.Read(second);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetClassName(), "Page");
+    text.reset();
+    page.reset();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
+} // namespace

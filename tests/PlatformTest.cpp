@@ -1,0 +1,133 @@
+// The platform layer: the log, where the installed data is found, the modal
+// seam and the status text.
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/ScriptedModalDriver.h"
+#include "platform/StatusText.h"
+
+#include "tests/support/QtPrinters.h"
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::OpenLog(LogPath());
+        qputenv("WEBLOOM_SETTINGS", SettingsPath().toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("WEBLOOM_SETTINGS");
+        platform::CloseLog();
+    }
+    QString LogPath() const { return folder.filePath("pxlog.txt"); }
+    QString SettingsPath() const { return folder.filePath("settings.ini"); }
+    void StoreSetting(const QString& key, const QString& value) {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        settings.setValue(key, value);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(Platform, LogIsTruncatedAtOpenAndWrittenAtOnce) {
+    platform::WriteLog("first");
+    platform::OpenLog(LogPath());
+    platform::WriteLog(std::string("second"));
+    platform::WriteLog(QString("line two"));
+    EXPECT_EQ(ReadFile(LogPath()), "second\nline two\n"); // read before closing
+}
+
+TEST_F(Platform, LogThatCannotOpenIsSilent) {
+    platform::OpenLog(folder.filePath("missing/\0/pxlog.txt"));
+    platform::WriteLog("nowhere");
+    SUCCEED();
+}
+
+TEST_F(Platform, InstallFolderFromSetting) {
+    StoreSetting("AppInstallPath", "/opt/shopdata");
+    EXPECT_EQ(platform::GetInstallFolder(), "/opt/shopdata");
+    EXPECT_EQ(platform::GetLayoutsFolder(), "/opt/shopdata/layouts");
+}
+
+TEST_F(Platform, MissingSettingsFallBackToBundledData) {
+    EXPECT_EQ(platform::GetInstallFolder(), platform::GetBundledDataFolder());
+    StoreSetting("Other", "x");
+    EXPECT_EQ(platform::GetLayoutsFolder(), platform::GetBundledDataFolder() + "/layouts");
+    EXPECT_EQ(ReadFile(LogPath()), "can't open reg key\ncan't query reg value\n");
+}
+
+TEST_F(Platform, BuildTreeDataFolderIsFound) {
+    // Tests run from the build tree, whose share/webloom holds the layouts.
+    EXPECT_TRUE(QFileInfo(platform::GetBundledDataFolder() + "/layouts").isDir())
+        << platform::GetBundledDataFolder().toStdString();
+}
+
+TEST_F(Platform, ScriptedDriverRecordsAndAnswers) {
+    platform::ScriptedModalDriver driver;
+    driver.QueueAnswer(platform::Answer::Yes);
+    EXPECT_EQ(platform::MessageBox(QString("Note"), QString("Caption")), platform::Answer::Ok);
+    EXPECT_EQ(platform::MessageBox(QString("Sure?"), QString(), platform::Buttons::YesNo),
+              platform::Answer::Yes);
+    EXPECT_EQ(platform::MessageBox(QString("Again?"), QString(), platform::Buttons::YesNo),
+              platform::Answer::No);
+    EXPECT_EQ(driver.MessageTexts(), (QStringList{"Note", "Sure?", "Again?"}));
+    EXPECT_EQ(driver.Messages()[0].caption, "Caption");
+    EXPECT_EQ(driver.Unexpected(), QStringList{"question: Again?"});
+}
+
+TEST_F(Platform, ScriptedDriverRunsRealDialog) {
+    platform::ScriptedModalDriver driver;
+    QDialog dialog;
+    dialog.setWindowTitle("Pick");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    driver.QueueDialog([](QDialog& shown) {
+        auto* box = shown.findChild<QDialogButtonBox*>();
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    EXPECT_EQ(platform::RunModal(dialog), QDialog::Accepted);
+
+    driver.QueueDialog([](QDialog&) {}); // leaves it open
+    EXPECT_EQ(platform::RunModal(dialog), QDialog::Rejected);
+    EXPECT_EQ(platform::RunModal(dialog), QDialog::Rejected); // nothing queued
+    EXPECT_EQ(driver.Unexpected(), (QStringList{"dialog left open: Pick", "dialog: Pick"}));
+}
+
+TEST_F(Platform, ScriptedDriverAnswersChoosers) {
+    platform::ScriptedModalDriver driver;
+    driver.QueueFile("/tmp/site.qor");
+    driver.QueueColour(QColor(Qt::red));
+    EXPECT_EQ(platform::GetOpenFileName({nullptr, "Open Web Site", {}, {}}), "/tmp/site.qor");
+    EXPECT_EQ(platform::GetColour(Qt::black), QColor(Qt::red));
+    EXPECT_TRUE(driver.AllAnswersUsed());
+    EXPECT_EQ(platform::GetSaveFileName({nullptr, "Save Web Site As", {}, {}}), "");
+    EXPECT_EQ(driver.Unexpected(), QStringList{"file chooser: Save Web Site As"});
+}
+
+TEST_F(Platform, StatusTextGoesToSink) {
+    QStringList shown;
+    platform::SetStatusSink([&](const QString& text) { shown << text; });
+    platform::SetStatusText("Loading...");
+    platform::SetStatusSink(nullptr);
+    platform::SetStatusText("lost");
+    EXPECT_EQ(shown, QStringList{"Loading..."});
+}
+
+} // namespace
