@@ -1,5 +1,6 @@
 #include "model/ContainerScreen.h"
 
+#include "elements/TextScreen.h"
 #include "model/AppServices.h"
 #include "model/LifeLog.h"
 #include "platform/CDC.h"
@@ -47,12 +48,16 @@ void CContainerScreen::Delete(CScreen* child) {
             DestroyUnlessStatic(child);
         return;
     }
+    DeleteChildren();
+    // May destroy this container: nothing may follow.
+    CScreen::Delete(nullptr);
+}
+
+void CContainerScreen::DeleteChildren() {
     for (CScreen* each : children_.NewestFirst()) {
         if (children_.Contains(each))
             each->Delete(nullptr);
     }
-    // May destroy this container: nothing may follow.
-    CScreen::Delete(nullptr);
 }
 
 CScreen* CContainerScreen::FindObject(const std::string& name) {
@@ -136,6 +141,8 @@ void CContainerScreen::ResizeTree() {
     for (CScreen* child : children_.DocumentOrder()) {
         if (auto* container = dynamic_cast<CContainerScreen*>(child))
             container->ResizeTree();
+        else if (auto* text = dynamic_cast<CTextScreen*>(child))
+            text->Resize();
     }
     Resize();
 }

@@ -39,6 +39,8 @@ protected:
     // Visits the children in document order, skipping any that left the list
     // while earlier ones were initialised (a consumed data partner).
     void InitialiseChildren(IPageDocument* document);
+    // Has every child remove itself, newest first.
+    void DeleteChildren();
     // The re-layout and rect bookkeeping that every container does with a
     // notification before it travels further up.
     void AbsorbNotification(CNotification& notification);

@@ -1,6 +1,8 @@
 #include "model/DataLoader.h"
 
+#include "elements/TextScreen.h"
 #include "model/AppServices.h"
+#include "model/CellScreen.h"
 #include "model/ContainerScreen.h"
 #include "model/CreatorTable.h"
 #include "model/LoadError.h"
@@ -10,6 +12,7 @@
 #include "platform/StatusText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <cxxabi.h>
 #include <fstream>
@@ -24,6 +27,14 @@ std::string TypeName(const CScreen& element) {
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     return name;
+}
+
+// Only regular files: a folder would open and read as empty.
+bool OpenFile(const QString& path, std::ifstream& file) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    file.open(path.toStdString(), std::ios::binary);
+    return file.is_open();
 }
 
 } // namespace
@@ -44,12 +55,10 @@ std::unique_ptr<CScreen> CDataLoader::Load(const std::string& path) {
     platform::SetStatusText(QString::fromStdString("Opening " + path + "..."));
     platform::WriteLog("Attempting to open " + path);
 
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!OpenFile(QString::fromStdString(path), file)) {
         const QString layouts = platform::GetLayoutsFolder();
-        const QString retry = QDir(layouts).filePath(QString::fromStdString(path));
-        file.open(retry.toStdString(), std::ios::binary);
-        if (!file.is_open()) {
+        if (!OpenFile(QDir(layouts).filePath(QString::fromStdString(path)), file)) {
             platform::MessageBox("Problem opening " + path + " in " + layouts.toStdString());
             return nullptr;
         }
@@ -79,6 +88,10 @@ void CDataLoader::StartElement(std::string name, const AttributeMap& attributes)
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
         CScreen* element = (*creator)(attributes);
+        if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
+            cell->SetRow(row_);
+            cell->SetColumn(column_);
+        }
         platform::WriteLog("Created :class " + TypeName(*element));
         stack_.push_back(element);
         return;
@@ -102,7 +115,10 @@ void CDataLoader::EndElement(std::string name) {
         return;
     }
     if (name == "BR") {
-        platform::WriteLog("!!!!ERROR!!!! top of stack not text object");
+        if (auto* text = TopText())
+            text->AppendText("\n");
+        else
+            platform::WriteLog("!!!!ERROR!!!! top of stack not text object");
         return;
     }
     if (name == "TD") {
@@ -137,5 +153,10 @@ void CDataLoader::Characters(std::string text) {
     if (start == std::string::npos)
         return;
     text.erase(0, start);
-    (void)text; // text runs belong to text elements and navigation-bar entries
+    if (auto* textElement = TopText())
+        textElement->AppendText(text);
+}
+
+CTextScreen* CDataLoader::TopText() const {
+    return stack_.empty() ? nullptr : dynamic_cast<CTextScreen*>(stack_.back());
 }

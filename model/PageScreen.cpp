@@ -116,10 +116,7 @@ void CPageScreen::Delete(CScreen* child) {
     if (children_.IsEmpty()) {
         platform::MessageBox("You can't delete the page - fool");
     } else {
-        for (CScreen* each : children_.NewestFirst()) {
-            if (children_.Contains(each))
-                each->Delete(nullptr);
-        }
+        DeleteChildren();
     }
     selected_ = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
+class CTextEditor;
 class QWidget;
 
 // What the elements of a page need from the view that shows it.
@@ -12,4 +14,8 @@ public:
     virtual QPoint GetScrollPosition() const = 0;
     // Closes the page's window once the current event has been handled.
     virtual void PostCloseFrame() = 0;
+    // The widget that text editors are children of (the view's client area).
+    virtual QWidget* GetEditorParent() = 0;
+    // An editor asks for the size that fits its content.
+    virtual void OnRequestResize(CTextEditor& editor, const QRect& requested) = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/ScreenList.h"
 
 #include <algorithm>
+#include <iterator>
 
 void CScreenList::AddHeadList(const CScreenList& other) {
     elements_.insert(elements_.end(), other.elements_.begin(), other.elements_.end());
@@ -12,10 +13,10 @@ void CScreenList::InsertAt(std::size_t documentIndex, CScreen* element) {
 }
 
 bool CScreenList::Remove(const CScreen* element) {
-    const auto found = std::find(elements_.begin(), elements_.end(), element);
-    if (found == elements_.end())
+    const auto found = std::find(elements_.rbegin(), elements_.rend(), element);
+    if (found == elements_.rend())
         return false;
-    elements_.erase(found);
+    elements_.erase(std::next(found).base());
     return true;
 }
 

@@ -15,6 +15,7 @@ public:
     void AddHeadList(const CScreenList& other);
     // Puts element at the given position in document order (0 = first).
     void InsertAt(std::size_t documentIndex, CScreen* element);
+    // Removes the newest entry of element (an element can be listed twice).
     bool Remove(const CScreen* element);
     void RemoveAll() { elements_.clear(); }
 

@@ -1,7 +1,11 @@
 #include "model/StandardCreators.h"
 
+#include "elements/TextScreen.h"
+#include "model/CellScreen.h"
 #include "model/CreatorTable.h"
+#include "model/LayoutScreen.h"
 #include "model/PageScreen.h"
+#include "model/TableScreen.h"
 #include "platform/Log.h"
 
 namespace {
@@ -19,5 +23,15 @@ template <typename T> Creator PlainCreator(const char* logLine) {
 } // namespace
 
 void RegisterStandardCreators(CCreatorTable& table) {
+    table.Register("TEXT", PlainCreator<CTextScreen>("NEW CTextScreen"));
     table.Register("PAGE", PlainCreator<CPageScreen>("NEW CPageScreen"));
+    table.Register("LAYOUT", &CLayoutScreen::Create);
+    table.Register("TABLE", PlainCreator<CTableScreen>("NEW CTableScreen"));
+    table.Register("TD", [](const AttributeMap&) -> CScreen* {
+        // A cell's tag attributes are not kept.
+        platform::WriteLog("CreateCellScreen - NEW CCellScreen");
+        auto* cell = new CCellScreen;
+        platform::WriteLog("got here.....");
+        return cell;
+    });
 }

@@ -1,10 +1,37 @@
 #include "model/TreeDump.h"
 
-#include "model/ContainerScreen.h"
+#include "elements/TextScreen.h"
+#include "model/CellScreen.h"
 
 #include <string>
 
 namespace {
+
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '"':
+            escaped += "\\\"";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 void DumpElement(CScreen& element, int depth, std::ostream& out) {
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << element.GetClassName();
@@ -12,6 +39,10 @@ void DumpElement(CScreen& element, int depth, std::ostream& out) {
         if (!value.empty())
             out << ' ' << key << "=\"" << value << '"';
     }
+    if (const auto* text = dynamic_cast<const CTextScreen*>(&element))
+        out << " text=\"" << Escaped(text->GetText()) << '"';
+    if (const auto* cell = dynamic_cast<const CCellScreen*>(&element))
+        out << " row=" << cell->GetRow() << " column=" << cell->GetColumn();
     out << '\n';
     if (auto* container = dynamic_cast<CContainerScreen*>(&element)) {
         for (CScreen* child : container->GetChildren().DocumentOrder())

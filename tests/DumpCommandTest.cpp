@@ -70,4 +70,27 @@ TEST_F(DumpCommand, AbandonedLoadGivesStatusTwo) {
                           "error: Empty stack.  Waaah!\n");
 }
 
+TEST_F(DumpCommand, LayoutSheetElementsComeFirst) {
+    const DumpResult result =
+        Dump("<PAGE NAME=\"home\" TITLE=\"home\" >\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/pic1.xml\">\r\n"
+             "<TEXT NAME=\"heading\"><P>\r\nOur \"shop\"\r<BR/>\tsince 1990\\</P>\r\n"
+             "</TEXT>\r\n</LAYOUT>\r\n</PAGE>\r\n");
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Page NAME=\"home\" TITLE=\"home\"");
+    EXPECT_EQ(lines[1], "  Layout NAME=\"mainlayout\" VALUE=\"pic1.xml\"");
+    EXPECT_TRUE(lines[2].startsWith("    Text DATASOURCE=\"heading\" DEFAULTTEXT="))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines.last(),
+              "    Text NAME=\"heading\" text=\"Our \\\"shop\\\"\\r\\n\\tsince 1990\\\\\"");
+}
+
+TEST_F(DumpCommand, TableCellsShowTheirPlace) {
+    const DumpResult result = Dump("<TABLE><TR><TD/><TD/></TR><TR><TD/></TR></TABLE>");
+    EXPECT_EQ(result.out, "Table\n  CCellScreen row=0 column=0\n  CCellScreen row=0 column=1\n"
+                          "  CCellScreen row=1 column=0\n");
+}
+
 } // namespace

@@ -4,14 +4,27 @@
 #include "model/PageScreen.h"
 #include "model/PageView.h"
 
+#include <QWidget>
+
 #include <optional>
 #include <vector>
 
+// A view with a real widget for the editors, doing what the program's view
+// does when an editor asks for a new size.
 class FakeView : public IPageView {
 public:
+    FakeView() {
+        host.resize(700, 600);
+        host.show();
+    }
+    // Makes the view the active window, so that editors can take the focus.
+    bool Activate();
     QPoint GetScrollPosition() const override { return scroll; }
     void PostCloseFrame() override { ++closeRequests; }
+    QWidget* GetEditorParent() override { return &host; }
+    void OnRequestResize(CTextEditor& editor, const QRect& requested) override;
 
+    QWidget host;
     QPoint scroll;
     int closeRequests = 0;
 };

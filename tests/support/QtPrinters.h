@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -16,4 +18,12 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
         *out << (&text == &texts.back() ? "" : ", ");
     }
     *out << '}';
+}
+
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << 'x' << size.height();
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << '(' << point.x() << ", " << point.y() << ')';
 }

@@ -1,0 +1,253 @@
+#include "model/TableScreen.h"
+
+#include "model/AppServices.h"
+#include "model/CellScreen.h"
+#include "model/LifeLog.h"
+#include "model/PageDocument.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <numeric>
+
+CTableScreen::CTableScreen() {
+    LogConstructed("Table", this);
+}
+
+CTableScreen::~CTableScreen() {
+    LogDestructed("Table", this);
+}
+
+CCellScreen* CTableScreen::GetCell(int column, int row) const {
+    if (column < 0 || row < 0 || column >= static_cast<int>(grid_.size()))
+        return nullptr;
+    const auto& cells = grid_[static_cast<std::size_t>(column)];
+    return row < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(row)].get()
+                                                : nullptr;
+}
+
+std::unique_ptr<CCellScreen>* CTableScreen::FindSlot(const CScreen* cell) {
+    // Compares addresses only: a cell destroyed meanwhile is never touched.
+    for (auto& column : grid_) {
+        for (auto& slot : column) {
+            if (slot && slot.get() == cell)
+                return &slot;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<CCellScreen*> CTableScreen::CellsByColumn() const {
+    std::vector<CCellScreen*> cells;
+    for (const auto& column : grid_) {
+        for (const auto& cell : column) {
+            if (cell)
+                cells.push_back(cell.get());
+        }
+    }
+    return cells;
+}
+
+std::vector<CCellScreen*> CTableScreen::CellsByRow() const {
+    std::vector<CCellScreen*> cells;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            if (CCellScreen* cell = GetCell(c, r))
+                cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+void CTableScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("TABLE initialise");
+    if (const std::string source = GetAttribute("DATASOURCE"); !source.empty()) {
+        auto* partner =
+            dynamic_cast<CTableScreen*>(document ? document->FindObject(source) : nullptr);
+        if (!partner) {
+            platform::WriteLog(
+                "TABLE - Initialise - had datasource, couldn't find data partner - BAAAD SHIIT!");
+            return;
+        }
+        MergeAttributes(partner->GetAttributes());
+    } else if (!GetAttribute("NAME").empty()) {
+        return; // a table from a data sheet
+    } else {
+        platform::WriteLog("TABLE Iinitialise - this is a table with no name or datasource. It "
+                           "should be from a layout. if its from a data sheet it's going to be "
+                           "lost.");
+    }
+
+    selected_ = false;
+    const platform::Rect parentRect = parent_ ? parent_->GetRect() : platform::Rect{0, 0, 10, 10};
+    width_ = std::max(parentRect.Width(), 10);
+    height_ = std::max(parentRect.Height(), 10);
+    minWidth_ = 10;
+    minHeight_ = 10;
+    x_ = 0;
+    y_ = 0;
+    CollectCells();
+    LayOutEvenly(document);
+}
+
+void CTableScreen::CollectCells() {
+    for (CScreen* child : children_.NewestFirst()) {
+        auto* cell = dynamic_cast<CCellScreen*>(child);
+        if (!cell) {
+            platform::WriteLog("Why isn't this a cell then, eh??");
+            DestroyUnlessStatic(child);
+            continue;
+        }
+        const int column = cell->GetColumn();
+        const int row = cell->GetRow();
+        if (column < 0 || row < 0 || column >= kMaxCells || row >= kMaxCells ||
+            GetCell(column, row)) {
+            platform::WriteLog("TABLE - cell outside the grid or on a taken place dropped");
+            delete cell;
+            continue;
+        }
+        if (grid_.size() <= static_cast<std::size_t>(column))
+            grid_.resize(static_cast<std::size_t>(column) + 1);
+        auto& cells = grid_[static_cast<std::size_t>(column)];
+        if (cells.size() <= static_cast<std::size_t>(row))
+            cells.resize(static_cast<std::size_t>(row) + 1);
+        cells[static_cast<std::size_t>(row)].reset(cell);
+    }
+    children_.RemoveAll();
+
+    int largestColumn = 0;
+    int largestRow = 0;
+    for (const CCellScreen* cell : CellsByColumn()) {
+        largestColumn = std::max(largestColumn, cell->GetColumn());
+        largestRow = std::max(largestRow, cell->GetRow());
+    }
+    rows_ = largestRow + 1;
+    columns_ = largestColumn + 1;
+}
+
+void CTableScreen::LayOutEvenly(IPageDocument* document) {
+    const int columnWidth = std::max(width_ / columns_, 5);
+    const int rowHeight = std::max(height_ / rows_, 5);
+    columnWidths_.assign(static_cast<std::size_t>(columns_), columnWidth);
+    rowHeights_.assign(static_cast<std::size_t>(rows_), rowHeight);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const int x = c * columnWidth;
+            const int y = r * rowHeight;
+            if (CCellScreen* cell = GetCell(c, r))
+                cell->Init(document, {x, y, x + columnWidth, y + rowHeight});
+        }
+    }
+    width_ = columns_ * columnWidth;
+    height_ = rows_ * rowHeight;
+}
+
+platform::Rect CTableScreen::Resize() {
+    platform::WriteLog(GetClassName() + " Resize");
+    columnWidths_.assign(static_cast<std::size_t>(columns_), 0);
+    rowHeights_.assign(static_cast<std::size_t>(rows_), 0);
+    for (CCellScreen* cell : CellsByRow()) {
+        cell->Resize();
+        const auto r = static_cast<std::size_t>(cell->GetRow());
+        const auto c = static_cast<std::size_t>(cell->GetColumn());
+        rowHeights_[r] = std::max(rowHeights_[r], cell->GetSize().height());
+        columnWidths_[c] = std::max(columnWidths_[c], cell->GetSize().width());
+    }
+    for (CCellScreen* cell : CellsByRow()) {
+        const auto r = static_cast<std::size_t>(cell->GetRow());
+        const auto c = static_cast<std::size_t>(cell->GetColumn());
+        const int x = std::accumulate(columnWidths_.begin(), columnWidths_.begin() + c, 0);
+        const int y = std::accumulate(rowHeights_.begin(), rowHeights_.begin() + r, 0);
+        cell->SetOffset(x, y);
+        cell->SetSize(columnWidths_[c], rowHeights_[r]);
+    }
+    width_ = std::accumulate(columnWidths_.begin(), columnWidths_.end(), 0);
+    height_ = std::accumulate(rowHeights_.begin(), rowHeights_.end(), 0);
+    return {0, 0, width_, height_};
+}
+
+void CTableScreen::Notify(std::unique_ptr<CNotification> notification) {
+    platform::WriteLog("TABLE Notify");
+    if (notification->sizeChanged) {
+        const platform::Rect before = GetRect();
+        const platform::Rect after = Resize();
+        if (after == before) {
+            notification->rect.Offset(x_, y_);
+            notification->sizeChanged = false;
+        } else {
+            notification->rect = after.United(before);
+        }
+    } else {
+        notification->rect.Offset(x_, y_);
+    }
+    if (parent_)
+        parent_->Notify(std::move(notification));
+}
+
+CScreen* CTableScreen::HitTest(int x, int y) {
+    const int ownX = x - x_;
+    const int ownY = y - y_;
+    if (ownX > width_ || ownY > height_)
+        return nullptr;
+    // A point on the border between two columns or rows belongs to the first.
+    const auto firstReaching = [](const std::vector<int>& sizes, int limit, int target) {
+        int sum = 0;
+        for (int i = 0; i < limit && i < static_cast<int>(sizes.size()); ++i) {
+            sum += sizes[static_cast<std::size_t>(i)];
+            if (sum >= target)
+                return i;
+        }
+        return -1;
+    };
+    const int column = firstReaching(columnWidths_, columns_, ownX);
+    const int row = firstReaching(rowHeights_, rows_, ownY);
+    CCellScreen* cell = GetCell(column, row);
+    if (!cell)
+        return CContainerScreen::HitTest(x, y);
+    return cell->HitTest(ownX, ownY);
+}
+
+void CTableScreen::Display(platform::CDC& dc, int x, int y) {
+    platform::WriteLog("DOC Displaying");
+    for (CCellScreen* cell : CellsByColumn())
+        cell->Display(dc, x + x_, y + y_);
+}
+
+void CTableScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("TABLE - GenerateXML");
+    for (CCellScreen* cell : CellsByRow())
+        cell->GenerateXML(out);
+    // Cells of a table that was never laid out are still in the child list.
+    for (CScreen* child : children_.DocumentOrder())
+        child->GenerateXML(out);
+}
+
+CScreen* CTableScreen::FindObject(const std::string& name) {
+    for (CCellScreen* cell : CellsByColumn()) {
+        if (CScreen* found = cell->FindObject(name))
+            return found;
+    }
+    return CContainerScreen::FindObject(name);
+}
+
+void CTableScreen::setColours() {
+    for (CCellScreen* cell : CellsByColumn())
+        cell->setColours();
+    CContainerScreen::setColours();
+}
+
+void CTableScreen::Delete(CScreen* child) {
+    if (child) {
+        if (std::unique_ptr<CCellScreen>* slot = FindSlot(child))
+            slot->reset();
+        else
+            CContainerScreen::Delete(child);
+        return;
+    }
+    for (CCellScreen* cell : CellsByColumn()) {
+        if (FindSlot(cell))
+            cell->Delete(nullptr);
+    }
+    DeleteChildren();
+    // May destroy this table: nothing may follow.
+    CScreen::Delete(nullptr);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/ContainerScreen.h"
+
+#include <memory>
+#include <vector>
+
+class CCellScreen;
+
+// A grid of cells from a layout sheet. Initialise moves the loaded cells into
+// the grid and shares the table's area among them; later every column takes
+// the width of its widest cell and every row the height of its tallest.
+class CTableScreen : public CContainerScreen {
+public:
+    static constexpr int kMaxCells = 256; // rows and columns are 0 to 255
+
+    CTableScreen();
+    ~CTableScreen() override;
+
+    void Initialise(IPageDocument* document) override;
+    void Display(platform::CDC& dc, int x, int y) override;
+    CScreen* HitTest(int x, int y) override;
+    CScreen* FindObject(const std::string& name) override;
+    // With a cell: destroys it. With null: the whole table.
+    void Delete(CScreen* child) override;
+    void GenerateXML(std::ostream& out) override;
+    void setColours() override;
+    void Notify(std::unique_ptr<CNotification> notification) override;
+    // Sizes the rows and columns to their cells; the rect is at (0, 0).
+    platform::Rect Resize() override;
+    std::string GetClassName() const override { return "Table"; }
+
+    int GetRows() const { return rows_; }
+    int GetColumns() const { return columns_; }
+    CCellScreen* GetCell(int column, int row) const;
+
+private:
+    // Moves the cells of the child list into the grid.
+    void CollectCells();
+    void LayOutEvenly(IPageDocument* document);
+    // Where the grid holds cell, or null.
+    std::unique_ptr<CCellScreen>* FindSlot(const CScreen* cell);
+    // Snapshots of the cells, so that a walk survives cells being destroyed.
+    std::vector<CCellScreen*> CellsByColumn() const;
+    std::vector<CCellScreen*> CellsByRow() const;
+
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<std::vector<std::unique_ptr<CCellScreen>>> grid_; // [column][row]
+    std::vector<int> columnWidths_;
+    std::vector<int> rowHeights_;
+};

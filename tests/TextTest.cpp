@@ -1,0 +1,194 @@
+// Texts on a page: what the user types is written to the page file and comes
+// back the same when the page is opened again.
+#include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
+#include "model/ContainerScreen.h"
+#include "model/DataLoader.h"
+#include "platform/StatusText.h"
+#include "tests/support/PageFixture.h"
+
+#include <QTest>
+
+namespace {
+
+const char kTextsSheet[] = "<LAYOUT>\n"
+                           "<TEXT DATASOURCE=\"body\" DEFAULTTEXT=\"Type here\"/>\n"
+                           "<TEXT DATASOURCE=\"shortname\"/>\n"
+                           "<TEXT DATASOURCE=\"code\"/>\n"
+                           "<TEXT DATASOURCE=\"price\"/>\n"
+                           "<TEXT DATASOURCE=\"description\"/>\n"
+                           "<TEXT DATASOURCE=\"descriptionTag\"/>\n"
+                           "</LAYOUT>\n";
+
+std::string PageFile(const std::string& content = "") {
+    return "<PAGE NAME=\"p\" TITLE=\"p\" >\r\n"
+           "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/texts.xml\">\r\n" +
+           content + "</LAYOUT>\r\n</PAGE>\r\n";
+}
+
+class Texts : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        WriteLayout("texts.xml", kTextsSheet);
+        OpenPage(PageFile());
+    }
+
+    CTextScreen& Text(const std::string& name) {
+        auto* text = dynamic_cast<CTextScreen*>(page->FindObject(name));
+        if (!text)
+            throw std::runtime_error("no text named " + name);
+        return *text;
+    }
+    QString Shown(const std::string& name) { return Text(name).GetEditor()->toPlainText(); }
+    void Type(const std::string& name, const QString& text) {
+        Text(name).GetEditor()->setPlainText(text);
+    }
+    // Saves the page and opens what was saved; answers the saved file.
+    std::string Reopen() {
+        const std::string saved = SaveText(*page);
+        OpenPage(saved);
+        return saved;
+    }
+};
+
+struct TypedCase {
+    const char* name;
+    QString typed;
+    std::string written; // between <P> and </P>
+    QString shownAgain;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TypedTexts : public Texts, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedTexts, SurviveSaveAndReopen) {
+    Type("body", GetParam().typed);
+    const std::string saved = Reopen();
+    EXPECT_NE(
+        saved.find("<TEXT NAME=\"body\"><P>\r\n" + GetParam().written + "</P>\r\n</TEXT>\r\n"),
+        std::string::npos)
+        << saved;
+    EXPECT_EQ(Shown("body"), GetParam().shownAgain);
+}
+
+const TypedCase kTyped[] = {
+    {"AngleBracketsEscaped", "a<b>c", "a&lt;b&gt;c", "a<b>c"},
+    {"TypedEntityComesBackDecoded", "&lt;", "&lt;", "<"},
+    {"AmpersandRaw", "fish & chips", "fish & chips", "fish & chips"},
+    {"LineBreakAsCrAndBreakTag", "one\ntwo", "one\r<BR/>two", "one\ntwo"},
+    {"LeadingSpacesLostOnReload", "  lead\n  next", "  lead\r<BR/>  next", "lead\nnext"},
+    {"PoundSignKept",
+     QString::fromUtf8("Tea \xc2\xa3"
+                       "2"),
+     "Tea \xc2\xa3"
+     "2",
+     QString::fromUtf8("Tea \xc2\xa3"
+                       "2")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typed, TypedTexts, ::testing::ValuesIn(kTyped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Texts, LayoutTextWithoutDataShowsDefaultUnderItsSource) {
+    EXPECT_EQ(Shown("body"), "Type here");
+    EXPECT_EQ(Text("body").GetAttribute("NAME"), "body");
+    const std::string saved = SaveText(*page);
+    EXPECT_NE(saved.find("<TEXT NAME=\"body\"><P>\r\nType here</P>"), std::string::npos);
+    EXPECT_EQ(saved.find("DATASOURCE"), std::string::npos);
+    EXPECT_EQ(saved.find("DEFAULTTEXT"), std::string::npos);
+}
+
+TEST_F(Texts, SpecialNamesWrittenForTheProductPanel) {
+    Type("shortname", "Product Name: Teapot");
+    Type("code", "TP1");
+    Type("price", "500");
+    Type("description", "Holds four cups");
+    Type("descriptionTag", "Description:");
+    const std::string saved = SaveText(*page);
+    EXPECT_NE(saved.find("<TEXT NAME=\"shortname\">Teapot</TEXT>\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("<TEXT NAME=\"description\"><P>\r\nHolds four cups</P>"),
+              std::string::npos);
+    for (const char* absent : {"\"code\"", "\"price\"", "descriptionTag", "TP1", "500"})
+        EXPECT_EQ(saved.find(absent), std::string::npos) << absent;
+    EXPECT_EQ(Text("descriptionTag").GetText(), "Description:"); // refreshed all the same
+}
+
+TEST_F(Texts, ShortShortnameWrittenWhole) {
+    Type("shortname", "Teapot");
+    EXPECT_NE(SaveText(*page).find("<TEXT NAME=\"shortname\">Teapot</TEXT>"), std::string::npos);
+    EXPECT_NE(ReadLog().find("TEXT - shortname is too short !!ERROR!!"), std::string::npos);
+}
+
+TEST_F(Texts, LongTextIsNeverCut) {
+    QString lines;
+    for (int i = 0; i < 4000; ++i)
+        lines += QString("Line %1 of a very long price list\n").arg(i);
+    lines.chop(1);
+    Type("body", lines);
+    Reopen();
+    EXPECT_EQ(Shown("body"), lines);
+}
+
+TEST_F(Texts, UnclaimedDataTextGetsNoEditorAndSurvivesSave) {
+    const std::string orphan =
+        "<TEXT NAME=\"orphan\"><P>\r\nkept &lt;here&gt;\r<BR/>second</P>\r\n</TEXT>\r\n";
+    OpenPage(PageFile(orphan));
+    EXPECT_EQ(Text("orphan").GetEditor(), nullptr);
+    EXPECT_NE(SaveText(*page).find(orphan), std::string::npos);
+}
+
+TEST_F(Texts, EditorGrowsAndPushesLaterTextsDown) {
+    CTextScreen& body = Text("body");
+    const int before = body.GetSize().height();
+    QTest::keyClicks(body.GetEditor(), "more");
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(body.GetEditor(), Qt::Key_Return);
+    Paint();
+    EXPECT_GT(body.GetSize().height(), before + 40);
+    EXPECT_EQ(body.GetSize().height(), body.GetEditor()->height());
+    CTextScreen& next = Text("shortname");
+    EXPECT_EQ(next.GetOffset().y(), body.GetOffset().y() + body.GetSize().height());
+    EXPECT_EQ(next.GetEditor()->y(), next.GetAbsoluteOffset().y());
+    EXPECT_FALSE(document->notifications.empty());
+}
+
+TEST_F(Texts, FocusSelectsAndShowsHint) {
+    QStringList status;
+    platform::SetStatusSink([&](const QString& text) { status << text; });
+    ASSERT_TRUE(document->view.Activate());
+    CTextScreen& body = Text("body");
+    body.GetEditor()->setFocus();
+    EXPECT_TRUE(body.IsSelected());
+    Text("shortname").GetEditor()->setFocus();
+    EXPECT_FALSE(body.IsSelected());
+    EXPECT_TRUE(Text("shortname").IsSelected());
+    platform::SetStatusSink(nullptr);
+    ASSERT_GE(status.size(), 2);
+    EXPECT_EQ(status[0], "Editing text. Click anywhere outside the text window when finished.");
+    EXPECT_EQ(status[1], "");
+}
+
+TEST_F(Texts, ReadOnlyTextTakesNoFocus) {
+    std::istringstream in(PageFile());
+    CDataLoader loader;
+    page.reset(static_cast<CPageScreen*>(loader.Read(in).release()));
+    auto* layout = static_cast<CContainerScreen*>(page->GetChildren().DocumentOrder().front());
+    auto* label = static_cast<CTextScreen*>(layout->GetChildren().DocumentOrder().front());
+    label->SetReadOnly();
+    document->page = page.get();
+    page->Init(document.get(), {5, 5, 645, 485});
+
+    CTextEditor* editor = label->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    editor->setFocus();
+    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_FALSE(label->IsSelected());
+}
+
+} // namespace
