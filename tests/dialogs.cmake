@@ -1,0 +1,3 @@
+# Tests of the dialogs. Paths relative to tests/.
+set(WEBLOOM_DIALOG_TESTS
+)
