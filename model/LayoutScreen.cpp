@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
+#include "model/FileNames.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "model/PageDocument.h"
@@ -16,13 +17,6 @@ namespace {
 
 const char kLayoutsPrefix[] = "/layouts/";
 const char kNavigationBar[] = "stdmain1_nav";
-
-// Layout sheet names come from page files anyone can edit: only a plain file
-// name inside the layouts folder is opened.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos;
-}
 
 } // namespace
 
@@ -69,6 +63,7 @@ CScreen* CLayoutScreen::Create(const AttributeMap& tagAttributes) {
 void CLayoutScreen::FillLayout(const std::string& file) {
     LogAttributes("LAYOUT - FIllLayout - addr: ");
     const char* failure = "LAYOUT FillLayout - serious error - didn't get a layout from the loader";
+    // Page files can be edited by anyone: only a file of the layouts folder is opened.
     if (!IsPlainFileName(file)) {
         platform::MessageBox("The page style \"" + file +
                              "\" is not a file of the layouts folder, so it was not opened.");

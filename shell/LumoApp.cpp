@@ -4,26 +4,127 @@
 #include "model/CreatorTable.h"
 #include "model/StandardCreators.h"
 #include "platform/Log.h"
+#include "platform/Modal.h"
+#include "shell/AboutDlg.h"
+#include "shell/AppStart.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocManager.h"
+#include "shell/LumoDoc.h"
+#include "shell/LumoView.h"
 #include "shell/MainFrame.h"
+#include "shell/SiteFolder.h"
 
-CLumoApp::CLumoApp(int& argc, char** argv) : QApplication(argc, argv) {
-    setOrganizationName("Korvane");
-    setApplicationName("Webloom1");
-    setApplicationDisplayName("Webloom");
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace {
+
+CLumoApp* theApp = nullptr;
+
+const char kOhDear[] = "Oh Dear!\nThere seems to be a serious problem!\nThe Glimmer has run out "
+                       "of magic\nSend him off to Merlin's Diner for a refill!";
+
+} // namespace
+
+CLumoApp::CLumoApp() {
+    theApp = this;
+    QCoreApplication::setOrganizationName("Korvane");
+    QCoreApplication::setApplicationName("Webloom1");
 }
 
 CLumoApp::~CLumoApp() {
+    if (docManager_)
+        docManager_->CloseAll();
+    docManager_.reset();
     App().SetMainFrame(nullptr);
+    App().ForgetStaticObjects();
     mainFrame_.reset();
+    theApp = nullptr;
     platform::CloseLog();
 }
 
-bool CLumoApp::InitInstance() {
+CLumoApp& CLumoApp::Instance() { return *theApp; }
+
+bool CLumoApp::HasInstance() { return theApp != nullptr; }
+
+bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenLog(platform::DefaultLogPath());
     platform::WriteLog("NEW CMainFrame");
     mainFrame_ = std::make_unique<CMainFrame>();
     App().SetMainFrame(mainFrame_.get());
-    RegisterStandardCreators(CreatorTable());
+    if (CreatorTable().IsEmpty())
+        RegisterStandardCreators(CreatorTable());
+    platform::WriteLog("NEW CMultiDocTemplate");
+    docManager_ = std::make_unique<CDocManager>(mainFrame_->GetMdiArea());
+
+    const QString file = arguments.isEmpty() ? QString() : arguments.first();
+    if (file.isEmpty())
+        docManager_->NewDocument();
+    else
+        docManager_->OpenDocumentFile(QFileInfo(file).absoluteFilePath());
     mainFrame_->show();
+    mainFrame_->UpdateCommandStates();
+
+    CLumoDoc* document = docManager_->GetActiveDocument();
+    if (!document) {
+        platform::MessageBox(kOhDear);
+        return false;
+    }
+    docManager_->GetFrame(document)->showMaximized();
+    if (!file.isEmpty())
+        return true;
+
+    platform::WriteLog("NEW CAppStart");
+    CAppStart start(mainFrame_.get());
+    if (start.DoModal() == 0) {
+        CSiteFolder::NewSite(mainFrame_.get());
+        if (docManager_->Holds(document) && document->GetView())
+            document->GetView()->PostPageInit();
+    } else {
+        document->OpenSite();
+    }
     return true;
+}
+
+void CLumoApp::OnNewSite() {
+    CSiteFolder::NewSite(mainFrame_.get());
+    CLumoDoc* document = docManager_->NewDocument();
+    if (!document) {
+        platform::MessageBox(kOhDear);
+        return;
+    }
+    docManager_->GetFrame(document)->showMaximized();
+    App().SetStylePickerCancelled(false);
+}
+
+void CLumoApp::DeleteStaticObjects() {
+    platform::WriteLog("Delete Static objs");
+    App().ForgetStaticObjects();
+}
+
+void CLumoApp::ShowAbout() {
+    CAboutDlg about(mainFrame_.get());
+    about.DoModal();
+}
+
+bool CLumoApp::HandlesCommand(int id) const {
+    return id == ID_APP_ABOUT || id == ID_NEW_SITE || id == ID_FILE_NEW;
+}
+
+bool CLumoApp::OnCommand(int id) {
+    switch (id) {
+    case ID_APP_ABOUT:
+        ShowAbout();
+        return true;
+    case ID_NEW_SITE:
+        OnNewSite();
+        return true;
+    case ID_FILE_NEW:
+        docManager_->NewDocument();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,18 +1,41 @@
 #pragma once
 
-#include <QApplication>
+#include "shell/CommandTarget.h"
+
+#include <QStringList>
 #include <memory>
 
+class CDocManager;
 class CMainFrame;
 
-// The program: opens the log, fills the tag table and shows the main window.
-class CLumoApp : public QApplication {
+// The program: starts up in order (log, main window, tag table, the first
+// page or the file named on the command line, the start dialog) and holds
+// the main window and the page documents. There is one at a time.
+class CLumoApp : public ICommandTarget {
 public:
-    CLumoApp(int& argc, char** argv);
+    CLumoApp();
     ~CLumoApp() override;
+    CLumoApp(const CLumoApp&) = delete;
+    CLumoApp& operator=(const CLumoApp&) = delete;
 
-    bool InitInstance();
+    static CLumoApp& Instance();
+    static bool HasInstance();
+
+    // arguments: the command line without the program's name.
+    bool InitInstance(const QStringList& arguments);
+
+    CMainFrame& GetMainFrame() const { return *mainFrame_; }
+    CDocManager& GetDocManager() const { return *docManager_; }
+
+    void OnNewSite();
+    void DeleteStaticObjects();
+
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
 
 private:
+    void ShowAbout();
+
     std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<CDocManager> docManager_;
 };

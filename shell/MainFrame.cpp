@@ -1,14 +1,476 @@
 #include "shell/MainFrame.h"
 
+#include "model/AppServices.h"
+#include "model/PageScreen.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/ShellOpen.h"
 #include "platform/StatusText.h"
+#include "platform/WaitCursor.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocManager.h"
+#include "shell/LumoApp.h"
+#include "shell/LumoDoc.h"
+#include "shell/LumoView.h"
+#include "shell/SiteFolder.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
 
-CMainFrame::CMainFrame() {
+namespace {
+
+// Names read from an index file open files of the site folder only.
+bool IsPageFileLine(const std::string& line) {
+    return line != "." && line != ".." && line.find_first_of("/\\") == std::string::npos &&
+           line.find(".qor") == std::string::npos;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)) {
     setWindowTitle("Webloom1");
-    setCentralWidget(new QMdiArea(this));
-    resize(900, 700);
-    platform::SetStatusSink([this](const QString& text) { statusBar()->showMessage(text); });
+    setWindowIcon(QIcon(":/bitmaps/program-icon.png"));
+    setCentralWidget(mdiArea_);
+    mdiArea_->setViewMode(QMdiArea::SubWindowView);
+    resize(1000, 760);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
     statusBar()->showMessage("Ready");
+    platform::SetStatusSink([this](const QString& text) { statusBar()->showMessage(text); });
+
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateMenuBar();
+        UpdateCaption();
+        UpdateCommandStates();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMainFrame::UpdateCommandStates);
+    UpdateMenuBar();
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() { platform::SetStatusSink(nullptr); }
+
+QAction* CMainFrame::AddAction(int id, const QString& text, const QString& prompt,
+                               const QList<QKeySequence>& keys) {
+    auto* action = new QAction(text, this);
+    const int split = prompt.indexOf('\n');
+    action->setStatusTip(split < 0 ? prompt : prompt.left(split));
+    if (split >= 0)
+        action->setToolTip(prompt.mid(split + 1));
+    action->setShortcuts(keys);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    addAction(action); // shortcuts work whichever menu bar is shown
+    actions_[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateActions() {
+    const auto key = [](const char* text) { return QKeySequence(text); };
+    AddAction(ID_FILE_OPEN, "&Open Site", "Open an existing Skyvane site from your hard drive\nOpen",
+              {key("Ctrl+O")});
+    AddAction(ID_NEW_SITE, "New &Site", "Create a new Skyvane site\nNew");
+    AddAction(ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit");
+    AddAction(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar")
+        ->setCheckable(true);
+    AddAction(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar")
+        ->setCheckable(true);
+    AddAction(ID_HELP, "Help", "Help on using the Webloom\nHelp");
+    AddAction(ID_APP_ABOUT, "About", "Information about the Webloom\nAbout");
+    AddAction(ID_FILE_NEW, "&New Page", "Add a new page to this Web site\nAdd", {key("Ctrl+N")});
+    AddAction(ID_FILE_CLOSE, "&Delete Page", "Delete the active page\nDelete");
+    AddAction(ID_CLOSE_SITE, "&Close Site", "Close this site\nClose");
+    AddAction(ID_FILE_SAVE, "&Save Site", "Save this site\nSave", {key("Ctrl+S")});
+    AddAction(ID_FILE_SAVE_AS, "Save Site &As...", "Save this site with a new name\nSave As");
+    AddAction(ID_FILE_PRINT, "&Print...", "Print the active page\nPrint", {key("Ctrl+P")});
+    AddAction(ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Show the page as it will be printed\nPreview");
+    AddAction(ID_UPLOAD_SITE, "&Upload Site", "Upload this site to Skyvane\nUpload");
+    AddAction(ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo",
+              {key("Ctrl+Z"), key("Alt+Backspace")});
+    AddAction(ID_EDIT_CUT, "Cu&t", "Cut the selection and put it on the Clipboard\nCut",
+              {key("Ctrl+X"), key("Shift+Del")});
+    AddAction(ID_EDIT_COPY, "&Copy", "Copy the selection and put it on the Clipboard\nCopy",
+              {key("Ctrl+C"), key("Ctrl+Ins")});
+    AddAction(ID_EDIT_PASTE, "&Paste", "Insert Clipboard contents\nPaste",
+              {key("Ctrl+V"), key("Shift+Ins")});
+    AddAction(ID_ADD_PRODUCT, "&Add New Product", "Add a product to the catalogue");
+    AddAction(ID_EDIT_ECOMMERCE, "Edit &E-Commerce Details",
+              "Edit e-commerce details for this site\nEdit E-Commerce");
+    AddAction(ID_EDIT_BACKGROUND_COLOUR, "Edit &Background Colour",
+              "Change the site's background colour\nEdit Background");
+    AddAction(ID_EDIT_TEXT_COLOUR, "Edit &Text Colour", "Change the site's text colour\nEdit Text");
+    AddAction(ID_EDIT_LINK_COLOUR, "Edit &Link Colour",
+              "Change the site's link-text colour\nEdit Link");
+    AddAction(ID_EDIT_META_TAGS, "Edit &Meta Tags", "Edit the meta tags for this site\nEdit Tags");
+    AddAction(ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows");
+    AddAction(ID_WINDOW_TILE_HORZ, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows");
+    AddAction(ID_NEXT_PANE, "Next Pane", "Switch to the next window pane\nNext Pane", {key("F6")});
+    AddAction(ID_PREV_PANE, "Previous Pane", "Switch back to the previous window pane\nPrevious Pane",
+              {key("Shift+F6")});
+    actions_[ID_FILE_OPEN]->setIcon(QIcon(":/bitmaps/toolbar-open.png"));
+    actions_[ID_FILE_SAVE]->setIcon(QIcon(":/bitmaps/toolbar-save.png"));
+    actions_[ID_EDIT_CUT]->setIcon(QIcon(":/bitmaps/toolbar-cut.png"));
+    actions_[ID_EDIT_COPY]->setIcon(QIcon(":/bitmaps/toolbar-copy.png"));
+    actions_[ID_EDIT_PASTE]->setIcon(QIcon(":/bitmaps/toolbar-paste.png"));
+}
+
+void CMainFrame::CreateMenus() {
+    const auto menu = [this](const QString& title, std::initializer_list<int> ids) {
+        auto* created = new QMenu(title, this);
+        for (const int id : ids) {
+            if (id == 0)
+                created->addSeparator();
+            else
+                created->addAction(actions_.at(id));
+        }
+        connect(created, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        return created;
+    };
+    noPageMenus_ = {menu("&File", {ID_FILE_OPEN, ID_NEW_SITE, 0, ID_APP_EXIT}),
+                    menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}),
+                    menu("Help", {ID_HELP, ID_APP_ABOUT})};
+    QMenu* edit = menu("&Edit", {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_ADD_PRODUCT, 0,
+                                 ID_EDIT_ECOMMERCE});
+    QMenu* colours = edit->addMenu("Edit &Colours");
+    for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
+        colours->addAction(actions_.at(id));
+    connect(colours, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    edit->addAction(actions_.at(ID_EDIT_META_TAGS));
+    pageMenus_ = {menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE,
+                                 ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
+                                 ID_FILE_PRINT_PREVIEW, 0, ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
+                  edit, menu("&Page", {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
+                  menu("Help", {ID_HELP, ID_APP_ABOUT})};
+}
+
+void CMainFrame::CreateToolBar() {
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setObjectName("toolbar");
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->addAction(actions_.at(ID_FILE_OPEN));
+    toolBar_->addAction(actions_.at(ID_FILE_SAVE));
+    toolBar_->addSeparator();
+    toolBar_->addAction(actions_.at(ID_EDIT_CUT));
+    toolBar_->addAction(actions_.at(ID_EDIT_COPY));
+    toolBar_->addAction(actions_.at(ID_EDIT_PASTE));
+}
+
+bool CMainFrame::ShowsPageMenus() const { return !mdiArea_->subWindowList().isEmpty(); }
+
+void CMainFrame::UpdateMenuBar() {
+    const std::vector<QMenu*>& wanted = ShowsPageMenus() ? pageMenus_ : noPageMenus_;
+    QList<QAction*> shown = menuBar()->actions();
+    if (shown.size() == static_cast<int>(wanted.size()) &&
+        std::equal(wanted.begin(), wanted.end(), shown.begin(),
+                   [](QMenu* menu, QAction* action) { return menu->menuAction() == action; }))
+        return;
+    menuBar()->clear();
+    for (QMenu* menu : wanted)
+        menuBar()->addMenu(menu);
+}
+
+void CMainFrame::UpdateCaption() {
+    // A maximised page window adds " - [its title]" to the caption itself.
+    CLumoDoc* active = CLumoApp::Instance().GetDocManager().GetActiveDocument();
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    const bool shownInCaption = !active || (window && window->isMaximized());
+    setWindowTitle(shownInCaption ? QString("Webloom1") : "Webloom1 - " + active->GetTitle());
+}
+
+std::vector<ICommandTarget*> CMainFrame::CommandChain() const {
+    std::vector<ICommandTarget*> chain;
+    if (auto* frame = dynamic_cast<CChildFrame*>(mdiArea_->currentSubWindow())) {
+        if (frame->GetDocument()) {
+            chain.push_back(frame->GetView());
+            chain.push_back(frame->GetDocument());
+        }
+        chain.push_back(frame);
+    }
+    chain.push_back(const_cast<CMainFrame*>(this));
+    chain.push_back(&CLumoApp::Instance());
+    return chain;
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return;
+    for (ICommandTarget* target : CommandChain()) {
+        if (target->OnCommand(id))
+            break;
+    }
+    UpdateMenuBar();
+    UpdateCommandStates();
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+    const std::vector<ICommandTarget*> chain = CommandChain();
+    for (ICommandTarget* target : chain) {
+        if (const std::optional<bool> state = target->GetCommandState(id))
+            return *state;
+    }
+    return std::any_of(chain.begin(), chain.end(),
+                       [id](ICommandTarget* target) { return target->HandlesCommand(id); });
+}
+
+QAction* CMainFrame::GetAction(int id) const {
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (!CLumoApp::HasInstance())
+        return;
+    for (const auto& [id, action] : actions_)
+        action->setEnabled(IsCommandEnabled(id));
+    actions_.at(ID_VIEW_TOOLBAR)->setChecked(toolBar_ && toolBar_->isVisible());
+    actions_.at(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
+}
+
+void CMainFrame::AddDoc(CLumoDoc* document) {
+    platform::WriteLog("MAINFRAME - AddDoc");
+    documents_.push_back(document);
+}
+
+void CMainFrame::RemoveDoc(CLumoDoc* document) {
+    platform::WriteLog("MAINFRAME - RemoveDoc");
+    const auto found = std::find(documents_.begin(), documents_.end(), document);
+    if (found == documents_.end()) {
+        platform::MessageBox("Oops! This document isn't in the list!");
+        return;
+    }
+    documents_.erase(found);
+}
+
+bool CMainFrame::PageExists(const std::string& name) const {
+    return std::any_of(documents_.rbegin(), documents_.rend(), [&](CLumoDoc* document) {
+        return document->GetPage() && document->GetPage()->GetAttribute("NAME") == name;
+    });
+}
+
+CScreen* CMainFrame::FindInSite(const std::string& name) const {
+    for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
+        if (!(*each)->GetPage())
+            continue;
+        if (CScreen* found = (*each)->FindObject(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void CMainFrame::ActivatePage(const std::string& title) {
+    platform::WriteLog("MAINFRAME - Activate page");
+    const CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
+        CPageScreen* page = (*each)->GetPage();
+        if (page && page->GetAttribute("TITLE") == title)
+            mdiArea_->setActiveSubWindow(manager.GetFrame(*each));
+    }
+}
+
+void CMainFrame::ResizeAllViews() {
+    platform::WriteLog("ResizeAllViews");
+    for (CLumoDoc* document : documents_) {
+        if (document->GetPage())
+            document->GetPage()->Relayout();
+    }
+}
+
+void CMainFrame::RetitleAllPages() {
+    for (CLumoDoc* document : documents_)
+        document->RetitlePage();
+}
+
+void CMainFrame::ApplyColoursToPages() {
+    for (CLumoDoc* document : documents_) {
+        if (!document->GetPage())
+            continue;
+        document->GetPage()->setColours();
+        if (document->GetView())
+            document->GetView()->viewport()->update();
+    }
+}
+
+bool CMainFrame::SaveSite() {
+    platform::SetStatusText("MAINFRAME - Saving site...");
+    platform::WaitCursor busy;
+    platform::WriteLog("MainFrame - save site");
+    platform::WriteLog("MainFrame - save static objs");
+    platform::WriteLog("MainFrame - save other objs");
+    const QString folder = CSiteFolder::SaveFolder();
+    bool saved = true;
+    std::vector<std::string> pageFiles;
+    for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
+        CPageScreen* page = (*each)->GetPage();
+        const std::string name = page ? page->GetAttribute("NAME") : std::string();
+        if (name.empty())
+            continue; // a page still waiting for its name has nothing to save
+        platform::SetStatusText(QString::fromStdString("Saving " + name));
+        saved = (*each)->saveXML(folder) && saved;
+        pageFiles.insert(pageFiles.begin(), name + ".xml");
+    }
+    platform::WriteLog("MainFrame - save catalogue");
+    platform::WriteLog("MainFrame - save .qor file");
+    platform::SetStatusText("Saving index file...");
+    const std::string siteName = App().GetSiteName();
+    if (!siteName.empty())
+        saved = CIndexFile::Write(QDir(folder).filePath(QString::fromStdString(siteName) + ".qor"),
+                                  pageFiles) &&
+                saved;
+    platform::WriteLog("MainFrame - save done");
+    platform::SetStatusText(saved ? "Site saved..." : "Site not saved: some files could not be written.");
+    return saved;
+}
+
+void CMainFrame::OnFileOpen() {
+    platform::WriteLog("OnFileOpen");
+    platform::SetStatusText("Loading...");
+    CloseSite();
+    CSiteFolder::SetAppDirectory();
+    const QString path =
+        platform::GetOpenFileName({nullptr, "Open Web Site", QString(), "Webloom Files (*.qor)"});
+    if (path.isEmpty()) {
+        platform::MessageBox("No valid file selected");
+        return;
+    }
+    if (!path.contains(".qor"))
+        return;
+    platform::WaitCursor busy;
+    const CIndexFile::Contents index = CIndexFile::Read(path);
+    if (!index.validStart) {
+        platform::MessageBox("index file corrupt");
+        return;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    App().SetSiteFolder(folder.toStdString() + "/");
+    OpenListedPages(index, folder);
+    if (index.ended) {
+        platform::SetStatusText("Loaded.");
+    } else {
+        platform::SetStatusText("Loaded");
+        platform::WriteLog("File list had no end tag!!");
+    }
+}
+
+void CMainFrame::OpenListedPages(const CIndexFile::Contents& index, const QString& folder) {
+    CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    for (const std::string& line : index.lines) {
+        if (!IsPageFileLine(line)) {
+            platform::MessageBox("The index file lists \"" + line +
+                                 "\", which is not a page file of the site folder, so it was "
+                                 "not opened.");
+            continue;
+        }
+        manager.OpenDocumentFile(QDir(folder).filePath(QString::fromStdString(line)));
+    }
+}
+
+void CMainFrame::CloseSite() {
+    platform::WriteLog("MAINFRAME - CloseSite");
+    if (!documents_.empty() && FindInSite("mainlayout")) {
+        if (platform::MessageBox("Do you want to save your site before closing?", "",
+                                 platform::Buttons::YesNo) == platform::Answer::Yes)
+            SaveSite();
+        const std::vector<CLumoDoc*> closing(documents_.rbegin(), documents_.rend());
+        for (CLumoDoc* document : closing)
+            document->OnCloseDocument();
+        CLumoApp::Instance().DeleteStaticObjects();
+        return;
+    }
+    if (documents_.size() == 1 &&
+        (documents_[0]->GetTitle() == "/Untitled" || documents_[0]->GetTitle().isEmpty())) {
+        CLumoDoc* startPage = documents_[0];
+        QMetaObject::invokeMethod(
+            this,
+            [startPage] {
+                CLumoApp& app = CLumoApp::Instance();
+                if (app.GetDocManager().Holds(startPage))
+                    startPage->OnCommand(ID_FILE_CLOSE);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::ShowHelp() {
+    const QString path = QDir(platform::GetInstallFolder()).filePath("help/htmlfiles/index.htm");
+    if (!QFileInfo::exists(path) || !platform::ShellOpen(QUrl::fromLocalFile(path)))
+        platform::MessageBox("Help not working Sorry!");
+}
+
+void CMainFrame::OnAppExit() {
+    platform::WriteLog("MAINFRAME - OnAppExit");
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    platform::WriteLog("MAINFRAME - OnClose");
+    CloseSite();
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_APP_EXIT:
+    case ID_HELP:
+    case ID_FILE_OPEN:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CMainFrame::GetCommandState(int id) const {
+    switch (id) {
+    case ID_NEW_SITE:
+        return documents_.empty();
+    case ID_CLOSE_SITE:
+        return !documents_.empty();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CMainFrame::OnCommand(int id) {
+    switch (id) {
+    case ID_APP_EXIT:
+        OnAppExit();
+        return true;
+    case ID_HELP:
+        ShowHelp();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_WINDOW_CASCADE:
+        mdiArea_->cascadeSubWindows();
+        return true;
+    case ID_WINDOW_TILE_HORZ:
+        mdiArea_->tileSubWindows();
+        return true;
+    case ID_VIEW_TOOLBAR:
+        toolBar_->setVisible(!toolBar_->isVisible());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,11 +1,85 @@
 #pragma once
 
 #include "model/MainFrameServices.h"
+#include "shell/CommandTarget.h"
+#include "shell/IndexFile.h"
+#include "shell/SiteQueries.h"
 
 #include <QMainWindow>
+#include <map>
+#include <vector>
 
-// The program's main window, holding the site-wide settings.
-class CMainFrame : public QMainWindow, public CMainFrameServices {
+class CLumoDoc;
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The program's main window, which is also the site: the list of open pages,
+// the site-wide colours and keywords, and saving, opening and closing the
+// site as a whole.
+class CMainFrame : public QMainWindow,
+                   public CMainFrameServices,
+                   public ISiteQueries,
+                   public ICommandTarget {
+    Q_OBJECT
+
 public:
     CMainFrame();
+    ~CMainFrame() override;
+
+    QMdiArea& GetMdiArea() const { return *mdiArea_; }
+
+    void AddDoc(CLumoDoc* document);
+    void RemoveDoc(CLumoDoc* document);
+    int GetDocCount() const override { return static_cast<int>(documents_.size()); }
+    CLumoDoc* GetNewestDoc() const { return documents_.empty() ? nullptr : documents_.back(); }
+    // Oldest first, the order the pages were added in.
+    const std::vector<CLumoDoc*>& GetDocs() const { return documents_; }
+
+    bool PageExists(const std::string& name) const override;
+    CScreen* FindInSite(const std::string& name) const override;
+    void ActivatePage(const std::string& title);
+    void ResizeAllViews();
+    void RetitleAllPages();
+
+    // False when some file could not be written.
+    bool SaveSite();
+    void OnFileOpen();
+    void CloseSite();
+    void ShowHelp();
+    // Opens the pages an index file lists, from the site folder.
+    void OpenListedPages(const CIndexFile::Contents& index, const QString& folder);
+
+    // Sends a command along the chain, as the menus and toolbar do.
+    void RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    QAction* GetAction(int id) const;
+    void UpdateCommandStates();
+    void UpdateCaption();
+    bool ShowsPageMenus() const;
+
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
+    std::optional<bool> GetCommandState(int id) const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void ApplyColoursToPages() override;
+
+private:
+    QAction* AddAction(int id, const QString& text, const QString& prompt = {},
+                       const QList<QKeySequence>& keys = {});
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void UpdateMenuBar();
+    std::vector<ICommandTarget*> CommandChain() const;
+    void OnAppExit();
+
+    QMdiArea* mdiArea_;
+    std::map<int, QAction*> actions_;
+    std::vector<QMenu*> noPageMenus_;
+    std::vector<QMenu*> pageMenus_;
+    QToolBar* toolBar_ = nullptr;
+    std::vector<CLumoDoc*> documents_; // not owned; oldest first
 };

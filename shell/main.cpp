@@ -1,6 +1,7 @@
 #include "shell/LumoApp.h"
 #include "shell/SiteFileDump.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <cstring>
 #include <iostream>
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return DumpSiteFile(argv[2], std::cout, std::cerr);
     }
-    CLumoApp app(argc, argv);
-    if (!app.InitInstance())
+    QApplication app(argc, argv);
+    CLumoApp lumo;
+    if (!lumo.InitInstance(QCoreApplication::arguments().mid(1)))
         return 1;
     return app.exec();
 }

@@ -1,0 +1,42 @@
+#include "shell/ChildFrame.h"
+
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "shell/LumoApp.h"
+#include "shell/LumoDoc.h"
+#include "shell/LumoView.h"
+#include "shell/MainFrame.h"
+
+#include <QCloseEvent>
+
+CChildFrame::CChildFrame(CLumoDoc& document)
+    : document_(&document), view_(new CLumoView(document, this)) {
+    setWidget(view_);
+    document.AttachView(view_);
+    UpdateTitle();
+}
+
+void CChildFrame::UpdateTitle() {
+    if (document_)
+        setWindowTitle(document_->GetTitle());
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    platform::WriteLog("CHILDFRAME OnClose");
+    event->ignore(); // the document decides, and removes this window itself
+    CLumoDoc* document = document_;
+    if (!document)
+        return;
+    const QString title = document->GetTitle();
+    if (!title.contains("/Untitled") && !title.isEmpty()) {
+        CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
+        if (frame.GetDocCount() == 1) {
+            frame.CloseSite();
+            return;
+        }
+        if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) !=
+            platform::Answer::Yes)
+            return;
+    }
+    document->OnCloseDocument();
+}

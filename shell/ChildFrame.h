@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/CommandTarget.h"
+
+#include <QMdiSubWindow>
+
+class CLumoDoc;
+class CLumoView;
+
+// The window of one page inside the main window. It asks before a named
+// page is closed.
+class CChildFrame : public QMdiSubWindow, public ICommandTarget {
+    Q_OBJECT
+
+public:
+    explicit CChildFrame(CLumoDoc& document);
+
+    CLumoDoc* GetDocument() const { return document_; }
+    CLumoView* GetView() const { return view_; }
+    void DetachDocument() { document_ = nullptr; }
+    void UpdateTitle();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CLumoDoc* document_; // not owned; null once the document has gone
+    CLumoView* view_;    // a child widget
+};

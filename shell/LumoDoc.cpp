@@ -1,0 +1,388 @@
+#include "shell/LumoDoc.h"
+
+#include "model/AppServices.h"
+#include "model/DataLoader.h"
+#include "model/FileNames.h"
+#include "model/LifeLog.h"
+#include "model/LoadError.h"
+#include "model/PageScreen.h"
+#include "platform/CDC.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/StatusText.h"
+#include "platform/WaitCursor.h"
+#include "shell/CommandIds.h"
+#include "shell/DocManager.h"
+#include "shell/IndexFile.h"
+#include "shell/LumoApp.h"
+#include "shell/LumoView.h"
+#include "shell/MainFrame.h"
+#include "shell/MetaEditor.h"
+#include "shell/SiteFileWriter.h"
+#include "shell/SiteFolder.h"
+#include "shell/StylePicker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sstream>
+
+namespace {
+
+const char kSiteFilter[] = "Webloom Files (*.qor)";
+
+CMainFrame& MainFrame() { return CLumoApp::Instance().GetMainFrame(); }
+
+} // namespace
+
+CLumoDoc::CLumoDoc() { title_ = "Untitled"; }
+
+CLumoDoc::~CLumoDoc() = default;
+
+void CLumoDoc::SetTitle(const std::string& text) {
+    title_ = QString::fromStdString(App().GetSiteName() + "/" + text);
+    if (view_)
+        view_->OnTitleChanged();
+}
+
+bool CLumoDoc::OnNewDocument() {
+    platform::WriteLog("DOC OnNew document");
+    SetTitle("Untitled");
+    MainFrame().AddDoc(this);
+    if (MainFrame().GetDocCount() == 1 && !MainFrame().isVisible()) {
+        platform::WriteLog("DOC On New Document - Window not visible");
+        return true;
+    }
+    if (view_)
+        view_->PostPageInit();
+    return true;
+}
+
+void CLumoDoc::ReplacePage(std::unique_ptr<CPageScreen> page) { page_ = std::move(page); }
+
+void CLumoDoc::GiveEmptyPage() {
+    platform::WriteLog("NEW CPageScreen");
+    ReplacePage(std::make_unique<CPageScreen>());
+}
+
+bool CLumoDoc::OnOpenDocument(const QString& path) {
+    platform::WriteLog("DOC open document");
+    if (path.contains(".qor")) {
+        MainFrame().CloseSite();
+        OpenFileList(path, this);
+        return true;
+    }
+    if (!path.contains(".xml")) {
+        platform::MessageBox("Unsupported File Type");
+        GiveEmptyPage();
+        return true;
+    }
+    try {
+        platform::WriteLog("NEW CDataLoader");
+        std::unique_ptr<CScreen> loaded = CDataLoader().Load(path.toStdString());
+        auto* page = dynamic_cast<CPageScreen*>(loaded.get());
+        if (!page) {
+            platform::MessageBox("This is not a page file.");
+            GiveEmptyPage();
+            return true;
+        }
+        const std::string name = page->GetAttribute("NAME");
+        if (!name.empty() && !IsPlainFileName(name + ".xml")) {
+            platform::MessageBox("The page in " + path.toStdString() + " is called \"" + name +
+                                 "\", which cannot be the name of a page file, so it was not "
+                                 "opened.");
+            GiveEmptyPage();
+            return true;
+        }
+        loaded.release();
+        ReplacePage(std::unique_ptr<CPageScreen>(page));
+    } catch (const std::exception&) {
+        platform::MessageBox("Oops-a-daisy!");
+        GiveEmptyPage();
+        return true;
+    }
+    const QFileInfo file(path);
+    App().SetSiteName(file.absoluteDir().dirName().toStdString());
+    MainFrame().AddDoc(this);
+    if (view_)
+        view_->PostPageInit();
+    return true;
+}
+
+bool CLumoDoc::OnSaveDocument() {
+    platform::MessageBox("Aaargh!! Not supposed to happen!");
+    return false;
+}
+
+void CLumoDoc::OnCloseDocument() {
+    platform::WriteLog("DOC - OnCloseDocument");
+    RemovePage();
+    CLumoApp::Instance().GetDocManager().CloseDocument(this);
+}
+
+void CLumoDoc::RemovePage() {
+    platform::WriteLog("DOC - RemovePage");
+    MainFrame().RemoveDoc(this);
+    platform::WriteLog("DOC - RemovePage - couldn't find NavBar or cancelled style picker");
+}
+
+void CLumoDoc::PageInit() {
+    platform::WriteLog("DOC PageInit");
+    if (!page_) {
+        const QString stdpage = QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml");
+        try {
+            std::unique_ptr<CScreen> loaded = CDataLoader().Load(stdpage.toStdString());
+            if (dynamic_cast<CPageScreen*>(loaded.get()))
+                page_.reset(static_cast<CPageScreen*>(loaded.release()));
+        } catch (const CLoadError&) {
+            // told to the user by the loader; the page starts empty
+        }
+        if (!page_)
+            page_ = std::make_unique<CPageScreen>();
+    }
+    page_->Init(this, {5, 5, 645, 485});
+    if (!page_)
+        return;
+    page_->Relayout();
+    if (view_)
+        view_->viewport()->update();
+    UpdateAllViews();
+}
+
+void CLumoDoc::Display(platform::CDC& dc, int x, int y) {
+    platform::WriteLog("DOC " + AddressText(this) + " Display");
+    if (page_ && page_->GetAttribute("INITIALISED") == "TRUE")
+        page_->Display(dc, x, y);
+}
+
+QSize CLumoDoc::GetPageSize() const {
+    if (!page_)
+        return QSize(0, 0);
+    return page_->GetSize() + QSize(15, 15);
+}
+
+CScreen* CLumoDoc::HitTest(int x, int y) { return page_ ? page_->HitTest(x, y) : nullptr; }
+
+void CLumoDoc::Notify(std::unique_ptr<CNotification>) {
+    platform::WriteLog("DOC Notify");
+    if (view_)
+        view_->viewport()->update();
+    else
+        platform::MessageBox("Can't!!");
+    UpdateAllViews();
+}
+
+void CLumoDoc::UpdateAllViews() {
+    if (view_)
+        view_->OnUpdate();
+}
+
+CScreen* CLumoDoc::FindObject(const std::string& name) {
+    return page_ ? page_->FindObject(name) : nullptr;
+}
+
+IPageView* CLumoDoc::GetFirstView() { return view_; }
+
+bool CLumoDoc::PickStyleAndName(int& style, std::string& name) {
+    CStylePicker picker(view_, MainFrame());
+    const int chosen = picker.DoModal();
+    if (chosen < 0)
+        return false;
+    style = chosen;
+    name = picker.GetPageName();
+    return true;
+}
+
+void CLumoDoc::GenerateXML(std::ostream& out) {
+    platform::WriteLog("DOC - GenerateXML");
+    if (page_)
+        page_->GenerateXML(out);
+}
+
+bool CLumoDoc::saveXML(const QString& folder) {
+    const std::string name = page_ ? page_->GetAttribute("NAME") : std::string();
+    platform::WriteLog("DOC saveXML on page: " + name);
+    if (!IsPlainFileName(name + ".xml")) {
+        platform::MessageBox("The page \"" + name + "\" has no name that can be a file name.");
+        return false;
+    }
+    std::ostringstream out;
+    GenerateXML(out);
+    return CSiteFileWriter::Write(QDir(folder).filePath(QString::fromStdString(name) + ".xml"),
+                                  out.str());
+}
+
+void CLumoDoc::RetitlePage() {
+    const std::string name = page_ ? page_->GetAttribute("NAME") : std::string();
+    title_ = QString::fromStdString(App().GetSiteName() + "/" + name);
+    if (view_)
+        view_->OnTitleChanged();
+}
+
+void CLumoDoc::OpenSite() {
+    platform::WriteLog("DOC Open Site");
+    OnFileOpen();
+}
+
+void CLumoDoc::OpenFileList(const QString& path, CLumoDoc* document) {
+    platform::WriteLog("DOC - OpenFileList");
+    const CIndexFile::Contents index = CIndexFile::Read(path);
+    if (!index.validStart) {
+        platform::MessageBox("index file corrupt");
+        if (document)
+            document->GiveEmptyPage();
+        return;
+    }
+    const QFileInfo file(path);
+    App().SetSiteFolder(file.absolutePath().toStdString() + "/");
+    std::string siteName = file.absoluteDir().dirName().toStdString();
+    std::replace(siteName.begin(), siteName.end(), ' ', '_');
+    App().SetSiteName(siteName);
+    platform::WaitCursor busy;
+    MainFrame().OpenListedPages(index, file.absolutePath());
+}
+
+void CLumoDoc::OnFileOpen() {
+    platform::SetStatusText("Browse and select a set of Web pages to load into the Webloom.");
+    platform::WriteLog("DOC OnFileOpen");
+    CLumoApp& app = CLumoApp::Instance();
+    app.GetMainFrame().CloseSite();
+    // Closing the site may have closed this very document.
+    CLumoDoc* self = app.GetDocManager().Holds(this) ? this : nullptr;
+    CSiteFolder::SetAppDirectory();
+    const QString path = platform::GetOpenFileName(
+        {&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
+    if (path.isEmpty()) {
+        platform::MessageBox("No valid file selected");
+        platform::SetStatusText(QString());
+        return;
+    }
+    platform::SetStatusText("Loading...");
+    if (!path.contains(".qor")) {
+        platform::WriteLog(
+            "DOC OnFileOpen  -  should never get here because the filter is set on the "
+            "OpenFileDialog");
+        app.GetDocManager().OpenDocumentFile(path);
+        return;
+    }
+    OpenFileList(path, self);
+    platform::SetStatusText("Loaded.");
+}
+
+void CLumoDoc::Save() {
+    platform::WriteLog("DOC save");
+    MainFrame().SaveSite();
+}
+
+void CLumoDoc::SaveAs() {
+    const QString siteFolder = CSiteFolder::GetSiteFolder();
+    const QString siteName = QString::fromStdString(App().GetSiteName());
+    const int at = siteName.isEmpty() ? -1 : siteFolder.indexOf(siteName);
+    const QString start = at < 0 ? siteFolder : siteFolder.left(at);
+    const QString chosen =
+        platform::GetSaveFileName({&MainFrame(), "Save Web Site As", start, kSiteFilter});
+    if (chosen.isEmpty()) {
+        platform::MessageBox("Not a valid filename. Site not saved.");
+        platform::SetStatusText(QString());
+        return;
+    }
+    QString name = QFileInfo(chosen).fileName();
+    const int extension = name.lastIndexOf(".qor");
+    if (extension >= 0)
+        name.truncate(extension);
+    name.replace(' ', '_');
+    App().SetSiteName(name.toStdString());
+    MainFrame().RetitleAllPages();
+    if (CSiteFolder::CopySiteFolder(chosen))
+        MainFrame().SaveSite();
+}
+
+void CLumoDoc::OnFileClose() {
+    platform::WriteLog("DOC - OnFileClose");
+    if (title_ == "/Untitled") {
+        OnCloseDocument();
+        return;
+    }
+    if (MainFrame().GetDocCount() == 1) {
+        MainFrame().CloseSite();
+        return;
+    }
+    if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) ==
+        platform::Answer::Yes)
+        OnCloseDocument();
+}
+
+void CLumoDoc::EditColour(int id) {
+    const std::optional<QColor> chosen = platform::GetColour(Qt::black);
+    CMainFrame& frame = MainFrame();
+    if (chosen) {
+        const platform::ColourRef colour = platform::FromQColor(*chosen);
+        if (id == ID_EDIT_BACKGROUND_COLOUR) {
+            frame.SetBackgroundColour(colour);
+        } else {
+            if (id == ID_EDIT_TEXT_COLOUR)
+                frame.SetTextColour(colour);
+            else
+                frame.SetLinkColour(colour);
+            frame.ResizeAllViews();
+        }
+    }
+    if (id != ID_EDIT_BACKGROUND_COLOUR)
+        UpdateAllViews();
+}
+
+void CLumoDoc::EditMetaTags() {
+    CMetaEditor editor(view_);
+    editor.SetKeywords(MainFrame().GetMetaKeys());
+    if (editor.DoModal() == 1)
+        MainFrame().SetMetaKeys(editor.GetKeywords());
+}
+
+bool CLumoDoc::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+    case ID_EDIT_BACKGROUND_COLOUR:
+    case ID_EDIT_TEXT_COLOUR:
+    case ID_EDIT_LINK_COLOUR:
+    case ID_EDIT_META_TAGS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CLumoDoc::GetCommandState(int id) const {
+    if (id == ID_ADD_PRODUCT || id == ID_EDIT_ECOMMERCE)
+        return false; // the shop pages bring these
+    return std::nullopt;
+}
+
+bool CLumoDoc::OnCommand(int id) {
+    switch (id) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_SAVE:
+        Save();
+        return true;
+    case ID_FILE_SAVE_AS:
+        SaveAs();
+        return true;
+    case ID_FILE_CLOSE:
+        OnFileClose();
+        return true;
+    case ID_EDIT_BACKGROUND_COLOUR:
+    case ID_EDIT_TEXT_COLOUR:
+    case ID_EDIT_LINK_COLOUR:
+        EditColour(id);
+        return true;
+    case ID_EDIT_META_TAGS:
+        EditMetaTags();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "model/PageDocument.h"
+#include "shell/CommandTarget.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <ostream>
+
+class CLumoView;
+class CPageScreen;
+
+namespace platform {
+class CDC;
+}
+
+// One page of the site: owns the page's element tree, opens and writes its
+// page file, and handles the page's commands.
+class CLumoDoc : public IPageDocument, public ICommandTarget {
+public:
+    CLumoDoc();
+    ~CLumoDoc() override;
+    CLumoDoc(const CLumoDoc&) = delete;
+    CLumoDoc& operator=(const CLumoDoc&) = delete;
+
+    bool OnNewDocument();
+    // Always keeps the document, with an empty page when the file was no use.
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument();
+    // Takes the page out of the site and destroys the document with its
+    // window. Nothing may touch the document afterwards.
+    void OnCloseDocument();
+
+    // The title is the site name, "/" and the given text.
+    void SetTitle(const std::string& text) override;
+    const QString& GetTitle() const { return title_; }
+    const QString& GetPathName() const { return pathName_; }
+    void SetPathName(const QString& path) { pathName_ = path; }
+
+    void AttachView(CLumoView* view) { view_ = view; }
+    CLumoView* GetView() const { return view_; }
+    CPageScreen* GetPage() const { return page_.get(); }
+
+    void PageInit();
+    void Display(platform::CDC& dc, int x, int y);
+    QSize GetPageSize() const;
+    CScreen* HitTest(int x, int y);
+
+    void Notify(std::unique_ptr<CNotification> notification) override;
+    CScreen* FindObject(const std::string& name) override;
+    int GetStyle() const override { return style_; }
+    void SetStyle(int style) override { style_ = style; }
+    IPageView* GetFirstView() override;
+    bool PickStyleAndName(int& style, std::string& name) override;
+
+    void GenerateXML(std::ostream& out);
+    // Writes the page file into folder; false when it could not be written.
+    bool saveXML(const QString& folder);
+    void RetitlePage();
+    void RemovePage();
+    void OpenSite();
+    // Opens every page the index file lists; a corrupt index gives document,
+    // when it is still open, an empty page.
+    static void OpenFileList(const QString& path, CLumoDoc* document);
+
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
+    std::optional<bool> GetCommandState(int id) const override;
+
+private:
+    void ReplacePage(std::unique_ptr<CPageScreen> page);
+    void GiveEmptyPage();
+    void UpdateAllViews();
+    void OnFileOpen();
+    void Save();
+    void SaveAs();
+    void OnFileClose();
+    void EditColour(int id);
+    void EditMetaTags();
+
+    int style_ = -1;
+    std::unique_ptr<CPageScreen> page_;
+    QString title_;
+    QString pathName_;
+    CLumoView* view_ = nullptr; // not owned: the view belongs to the page's window
+};

@@ -1,0 +1,244 @@
+#include "shell/LumoView.h"
+
+#include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
+#include "model/PageScreen.h"
+#include "platform/CDC.h"
+#include "platform/Folders.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/ShellOpen.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/LumoApp.h"
+#include "shell/LumoDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/PageEvents.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(&document) {
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CLumoView::OnInitialUpdate() {
+    QApplication::clipboard()->clear();
+    OnUpdate();
+}
+
+void CLumoView::OnUpdate() {
+    const QSize page = document_ ? document_->GetPageSize() : QSize();
+    horizontalScrollBar()->setRange(0, std::max(0, page.width() - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, page.height() - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    viewport()->update();
+}
+
+void CLumoView::OnTitleChanged() {
+    if (auto* frame = qobject_cast<CChildFrame*>(parentWidget()))
+        frame->UpdateTitle();
+    CLumoApp::Instance().GetMainFrame().UpdateCaption();
+}
+
+void CLumoView::PostPageInit() {
+    QCoreApplication::postEvent(this, new QEvent(PageEvents::kPageInit));
+}
+
+void CLumoView::PostRelayout() {
+    QCoreApplication::postEvent(this, new QEvent(PageEvents::kRelayout));
+}
+
+void CLumoView::PostCloseFrame() {
+    if (QWidget* frame = parentWidget())
+        QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+}
+
+QPoint CLumoView::GetScrollPosition() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CLumoView::OnRequestResize(CTextEditor& editor, const QRect& requested) {
+    platform::WriteLog("VIEW - request resize");
+    const int lines = editor.GetLineCount();
+    editor.setGeometry(requested);
+    editor.update();
+    editor.NotifyOwner();
+    editor.SetLastLineCount(lines);
+}
+
+bool CLumoView::event(QEvent* event) {
+    if (event->type() == PageEvents::kPageInit) {
+        if (document_)
+            document_->PageInit();
+        viewport()->update();
+        return true;
+    }
+    if (event->type() == PageEvents::kRelayout) {
+        if (document_ && document_->GetPage())
+            document_->GetPage()->Relayout();
+        viewport()->update();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CLumoView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QPoint scroll = GetScrollPosition();
+    painter.translate(-scroll);
+    platform::CDC dc(painter);
+    if (document_)
+        document_->Display(dc, 0, 0);
+}
+
+void CLumoView::RenderPage(QPainter& painter) {
+    viewport()->render(&painter);
+}
+
+void CLumoView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    OnUpdate();
+}
+
+void CLumoView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CLumoView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        ClickAt(event->position().toPoint());
+    setFocus(Qt::MouseFocusReason);
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CLumoView::ClickAt(const QPoint& point) {
+    if (!document_)
+        return;
+    const QPoint page = point + GetScrollPosition();
+    CScreen* element = document_->HitTest(page.x(), page.y());
+    if (!element)
+        return;
+    if (auto* text = dynamic_cast<CTextScreen*>(element)) {
+        if (text->GetAttribute("NAME") == "clickbox") {
+            CScreen* owner = text->GetParent() ? text->GetParent()->GetParent() : nullptr;
+            if (owner) {
+                owner->SetAttribute("NAME", "");
+                owner->Initialise(document_);
+            }
+        }
+        return;
+    }
+    element->OnClick();
+}
+
+void CLumoView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && document_) {
+        const QPoint page = event->position().toPoint() + GetScrollPosition();
+        CScreen* element = document_->HitTest(page.x(), page.y());
+        platform::MessageBox(element ? QString::fromStdString(element->GetClassName())
+                                     : QString("No Object found!!"));
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+CTextEditor* CLumoView::FocusedEditor() const {
+    return qobject_cast<CTextEditor*>(QApplication::focusWidget());
+}
+
+bool CLumoView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_CLOSE_SITE:
+    case ID_APP_EXIT:
+    case ID_HELP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CLumoView::GetCommandState(int id) const {
+    switch (id) {
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+        return FocusedEditor() != nullptr;
+    case ID_EDIT_PASTE: {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return FocusedEditor() && data && data->hasText() && !data->text().isEmpty();
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CLumoView::OnCommand(int id) {
+    CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
+    switch (id) {
+    case ID_EDIT_CUT:
+        if (CTextEditor* editor = FocusedEditor())
+            editor->cut();
+        return true;
+    case ID_EDIT_COPY:
+        if (CTextEditor* editor = FocusedEditor())
+            editor->copy();
+        return true;
+    case ID_EDIT_PASTE:
+        if (CTextEditor* editor = FocusedEditor())
+            editor->paste();
+        return true;
+    case ID_CLOSE_SITE:
+        platform::WriteLog("VIEW - OnClosesite");
+        frame.CloseSite();
+        return true;
+    case ID_APP_EXIT:
+        platform::WriteLog("VIEW - OnAppExit");
+        frame.CloseSite();
+        QMetaObject::invokeMethod(&frame, "close", Qt::QueuedConnection);
+        return true;
+    case ID_HELP:
+        frame.ShowHelp();
+        return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        Print(id == ID_FILE_PRINT_PREVIEW);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CLumoView::Print(bool preview) {
+    QPrinter printer;
+    const auto draw = [this](QPrinter* target) {
+        QPainter painter(target);
+        const QRect page = painter.viewport();
+        const QSize content = viewport()->size();
+        const double scale = std::min(1.0, std::min(double(page.width()) / content.width(),
+                                                    double(page.height()) / content.height()));
+        painter.scale(scale, scale);
+        RenderPage(painter);
+    };
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, draw);
+        platform::RunModal(dialog);
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (platform::RunModal(dialog) == QDialog::Accepted)
+        draw(&printer);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/PageView.h"
+#include "shell/CommandTarget.h"
+
+#include <QAbstractScrollArea>
+
+class CLumoDoc;
+class CScreen;
+class CTextEditor;
+
+// The scrolling view onto one page: draws it, turns clicks into actions on
+// the element under the pointer, hosts the text editors and carries the
+// clipboard commands to the one being edited.
+class CLumoView : public QAbstractScrollArea, public IPageView, public ICommandTarget {
+    Q_OBJECT
+
+public:
+    CLumoView(CLumoDoc& document, QWidget* parent);
+
+    CLumoDoc* GetDocument() const { return document_; }
+    void DetachDocument() { document_ = nullptr; }
+
+    void OnInitialUpdate();
+    // Scroll range follows the page's size.
+    void OnUpdate();
+    void OnTitleChanged();
+    void PostPageInit();
+    void PostRelayout();
+
+    QPoint GetScrollPosition() const override;
+    void PostCloseFrame() override;
+    QWidget* GetEditorParent() override { return viewport(); }
+    void OnRequestResize(CTextEditor& editor, const QRect& requested) override;
+
+    bool OnCommand(int id) override;
+    bool HandlesCommand(int id) const override;
+    std::optional<bool> GetCommandState(int id) const override;
+
+    // Draws the page as the view shows it, text editors included.
+    void RenderPage(QPainter& painter);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void ClickAt(const QPoint& point);
+    CTextEditor* FocusedEditor() const;
+    void Print(bool preview);
+
+    CLumoDoc* document_; // not owned
+};

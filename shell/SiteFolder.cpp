@@ -1,0 +1,99 @@
+#include "shell/SiteFolder.h"
+
+#include "model/AppServices.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "shell/SiteNamePicker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <filesystem>
+
+QString CSiteFolder::GetSiteFolder() { return QString::fromStdString(App().GetSiteFolder()); }
+
+QString CSiteFolder::SetAppDirectory() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty()) {
+        platform::WriteLog("Couldn't get special folder");
+        base = QDir::homePath();
+    }
+    const QString path = QDir(base).filePath("QORWebloom");
+    QDir().mkpath(path);
+    QDir::setCurrent(path);
+    platform::WriteLog(" APP SETAPPDIRECTORY path=" + path);
+    return path;
+}
+
+void CSiteFolder::NewSite(QWidget* owner) {
+    platform::WriteLog("APP New Site");
+    const QString appFolder = SetAppDirectory();
+    platform::WriteLog("NEW CQXSiteNamePicker");
+    CQXSiteNamePicker dialog(owner);
+    QString folder;
+    bool isNew = false;
+    for (;;) {
+        dialog.DoModal();
+        std::string name = dialog.GetSiteName();
+        if (name.empty()) {
+            platform::MessageBox("Please enter a name for your site");
+            continue;
+        }
+        std::replace(name.begin(), name.end(), ' ', '_');
+        App().SetSiteName(name);
+        folder = QDir(appFolder).filePath(QString::fromStdString(name));
+        if (!QDir(folder).exists()) {
+            isNew = true;
+            break;
+        }
+        if (platform::MessageBox(
+                "A site already exists with this name. Would you like to overwrite it?", "",
+                platform::Buttons::YesNo) == platform::Answer::Yes)
+            break;
+    }
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    App().SetSiteFolder(folder.toStdString());
+    if (isNew)
+        platform::MessageBox("A new folder will be created for your site:\n\n" + folder);
+    QDir().mkpath(QDir(folder).filePath("images"));
+}
+
+bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
+    const QString oldFolder = GetSiteFolder();
+    QDir().mkpath(newFolder);
+    if (!QDir::setCurrent(newFolder)) {
+        platform::MessageBox("Couldn't create directory");
+        return false;
+    }
+    App().SetSiteFolder(newFolder.toStdString());
+    platform::MessageBox("A folder has been created for your site:\n\n" + newFolder);
+    const QString newImages = QDir(newFolder).filePath("images");
+    QDir().mkpath(newImages);
+
+    const QString oldImages = QDir(oldFolder).filePath("images");
+    if (QFileInfo(oldImages).canonicalFilePath() == QFileInfo(newImages).canonicalFilePath())
+        return true; // saved again into the same folder: nothing to copy
+    QDir listing(oldImages);
+    if (oldFolder.isEmpty() || !listing.exists() || !listing.isReadable()) {
+        platform::MessageBox("File System Error\nSome Image files may be lost");
+        return true;
+    }
+    for (const QString& name : listing.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        std::error_code error;
+        std::filesystem::copy_file(QDir(oldImages).filePath(name).toStdString(),
+                                   QDir(newImages).filePath(name).toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            platform::MessageBox("Couldn't copy " + name + "\nError code: " +
+                                 QString::number(error.value()));
+    }
+    return true;
+}
+
+QString CSiteFolder::SaveFolder() {
+    const QString folder = GetSiteFolder();
+    if (!folder.isEmpty() && QDir(folder).exists())
+        return folder;
+    return SetAppDirectory();
+}

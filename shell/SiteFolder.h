@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Where sites live on disk: the application folder in the user's documents,
+// and the folder of the open site.
+class CSiteFolder {
+public:
+    // The application folder, created when missing and made current.
+    static QString SetAppDirectory();
+    // Asks for a site name and makes the new site's folder and images folder.
+    static void NewSite(QWidget* owner);
+    // Save As: makes newFolder the site folder and copies the images into it.
+    // False when the site cannot be saved there.
+    static bool CopySiteFolder(const QString& newFolder);
+    // The folder site files are written to: the site folder, or the
+    // application folder when there is none.
+    static QString SaveFolder();
+    static QString GetSiteFolder();
+};

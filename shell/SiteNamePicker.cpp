@@ -1,0 +1,84 @@
+#include "shell/SiteNamePicker.h"
+
+#include "platform/Hosting.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+bool IsNameCharacter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_';
+}
+
+} // namespace
+
+CQXSiteNamePicker::CQXSiteNamePicker(QWidget* parent)
+    : QDialog(parent), nameBox_(new QLineEdit(this)) {
+    setWindowTitle("Web Site Name");
+
+    auto* intro = new QLabel("Please enter a short name for your Web site - if you have already "
+                             "signed up with Skyvane, you should use your account name.",
+                             this);
+    intro->setWordWrap(true);
+    auto* note = new QLabel("Your site's name determines its Web address: for example, a site "
+                            "called camels would be found at " +
+                                platform::GetPublishedAddress("camels"),
+                            this);
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* label = new QLabel("Name", this);
+    nameBox_->setObjectName("siteName");
+    nameBox_->setMaxLength(128);
+    label->setBuddy(nameBox_);
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okButton");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(label);
+    nameRow->addWidget(nameBox_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(note);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttons);
+    resize(320, 200);
+}
+
+int CQXSiteNamePicker::DoModal() {
+    platform::WriteLog("  SiteName dialog initialised");
+    nameBox_->setText(QString::fromStdString(siteName_));
+    nameBox_->setFocus();
+    return platform::RunModal(*this);
+}
+
+void CQXSiteNamePicker::OnOK() {
+    const std::string name = nameBox_->text().toStdString();
+    if (name.empty()) {
+        platform::MessageBox("Please enter a name for the site");
+        return;
+    }
+    if (!std::all_of(name.begin(), name.end(),
+                     [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
+        platform::MessageBox("Please use letters, numbers, hyphen's and underscores only.");
+        return;
+    }
+    // Taken only now, so a refused name never reaches the caller, even when
+    // the user gives up with Escape afterwards.
+    siteName_ = name;
+    accept();
+}

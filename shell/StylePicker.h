@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class ISiteQueries;
+class QLineEdit;
+class QListWidget;
+
+// Asks for a new page's style and name, and keeps the site's naming rules:
+// the first page is "home", the basket page "basket", one basket and one
+// catalogue per site, "catalogueData" is reserved.
+class CStylePicker : public QDialog {
+    Q_OBJECT
+
+public:
+    CStylePicker(QWidget* parent, const ISiteQueries& site);
+
+    // The chosen style, 0 to 5, or -1 when the user cancelled.
+    int DoModal();
+    // The name as typed (UTF-8); NAME is made from it by the page.
+    std::string GetPageName() const { return pageName_; }
+
+    void reject() override;
+
+private:
+    bool IsFirstPage() const;
+    void OnStyleClicked();
+    void OnOK();
+    // The checks of the OK button, in order; false leaves the dialog open.
+    bool CheckChoice(int style);
+    void SetName(const char* name, bool readOnly);
+
+    const ISiteQueries& site_;
+    int chosenStyle_ = -2;
+    std::string pageName_;
+    QListWidget* styleList_; // owned by the dialog
+    QLineEdit* nameBox_;     // owned by the dialog
+};

@@ -1,0 +1,517 @@
+// The dialogs of the shell, driven as a user would: the style and site name
+// pickers' naming rules, the start and banner questions, the meta keywords.
+#include "shell/AboutDlg.h"
+#include "shell/AppStart.h"
+#include "shell/BannerPicker.h"
+#include "shell/MetaEditor.h"
+#include "shell/SiteNamePicker.h"
+#include "shell/SiteQueries.h"
+#include "shell/StylePicker.h"
+#include "tests/support/ModelFixture.h"
+#include "tests/support/TestLeaf.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <set>
+
+namespace {
+
+using platform::Answer;
+
+class FakeSite : public ISiteQueries {
+public:
+    int GetDocCount() const override { return docCount; }
+    bool PageExists(const std::string& name) const override { return pages.count(name) > 0; }
+    CScreen* FindInSite(const std::string& name) const override {
+        return elements.count(name) ? &found : nullptr;
+    }
+
+    int docCount = 2;
+    std::set<std::string> pages;
+    std::set<std::string> elements;
+    mutable TestLeaf found;
+};
+
+void Click(QDialog& dialog, const char* button) {
+    auto* widget = dialog.findChild<QAbstractButton*>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    // Near the left edge, where a radio button's indicator is.
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
+}
+
+QLineEdit* Box(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+}
+
+// QTest::keyClicks knows only ASCII keys; other letters go as key events
+// carrying their text, as an input method would send them.
+void Type(QDialog& dialog, const char* box, const QString& text) {
+    QLineEdit* edit = Box(dialog, box);
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void ClickStyle(QDialog& dialog, int style) {
+    auto* list = dialog.findChild<QListWidget*>("styleList");
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* item = list->item(style);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Closes a dialog that a refused OK left open, as the user would give up.
+void CancelIfOpen(QDialog& dialog) {
+    if (dialog.isVisible())
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+}
+
+class Dialogs : public ModelFixture {
+protected:
+    FakeSite site;
+};
+
+// How a style is chosen: clicked with the mouse (the click rules fill the
+// name in), or moved to with the keyboard (the name box is left alone).
+enum class Pick { None, Click, Keys };
+
+struct StyleCase {
+    const char* title;
+    int docCount;
+    std::set<std::string> pages;
+    std::set<std::string> elements;
+    Pick pick;
+    int style;
+    const char* typed;
+    std::vector<Answer> answers;
+    QStringList messages;
+    int result;
+    std::string pageName;
+};
+
+const char kBadCharacters[] = "Please use letters, numbers, hyphen's and underscores only.";
+const char kHomeCatalogue[] = "A catalogue page is not recommended as a home page.Proceed anyway?";
+const char kHomeBasket[] =
+    "You can't have a shopping basket as your home page.\nPlease choose another style.";
+const char kOneBasket[] = "You can only have one basket.\nPlease select another style.";
+const char kOneCatalogue[] = "Only one catalogue page allowed per site.\nIf more products are "
+                             "required, please add them to the page at the bottom.";
+
+const StyleCase kStyleCases[] = {
+    {"PlainPage", 2, {}, {}, Pick::Click, 3, "Our-range_2 x", {}, {}, 3, "Our-range_2 x"},
+    {"NoStyle", 2, {}, {}, Pick::None, 0, "news", {}, {"Please pick a style."}, -1, "news"},
+    {"EmptyName", 2, {}, {}, Pick::Click, 0, "", {}, {"Please enter a name for the page"}, -1, ""},
+    {"ExistingName",
+     2,
+     {"news"},
+     {},
+     Pick::Click,
+     1,
+     "news",
+     {},
+     {"There is already a page called news"},
+     -1,
+     "news"},
+    // "about us" would be saved as about_us.xml, over the existing page.
+    {"NameThatGivesExistingName",
+     2,
+     {"about_us"},
+     {},
+     Pick::Click,
+     1,
+     "about us",
+     {},
+     {"There is already a page called about us"},
+     -1,
+     "about us"},
+    {"SecondBasket", 2, {}, {"basketObj"}, Pick::Click, 5, "", {}, {kOneBasket}, -1, "basket"},
+    {"SecondBasketRefusedBeforeCharacters",
+     2,
+     {},
+     {"basketObj"},
+     Pick::Keys,
+     5,
+     "bad!",
+     {},
+     {kOneBasket},
+     -1,
+     "bad!"},
+    {"BasketNameForOtherStyle",
+     2,
+     {},
+     {},
+     Pick::Click,
+     2,
+     "basket",
+     {},
+     {"Only shopping basket pages can be called basket."},
+     -1,
+     "basket"},
+    {"HomeCatalogueAccepted",
+     2,
+     {},
+     {},
+     Pick::Keys,
+     4,
+     "home",
+     {Answer::Yes},
+     {kHomeCatalogue},
+     4,
+     "home"},
+    {"HomeCatalogueDeclined",
+     2,
+     {},
+     {},
+     Pick::Keys,
+     4,
+     "home",
+     {Answer::No},
+     {kHomeCatalogue},
+     -1,
+     "home"},
+    {"HomeBasket", 2, {}, {}, Pick::Keys, 5, "home", {}, {kHomeBasket}, -1, "home"},
+    {"ReservedName",
+     2,
+     {},
+     {},
+     Pick::Click,
+     0,
+     "catalogueData",
+     {},
+     {"Sorry, this name is reserved for server use. Please enter another."},
+     -1,
+     "catalogueData"},
+    {"BasketIsRenamed",
+     2,
+     {},
+     {},
+     Pick::Keys,
+     5,
+     "orders",
+     {},
+     {"Sorry, the shopping basket page must be called basket."},
+     5,
+     "basket"},
+    {"Punctuation", 2, {}, {}, Pick::Click, 0, "a/b", {}, {kBadCharacters}, -1, "a/b"},
+    {"NonAsciiLetter", 2, {}, {}, Pick::Click, 0, "caf\u00e9", {}, {kBadCharacters}, -1, "café"},
+    {"Catalogue", 2, {}, {}, Pick::Click, 4, "", {}, {}, 4, "catalogue"},
+    {"SecondCatalogue", 2, {}, {"cat"}, Pick::Click, 4, "", {}, {kOneCatalogue}, -1, "catalogue"},
+    {"SecondCatalogueRefusedAfterCharacters",
+     2,
+     {},
+     {"cat"},
+     Pick::Keys,
+     4,
+     "bad!",
+     {},
+     {kBadCharacters},
+     -1,
+     "bad!"},
+    {"FirstPageBasket", 1, {}, {}, Pick::Click, 5, "x", {}, {kHomeBasket}, -1, "home"},
+    {"FirstPageCatalogue",
+     1,
+     {},
+     {},
+     Pick::Click,
+     4,
+     "x",
+     {Answer::Yes},
+     {kHomeCatalogue},
+     4,
+     "home"},
+};
+
+class StyleRules : public Dialogs, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(StyleRules, OkChecksNameAndStyle) {
+    const StyleCase& c = GetParam();
+    site.docCount = c.docCount;
+    site.pages = c.pages;
+    site.elements = c.elements;
+    for (Answer answer : c.answers)
+        modal.QueueAnswer(answer);
+
+    CStylePicker picker(nullptr, site);
+    modal.QueueDialog([&](QDialog& dialog) {
+        if (c.pick == Pick::Click)
+            ClickStyle(dialog, c.style);
+        else if (c.pick == Pick::Keys)
+            dialog.findChild<QListWidget*>("styleList")->setCurrentRow(c.style);
+        Type(dialog, "pageName", c.typed);
+        Click(dialog, "okButton");
+        CancelIfOpen(dialog);
+    });
+    EXPECT_EQ(picker.DoModal(), c.result);
+    EXPECT_EQ(modal.MessageTexts(), c.messages);
+    EXPECT_EQ(picker.GetPageName(), c.pageName);
+    EXPECT_TRUE(modal.AllAnswersUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StyleRules, ::testing::ValuesIn(kStyleCases),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(Dialogs, StylesListedInOrderWithTheirPictures) {
+    CStylePicker picker(nullptr, site);
+    auto* list = picker.findChild<QListWidget*>("styleList");
+    ASSERT_NE(list, nullptr);
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->item(i)->text();
+        EXPECT_EQ(list->item(i)->icon().availableSizes(), QList<QSize>{QSize(96, 57)}) << i;
+    }
+    EXPECT_EQ(texts,
+              (QStringList{"Simple Text", "Two Columns of Text", "Single Column Text and Picture",
+                           "Two Columns of Pictures and Text", "Catalogue / Products Page",
+                           "Shopping Basket / Order Page"}));
+}
+
+TEST_F(Dialogs, FirstPageIsAlwaysHome) {
+    site.docCount = 1;
+    CStylePicker picker(nullptr, site);
+    modal.QueueDialog([](QDialog& dialog) {
+        QLineEdit* box = Box(dialog, "pageName");
+        EXPECT_TRUE(box->isReadOnly());
+        Type(dialog, "pageName", "shop");
+        for (int style : {5, 4, 0})
+            ClickStyle(dialog, style);
+        EXPECT_EQ(box->text(), "home");
+        EXPECT_TRUE(box->isReadOnly());
+        Click(dialog, "okButton");
+    });
+    EXPECT_EQ(picker.DoModal(), 0);
+    EXPECT_EQ(picker.GetPageName(), "home");
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+TEST_F(Dialogs, ClickingStylesFillsTheirNames) {
+    CStylePicker picker(nullptr, site);
+    modal.QueueDialog([](QDialog& dialog) {
+        QLineEdit* box = Box(dialog, "pageName");
+        Type(dialog, "pageName", "news");
+        const struct {
+            int style;
+            QString name;
+            bool readOnly;
+        } steps[] = {{5, "basket", true},
+                     {0, "", false},
+                     {4, "catalogue", false},
+                     {5, "basket", true},
+                     {2, "", false}};
+        for (const auto& step : steps) {
+            ClickStyle(dialog, step.style);
+            EXPECT_EQ(box->text(), step.name) << step.style;
+            EXPECT_EQ(box->isReadOnly(), step.readOnly) << step.style;
+        }
+        Type(dialog, "pageName", "range");
+        Click(dialog, "okButton");
+    });
+    EXPECT_EQ(picker.DoModal(), 2);
+    EXPECT_EQ(picker.GetPageName(), "range");
+}
+
+TEST_F(Dialogs, StylePickerClosedWithoutOkGivesMinusOne) {
+    const std::function<void(QDialog&)> closings[] = {
+        [](QDialog& dialog) { Click(dialog, "cancelButton"); },
+        [](QDialog& dialog) {
+            ClickStyle(dialog, 1);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        },
+        // Closed from outside after a refused OK had already taken the style.
+        [](QDialog& dialog) {
+            ClickStyle(dialog, 1);
+            Click(dialog, "okButton");
+            dialog.done(QDialog::Rejected);
+        },
+    };
+    for (const auto& closing : closings) {
+        CStylePicker picker(nullptr, site);
+        modal.QueueDialog(closing);
+        EXPECT_EQ(picker.DoModal(), -1);
+    }
+    EXPECT_EQ(modal.MessageTexts(), QStringList{"Please enter a name for the page"});
+}
+
+struct SiteNameCase {
+    const char* title;
+    const char* typed;
+    QStringList messages;
+    int result;
+    std::string siteName;
+};
+
+const SiteNameCase kSiteNameCases[] = {
+    {"Plain", "my-shop_1 two", {}, QDialog::Accepted, "my-shop_1 two"},
+    {"Empty", "", {"Please enter a name for the site"}, QDialog::Rejected, ""},
+    {"Punctuation", "camels!", {kBadCharacters}, QDialog::Rejected, ""},
+    {"NonAsciiLetter", "caf\u00e9", {kBadCharacters}, QDialog::Rejected, ""},
+};
+
+class SiteNameRules : public Dialogs, public ::testing::WithParamInterface<SiteNameCase> {};
+
+TEST_P(SiteNameRules, OkChecksName) {
+    const SiteNameCase& c = GetParam();
+    CQXSiteNamePicker picker(nullptr);
+    modal.QueueDialog([&](QDialog& dialog) {
+        Type(dialog, "siteName", c.typed);
+        Click(dialog, "okButton");
+        CancelIfOpen(dialog);
+    });
+    EXPECT_EQ(picker.DoModal(), c.result);
+    EXPECT_EQ(modal.MessageTexts(), c.messages);
+    EXPECT_EQ(picker.GetSiteName(), c.siteName);
+    EXPECT_EQ(ReadLog(), "  SiteName dialog initialised\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteNameRules, ::testing::ValuesIn(kSiteNameCases),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(Dialogs, SiteNameKeptWhenDialogIsEscaped) {
+    CQXSiteNamePicker picker(nullptr);
+    modal.QueueDialog([](QDialog& dialog) {
+        Type(dialog, "siteName", "camels");
+        Click(dialog, "okButton");
+    });
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(Box(dialog, "siteName")->text(), "camels");
+        Type(dialog, "siteName", "?");
+        Click(dialog, "okButton");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(picker.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(picker.GetSiteName(), "camels");
+    EXPECT_EQ(modal.MessageTexts(), QStringList{kBadCharacters});
+}
+
+TEST_F(Dialogs, StartDialogGivesChoice) {
+    const struct {
+        std::vector<const char*> clicks;
+        int result;
+    } cases[] = {
+        {{"okButton"}, CAppStart::CreateSite},
+        {{"editSite", "okButton"}, CAppStart::EditSite},
+        {{"editSite", "createSite", "okButton"}, CAppStart::CreateSite},
+        {{"editSite"}, CAppStart::kCancelled}, // then Escape
+    };
+    for (const auto& c : cases) {
+        CAppStart start(nullptr);
+        modal.QueueDialog([&](QDialog& dialog) {
+            for (const char* button : c.clicks)
+                Click(dialog, button);
+            CancelIfOpen(dialog);
+        });
+        EXPECT_EQ(start.DoModal(), c.result) << c.clicks.size();
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        shown += "  AppStart dialog initialised\n";
+    EXPECT_EQ(ReadLog(), shown);
+}
+
+TEST_F(Dialogs, StartPictureIsShown) {
+    CAppStart start(nullptr);
+    const QList<QLabel*> labels = start.findChildren<QLabel*>();
+    const bool shown = std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->pixmap().size() == QSize(182, 296);
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(Dialogs, BannerDialogGivesChoice) {
+    const struct {
+        std::vector<const char*> clicks;
+        int result;
+    } cases[] = {
+        {{"okButton"}, CQXBannerPicker::SelectBanner},
+        {{"editPage", "okButton"}, CQXBannerPicker::EditPage},
+        {{"editPage", "selectBanner", "okButton"}, CQXBannerPicker::SelectBanner},
+    };
+    for (const auto& c : cases) {
+        CQXBannerPicker banner(nullptr);
+        modal.QueueDialog([&](QDialog& dialog) {
+            for (const char* button : c.clicks)
+                Click(dialog, button);
+        });
+        EXPECT_EQ(banner.DoModal(), c.result) << c.clicks.size();
+    }
+}
+
+TEST_F(Dialogs, BannerDialogNotShownAfterCancelledStylePicker) {
+    App().SetStylePickerCancelled(true);
+    CQXBannerPicker banner(nullptr);
+    EXPECT_EQ(banner.DoModal(), -1); // the fixture fails on any dialog shown
+    EXPECT_EQ(ReadLog(), "  Banner dialog initialised\n");
+}
+
+TEST_F(Dialogs, MetaKeywordsCancelledStayAsTheyWere) {
+    CMetaEditor editor(nullptr);
+    editor.SetKeywords("camel, shop");
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(Box(dialog, "keywords")->text(), "camel, shop");
+        Type(dialog, "keywords", ", sale");
+        Click(dialog, "cancelButton");
+    });
+    EXPECT_EQ(editor.DoModal(), 0);
+    EXPECT_EQ(editor.GetKeywords(), "camel, shop");
+}
+
+TEST_F(Dialogs, MetaKeywordsAcceptedAsTyped) {
+    const struct {
+        std::string given;
+        QString typed;
+        std::string kept;
+    } cases[] = {{"camel", ", \u00a3 sale", "camel, £ sale"}, {"camel, shop", "", ""}};
+    for (const auto& c : cases) {
+        CMetaEditor editor(nullptr);
+        editor.SetKeywords(c.given);
+        modal.QueueDialog([&](QDialog& dialog) {
+            QLineEdit* box = Box(dialog, "keywords");
+            if (c.typed.isEmpty())
+                box->clear();
+            QTest::keyClick(box, Qt::Key_End); // the text shown starts selected
+            Type(dialog, "keywords", c.typed);
+            Click(dialog, "okButton");
+        });
+        EXPECT_EQ(editor.DoModal(), 1);
+        EXPECT_EQ(editor.GetKeywords(), c.kept);
+    }
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+TEST_F(Dialogs, MetaKeywordsRefuseWhatAnAttributeCannotHold) {
+    for (const char* refused : {"camel \"spitting\"", "camel\nshop", "camel\rshop"}) {
+        modal.ClearMessages();
+        CMetaEditor editor(nullptr);
+        editor.SetKeywords(refused);
+        modal.QueueDialog([](QDialog& dialog) {
+            Click(dialog, "okButton");
+            EXPECT_TRUE(dialog.isVisible());
+            Box(dialog, "keywords")->clear();
+            Type(dialog, "keywords", "camel");
+            Click(dialog, "okButton");
+        });
+        EXPECT_EQ(editor.DoModal(), 1);
+        EXPECT_EQ(editor.GetKeywords(), "camel");
+        EXPECT_EQ(modal.MessageTexts(),
+                  QStringList{"Keywords cannot contain double quotes or line breaks."});
+    }
+}
+
+TEST_F(Dialogs, AboutBoxClosesWithOk) {
+    CAboutDlg about;
+    modal.QueueDialog([](QDialog& dialog) { Click(dialog, "okButton"); });
+    EXPECT_EQ(about.DoModal(), QDialog::Accepted);
+    const QList<QLabel*> labels = about.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* label) { return label->pixmap().size() == QSize(64, 64); }));
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+// The program as a shop owner uses it: new site, pages, typing, colours and
+// keywords, saving, closing, opening, Save As, deleting pages and exiting.
+#include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
+#include "model/AppServices.h"
+#include "model/PageScreen.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocManager.h"
+#include "shell/LumoDoc.h"
+#include "shell/LumoView.h"
+#include "shell/MainFrame.h"
+#include "tests/support/ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+class Shell : public ShellFixture {
+protected:
+    void AddPage(int style, const QString& name) {
+        QueueStyle(style, name);
+        Run(ID_FILE_NEW);
+    }
+    void SaveSite() { Run(ID_FILE_SAVE); }
+    QString Status() { return Frame().statusBar()->currentMessage(); }
+    void QueueMetaTags(const QString& keywords) {
+        modal.QueueDialog([keywords](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(keywords);
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == "OK")
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+    }
+    void WriteFile(const QString& path, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    // A saved two-page site "shop" made through the program.
+    QString MakeSavedSite() {
+        StartNewSite("shop");
+        Type(DocNamed("home"), "heading", "Welcome to our shop");
+        AddPage(1, "about us");
+        Type(DocNamed("about_us"), "leftcolumn", "Tea\nCakes");
+        SaveSite();
+        return SiteFolder("shop");
+    }
+};
+
+TEST_F(Shell, NewSiteMakesFolderAndHomePage) {
+    QueueStart(true);
+    QueueSiteName("my shop");
+    QueueStyle(0);
+    ASSERT_TRUE(Start());
+    const QString folder = SiteFolder("my_shop");
+    EXPECT_TRUE(QDir(folder + "/images").exists());
+    EXPECT_EQ(Messages(), QStringList{"A new folder will be created for your site:\n\n" + folder});
+    CLumoDoc* homePage = DocNamed("home");
+    ASSERT_NE(homePage, nullptr);
+    EXPECT_EQ(homePage->GetTitle(), "my_shop/home");
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1 - [my_shop/home]");
+    ASSERT_NE(Text(homePage, "heading"), nullptr);
+    EXPECT_TRUE(Text(homePage, "heading")->GetEditor()->toPlainText().startsWith("Click here"));
+    EXPECT_FALSE(Enabled(ID_NEW_SITE));
+    EXPECT_TRUE(Enabled(ID_CLOSE_SITE));
+}
+
+TEST_F(Shell, NewSiteOnExistingFolderAsksAgain) {
+    QDir().mkpath(SiteFolder("shop"));
+    WriteFile(SiteFolder("shop") + "/keep.txt", "mine");
+    QueueStart(true);
+    modal.QueueDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QueueSiteName("shop");
+    modal.QueueAnswer(platform::Answer::No);
+    QueueSiteName("shop");
+    modal.QueueAnswer(platform::Answer::Yes);
+    QueueStyle(0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Messages(),
+              (QStringList{"Please enter a name for your site",
+                           "A site already exists with this name. Would you like to overwrite it?",
+                           "A site already exists with this name. Would you like to overwrite it?"}));
+    EXPECT_TRUE(QFile::exists(SiteFolder("shop") + "/keep.txt"));
+    EXPECT_EQ(QString::fromStdString(App().GetSiteFolder()), SiteFolder("shop"));
+}
+
+TEST_F(Shell, MakeSaveCloseAndReopenASite) {
+    StartNewSite("shop");
+    Type(DocNamed("home"), "heading", "Welcome <friends> & neighbours");
+    AddPage(1, "about us");
+    CLumoDoc* about = DocNamed("about_us");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->GetPage()->GetAttribute("TITLE"), "about us");
+    Type(about, "leftcolumn", "Tea\nCakes");
+
+    modal.QueueColour(QColor(0xff, 0xee, 0xdd));
+    Run(ID_EDIT_BACKGROUND_COLOUR);
+    QueueMetaTags("tea, cakes");
+    Run(ID_EDIT_META_TAGS);
+    SaveSite();
+    EXPECT_EQ(Status(), "Site saved...");
+
+    const QString folder = SiteFolder("shop");
+    EXPECT_EQ(ReadFile(folder + "/shop.qor"), "<FILELIST>\r\nhome.xml\r\nabout_us.xml\r\n</FILELIST>\r\n");
+    const QString homeFile = ReadFile(folder + "/home.xml");
+    EXPECT_TRUE(homeFile.startsWith("<PAGE NAME=\"home\" BGCOLOR=\"ffeedd\" TEXT=\"000000\" "
+                                    "LINK=\"0000ff\" VLINK=\"0000ff\" METAKEYS=\"tea, cakes\" "
+                                    "TITLE=\"home\" >\r\n"))
+        << homeFile.toStdString();
+    EXPECT_TRUE(homeFile.contains("Welcome &lt;friends&gt; & neighbours"));
+    EXPECT_TRUE(ReadFile(folder + "/about_us.xml").contains("Tea\r<BR/>Cakes"));
+
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    EXPECT_EQ(Messages().last(), "Do you want to save your site before closing?");
+    EXPECT_EQ(Frame().GetDocCount(), 0);
+    EXPECT_TRUE(Enabled(ID_NEW_SITE));
+    EXPECT_FALSE(Frame().ShowsPageMenus());
+
+    Frame().SetBackgroundColour(platform::MakeRGB(1, 2, 3));
+    modal.QueueFile(folder + "/shop.qor");
+    Run(ID_FILE_OPEN);
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_EQ(Text(DocNamed("home"), "heading")->GetEditor()->toPlainText(),
+              "Welcome <friends> & neighbours");
+    EXPECT_EQ(Text(DocNamed("about_us"), "leftcolumn")->GetEditor()->toPlainText(), "Tea\nCakes");
+    EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(0xff, 0xee, 0xdd));
+    EXPECT_EQ(Frame().GetMetaKeys(), "tea, cakes");
+    EXPECT_EQ(Status(), "Loaded.");
+    EXPECT_EQ(DocNamed("about_us")->GetTitle(), "shop/about_us");
+
+    SaveSite();
+    EXPECT_EQ(ReadFile(folder + "/home.xml"), homeFile); // reopened pages write the same bytes
+}
+
+TEST_F(Shell, SaveAsCopiesSiteAndPictures) {
+    const QString folder = MakeSavedSite();
+    WriteFile(folder + "/images/logo.gif", "GIF89a");
+    const QString target = home.filePath("elsewhere/shop2");
+    modal.QueueFile(target);
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Messages().last(), "A folder has been created for your site:\n\n" + target);
+    EXPECT_EQ(App().GetSiteName(), "shop2");
+    EXPECT_EQ(ReadFile(target + "/images/logo.gif"), "GIF89a");
+    EXPECT_TRUE(ReadFile(target + "/shop2.qor").contains("about_us.xml"));
+    EXPECT_TRUE(QFile::exists(target + "/home.xml"));
+    EXPECT_EQ(DocNamed("home")->GetTitle(), "shop2/home");
+}
+
+TEST_F(Shell, CancelledSaveAsSavesNothing) {
+    MakeSavedSite();
+    modal.QueueFile("");
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Messages().last(), "Not a valid filename. Site not saved.");
+    EXPECT_EQ(App().GetSiteName(), "shop");
+}
+
+TEST_F(Shell, DeletePageAsksAndLeavesItOutOfTheIndex) {
+    const QString folder = MakeSavedSite();
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE); // the active page is about_us
+    EXPECT_EQ(Messages().last(), "This will delete the page.OK?");
+    EXPECT_EQ(DocNamed("about_us"), nullptr);
+    SaveSite();
+    EXPECT_EQ(ReadFile(folder + "/shop.qor"), "<FILELIST>\r\nhome.xml\r\n</FILELIST>\r\n");
+    EXPECT_TRUE(QFile::exists(folder + "/about_us.xml")); // the file stays
+}
+
+TEST_F(Shell, DeletingTheOnlyPageClosesTheSite) {
+    StartNewSite("shop");
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE);
+    EXPECT_EQ(Messages(), QStringList{"Do you want to save your site before closing?"});
+    EXPECT_EQ(Frame().GetDocCount(), 0);
+    EXPECT_TRUE(QFile::exists(SiteFolder("shop") + "/home.xml"));
+}
+
+TEST_F(Shell, ClosingPageWindows) {
+    MakeSavedSite();
+    CChildFrame* about = app->GetDocManager().GetFrame(DocNamed("about_us"));
+    modal.QueueAnswer(platform::Answer::No);
+    about->close();
+    Settle();
+    EXPECT_NE(DocNamed("about_us"), nullptr);
+    EXPECT_EQ(Messages().last(), "This will delete the page.OK?");
+    modal.QueueAnswer(platform::Answer::Yes);
+    about->close();
+    Settle();
+    EXPECT_EQ(DocNamed("about_us"), nullptr);
+
+    modal.QueueAnswer(platform::Answer::No); // the last named page closes the site
+    app->GetDocManager().GetFrame(DocNamed("home"))->close();
+    Settle();
+    EXPECT_EQ(Messages().last(), "Do you want to save your site before closing?");
+    EXPECT_EQ(Frame().GetDocCount(), 0);
+}
+
+TEST_F(Shell, CancelledStylePickerClosesTheNewPage) {
+    StartNewSite("shop");
+    modal.QueueDialog([](QDialog& dialog) { dialog.reject(); });
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(Frame().GetDocCount(), 1);
+    EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 1);
+    EXPECT_TRUE(App().IsStylePickerCancelled());
+}
+
+TEST_F(Shell, ExitAsksToSaveOnceAndCloses) {
+    StartNewSite("shop");
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_APP_EXIT);
+    EXPECT_EQ(Messages(), QStringList{"Do you want to save your site before closing?"});
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_TRUE(QFile::exists(SiteFolder("shop") + "/shop.qor"));
+}
+
+TEST_F(Shell, ClosingWithOnlyTheStartPageAsksNothing) {
+    QueueStart(false);
+    modal.QueueFile("");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Messages(), QStringList{"No valid file selected"});
+    Frame().close();
+    Settle();
+    EXPECT_EQ(Messages(), QStringList{"No valid file selected"});
+}
+
+TEST_F(Shell, StartDialogEscapeOpensExistingSite) {
+    const QString folder = MakeSavedSite();
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    Restart();
+    modal.QueueDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    modal.QueueFile(folder + "/shop.qor");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_NE(DocNamed("about_us"), nullptr);
+}
+
+TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
+    const QString folder = MakeSavedSite();
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    Restart();
+    ASSERT_TRUE(Start({folder + "/shop.qor"}));
+    EXPECT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 3); // plus the index file's own window
+}
+
+TEST_F(Shell, CommandLinePageTakesSiteNameFromItsFolder) {
+    WriteFile(home.filePath("my shop/home.xml"), "<PAGE NAME=\"home\" TITLE=\"home\" >\r\n</PAGE>\r\n");
+    ASSERT_TRUE(Start({home.filePath("my shop/home.xml")}));
+    EXPECT_EQ(App().GetSiteName(), "my shop");
+    EXPECT_EQ(Frame().GetDocCount(), 1);
+}
+
+TEST_F(Shell, CommandsFollowTheFocus) {
+    StartNewSite("shop");
+    CLumoView* view = DocNamed("home")->GetView();
+    view->setFocus();
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    EXPECT_TRUE(Enabled(ID_EDIT_COPY));
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
+    QApplication::clipboard()->setText("");
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
+    QApplication::clipboard()->setText("Fresh bread");
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    editor->selectAll();
+    Run(ID_EDIT_PASTE);
+    EXPECT_EQ(editor->toPlainText(), "Fresh bread");
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)); // nothing handles it
+    EXPECT_FALSE(Enabled(ID_UPLOAD_SITE));
+}
+
+TEST_F(Shell, OpeningAPageWindowEmptiesTheClipboard) {
+    StartNewSite("shop");
+    QApplication::clipboard()->setText("old");
+    AddPage(0, "news");
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+}
+
+TEST_F(Shell, RightDoubleClickNamesTheElement) {
+    StartNewSite("shop");
+    CLumoView* view = DocNamed("home")->GetView();
+    QTest::mouseDClick(view->viewport(), Qt::RightButton, {}, QPoint(600, 470));
+    QTest::mouseDClick(view->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(Messages(), (QStringList{"Page", "No Object found!!"}));
+}
+
+TEST_F(Shell, HelpOpensTheInstalledStartPage) {
+    StartNewSite("shop");
+    Run(ID_HELP);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("help/htmlfiles/index.htm"));
+    EXPECT_TRUE(QFile::exists(opened[0].toLocalFile()));
+}
+
+TEST_F(Shell, FailedSaveIsReportedNotPraised) {
+    const QString folder = MakeSavedSite();
+    QFile::remove(folder + "/home.xml");
+    QDir().mkpath(folder + "/home.xml"); // a folder where the page file should go
+    SaveSite();
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().startsWith("Could not save " + folder + "/home.xml"))
+        << Messages().last().toStdString();
+    EXPECT_NE(Status(), "Site saved...");
+}
+
+struct IndexCase {
+    const char* name;
+    QByteArray index;
+    QStringList messages;
+    int pages;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+
+class IndexFiles : public Shell, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(IndexFiles, OpenWhatTheyList) {
+    const QString folder = home.filePath("site");
+    WriteFile(folder + "/home.xml", "<PAGE NAME=\"home\" TITLE=\"home\" ></PAGE>");
+    WriteFile(folder + "/shop.xml", "<PAGE NAME=\"shop\" TITLE=\"shop\" ></PAGE>");
+    WriteFile(home.filePath("secret.xml"), "<PAGE NAME=\"secret\"></PAGE>");
+    WriteFile(folder + "/site.qor", GetParam().index);
+    QueueStart(false);
+    modal.QueueFile(folder + "/site.qor");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Messages(), GetParam().messages);
+    EXPECT_EQ(Frame().GetDocCount(), GetParam().pages);
+    EXPECT_EQ(DocNamed("secret"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, IndexFiles,
+    ::testing::Values(
+        IndexCase{"Complete", "<FILELIST>\r\nhome.xml\r\nshop.xml\r\n</FILELIST>\r\n", {}, 2},
+        IndexCase{"LfAlone", "<FILELIST>\nhome.xml\n</FILELIST>\n", {}, 1},
+        IndexCase{"NoEndLine", "<FILELIST>\r\nhome.xml\r\nshop.xml\r\n", {}, 2},
+        IndexCase{"SpaceAfterStart", "<FILELIST> \r\nhome.xml\r\n</FILELIST>\r\n",
+                  {"index file corrupt"}, 0},
+        IndexCase{"Empty", "", {"index file corrupt"}, 0},
+        IndexCase{"Binary", QByteArray("\x00\xff\xfe<FILELIST>", 13), {"index file corrupt"}, 0},
+        IndexCase{"EmptyLine", "<FILELIST>\r\nhome.xml\r\n\r\n</FILELIST>\r\n",
+                  {"Unsupported File Type"}, 1},
+        IndexCase{"LineLeavingFolder", "<FILELIST>\r\n../secret.xml\r\nhome.xml\r\n</FILELIST>\r\n",
+                  {"The index file lists \"../secret.xml\", which is not a page file of the site "
+                   "folder, so it was not opened."},
+                  1},
+        IndexCase{"ListsItself", "<FILELIST>\r\nsite.qor\r\n</FILELIST>\r\n",
+                  {"The index file lists \"site.qor\", which is not a page file of the site "
+                   "folder, so it was not opened."},
+                  0},
+        IndexCase{"OverlongLineEndsList",
+                  "<FILELIST>\r\nhome.xml\r\n" + QByteArray(300, 'a') + "\r\nshop.xml\r\n", {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PageFileCase {
+    const char* name;
+    QByteArray content;
+    QString message;
+};
+
+void PrintTo(const PageFileCase& c, std::ostream* out) { *out << c.name; }
+
+class BadPageFiles : public Shell, public ::testing::WithParamInterface<PageFileCase> {};
+
+TEST_P(BadPageFiles, LeaveTheRestOfTheSiteOpen) {
+    const QString folder = home.filePath("site");
+    WriteFile(folder + "/home.xml", "<PAGE NAME=\"home\" TITLE=\"home\" ></PAGE>");
+    WriteFile(folder + "/bad.xml", GetParam().content);
+    WriteFile(folder + "/site.qor", "<FILELIST>\r\nbad.xml\r\nhome.xml\r\n</FILELIST>\r\n");
+    QueueStart(false);
+    modal.QueueFile(folder + "/site.qor");
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().endsWith(GetParam().message)) << Messages().join(" | ").toStdString();
+    EXPECT_EQ(Frame().GetDocCount(), 1);
+    EXPECT_NE(DocNamed("home"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadPageFiles,
+    ::testing::Values(
+        PageFileCase{"Empty", "", "This is not a page file."},
+        PageFileCase{"Binary", QByteArray("\x7f" "ELF\x00\x01<\x02", 8), "This is not a page file."},
+        PageFileCase{"NotAPage", "<TEXT NAME=\"x\"/>", "This is not a page file."},
+        PageFileCase{"Abandoned", "</PAGE>", "Oops-a-daisy!"},
+        PageFileCase{"NameLeavesFolder", "<PAGE NAME=\"../../evil\"></PAGE>",
+                     "/site/bad.xml is called \"../../evil\", which cannot be the name of a "
+                     "page file, so it was not opened."},
+        PageFileCase{"Huge", QByteArray(8 << 20, '\x01'), "This is not a page file."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

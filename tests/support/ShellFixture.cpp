@@ -1,0 +1,166 @@
+#include "tests/support/ShellFixture.h"
+
+#include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
+#include "model/AppServices.h"
+#include "model/PageScreen.h"
+#include "platform/ShellOpen.h"
+#include "shell/DocManager.h"
+#include "shell/LumoDoc.h"
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QPushButton* Button(QDialog& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString() << " in " << dialog.windowTitle().toStdString();
+    return nullptr;
+}
+
+void Click(QDialog& dialog, const QString& text) {
+    if (QPushButton* button = Button(dialog, text))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+void ShellFixture::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    qputenv("WEBLOOM_SETTINGS", home.filePath("settings.ini").toUtf8());
+    qputenv("WEBLOOM_LOG", home.filePath("pxlog.txt").toUtf8());
+    App() = CAppServices();
+    platform::SetOpener([this](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    app = std::make_unique<CLumoApp>();
+}
+
+void ShellFixture::TearDown() {
+    app.reset();
+    Settle();
+    platform::SetOpener(nullptr);
+    EXPECT_TRUE(modal.Unexpected().isEmpty()) << modal.Unexpected().join('\n').toStdString();
+    EXPECT_TRUE(modal.AllAnswersUsed());
+    qunsetenv("WEBLOOM_SETTINGS");
+    qunsetenv("WEBLOOM_LOG");
+}
+
+void ShellFixture::QueueStart(bool createSite) {
+    modal.QueueDialog([createSite](QDialog& dialog) {
+        for (QRadioButton* radio : dialog.findChildren<QRadioButton*>()) {
+            if (radio->text() == (createSite ? "Create a new Website" : "Edit an existing Website"))
+                QTest::mouseClick(radio, Qt::LeftButton);
+        }
+        Click(dialog, "OK");
+    });
+}
+
+void ShellFixture::QueueSiteName(const QString& name) {
+    modal.QueueDialog([name](QDialog& dialog) {
+        auto* box = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        box->setText(name);
+        Click(dialog, "OK");
+    });
+}
+
+void ShellFixture::QueueStyle(int style, const QString& name) {
+    modal.QueueDialog([style, name](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("styleList");
+        ASSERT_NE(list, nullptr);
+        QListWidgetItem* item = list->item(style);
+        list->setCurrentItem(item);
+        emit list->itemClicked(item);
+        auto* box = dialog.findChild<QLineEdit*>("pageName");
+        if (!name.isEmpty() && !box->isReadOnly())
+            box->setText(name);
+        Click(dialog, "OK");
+    });
+}
+
+void ShellFixture::Restart() {
+    app.reset();
+    Settle();
+    App() = CAppServices();
+    app = std::make_unique<CLumoApp>();
+}
+
+bool ShellFixture::Start(const QStringList& arguments) {
+    const bool started = app->InitInstance(arguments);
+    Settle();
+    Frame().activateWindow();
+    QApplication::setActiveWindow(&Frame());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    return started;
+}
+
+void ShellFixture::StartNewSite(const QString& siteName, int homeStyle) {
+    QueueStart(true);
+    QueueSiteName(siteName);
+    QueueStyle(homeStyle);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(DocNamed("home"), nullptr) << Messages().join('\n').toStdString();
+    modal.ClearMessages();
+}
+
+void ShellFixture::Settle() {
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void ShellFixture::Run(int command) {
+    Frame().RunCommand(command);
+    Settle();
+}
+
+bool ShellFixture::Enabled(int command) { return Frame().IsCommandEnabled(command); }
+
+CMainFrame& ShellFixture::Frame() { return app->GetMainFrame(); }
+
+CLumoDoc* ShellFixture::ActiveDoc() { return app->GetDocManager().GetActiveDocument(); }
+
+CLumoDoc* ShellFixture::DocNamed(const std::string& name) {
+    for (CLumoDoc* document : Frame().GetDocs()) {
+        if (document->GetPage() && document->GetPage()->GetAttribute("NAME") == name)
+            return document;
+    }
+    return nullptr;
+}
+
+CTextScreen* ShellFixture::Text(CLumoDoc* document, const std::string& name) {
+    return document ? dynamic_cast<CTextScreen*>(document->FindObject(name)) : nullptr;
+}
+
+void ShellFixture::Type(CLumoDoc* document, const std::string& textName, const QString& text) {
+    CTextScreen* element = Text(document, textName);
+    ASSERT_NE(element, nullptr) << textName;
+    ASSERT_NE(element->GetEditor(), nullptr) << textName;
+    element->GetEditor()->setPlainText(text);
+}
+
+QString ShellFixture::SiteFolder(const QString& siteName) const {
+    return home.filePath("Documents/QORWebloom/" + siteName);
+}
+
+QString ShellFixture::ReadFile(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
