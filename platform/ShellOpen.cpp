@@ -13,7 +13,9 @@ Opener& InstalledOpener() {
 
 } // namespace
 
-void SetOpener(Opener opener) { InstalledOpener() = std::move(opener); }
+void SetOpener(Opener opener) {
+    InstalledOpener() = std::move(opener);
+}
 
 bool ShellOpen(const QUrl& url) {
     if (InstalledOpener())

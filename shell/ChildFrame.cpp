@@ -28,7 +28,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     if (!document)
         return;
     const QString title = document->GetTitle();
-    if (!title.contains("/Untitled") && !title.isEmpty()) {
+    if (!title.contains("/Untitled") && !title.isEmpty() && document->IsListed()) {
         CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
         if (frame.GetDocCount() == 1) {
             frame.CloseSite();

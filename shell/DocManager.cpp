@@ -10,7 +10,9 @@
 
 CDocManager::CDocManager(QMdiArea& area) : area_(area) {}
 
-CDocManager::~CDocManager() { CloseAll(); }
+CDocManager::~CDocManager() {
+    CloseAll();
+}
 
 CLumoDoc& CDocManager::CreateDocumentAndFrame() {
     documents_.push_back(std::make_unique<CLumoDoc>());

@@ -15,8 +15,10 @@
 #include "shell/MainFrame.h"
 #include "shell/SiteFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMdiArea>
 
 namespace {
@@ -32,6 +34,7 @@ CLumoApp::CLumoApp() {
     theApp = this;
     QCoreApplication::setOrganizationName("Korvane");
     QCoreApplication::setApplicationName("Webloom1");
+    QApplication::setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
 }
 
 CLumoApp::~CLumoApp() {
@@ -45,9 +48,13 @@ CLumoApp::~CLumoApp() {
     platform::CloseLog();
 }
 
-CLumoApp& CLumoApp::Instance() { return *theApp; }
+CLumoApp& CLumoApp::Instance() {
+    return *theApp;
+}
 
-bool CLumoApp::HasInstance() { return theApp != nullptr; }
+bool CLumoApp::HasInstance() {
+    return theApp != nullptr;
+}
 
 bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenLog(platform::DefaultLogPath());

@@ -25,17 +25,22 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sstream>
 
 namespace {
 
 const char kSiteFilter[] = "Webloom Files (*.qor)";
 
-CMainFrame& MainFrame() { return CLumoApp::Instance().GetMainFrame(); }
+CMainFrame& MainFrame() {
+    return CLumoApp::Instance().GetMainFrame();
+}
 
 } // namespace
 
-CLumoDoc::CLumoDoc() { title_ = "Untitled"; }
+CLumoDoc::CLumoDoc() {
+    title_ = "Untitled";
+}
 
 CLumoDoc::~CLumoDoc() = default;
 
@@ -58,7 +63,9 @@ bool CLumoDoc::OnNewDocument() {
     return true;
 }
 
-void CLumoDoc::ReplacePage(std::unique_ptr<CPageScreen> page) { page_ = std::move(page); }
+void CLumoDoc::ReplacePage(std::unique_ptr<CPageScreen> page) {
+    page_ = std::move(page);
+}
 
 void CLumoDoc::GiveEmptyPage() {
     platform::WriteLog("NEW CPageScreen");
@@ -120,9 +127,15 @@ void CLumoDoc::OnCloseDocument() {
     CLumoApp::Instance().GetDocManager().CloseDocument(this);
 }
 
+bool CLumoDoc::IsListed() const {
+    const std::vector<CLumoDoc*>& listed = MainFrame().GetDocs();
+    return std::find(listed.begin(), listed.end(), this) != listed.end();
+}
+
 void CLumoDoc::RemovePage() {
     platform::WriteLog("DOC - RemovePage");
-    MainFrame().RemoveDoc(this);
+    if (IsListed())
+        MainFrame().RemoveDoc(this);
     platform::WriteLog("DOC - RemovePage - couldn't find NavBar or cancelled style picker");
 }
 
@@ -161,7 +174,9 @@ QSize CLumoDoc::GetPageSize() const {
     return page_->GetSize() + QSize(15, 15);
 }
 
-CScreen* CLumoDoc::HitTest(int x, int y) { return page_ ? page_->HitTest(x, y) : nullptr; }
+CScreen* CLumoDoc::HitTest(int x, int y) {
+    return page_ ? page_->HitTest(x, y) : nullptr;
+}
 
 void CLumoDoc::Notify(std::unique_ptr<CNotification>) {
     platform::WriteLog("DOC Notify");
@@ -181,7 +196,9 @@ CScreen* CLumoDoc::FindObject(const std::string& name) {
     return page_ ? page_->FindObject(name) : nullptr;
 }
 
-IPageView* CLumoDoc::GetFirstView() { return view_; }
+IPageView* CLumoDoc::GetFirstView() {
+    return view_;
+}
 
 bool CLumoDoc::PickStyleAndName(int& style, std::string& name) {
     CStylePicker picker(view_, MainFrame());
@@ -250,8 +267,8 @@ void CLumoDoc::OnFileOpen() {
     // Closing the site may have closed this very document.
     CLumoDoc* self = app.GetDocManager().Holds(this) ? this : nullptr;
     CSiteFolder::SetAppDirectory();
-    const QString path = platform::GetOpenFileName(
-        {&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
+    const QString path =
+        platform::GetOpenFileName({&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
     if (path.isEmpty()) {
         platform::MessageBox("No valid file selected");
         platform::SetStatusText(QString());
@@ -299,7 +316,9 @@ void CLumoDoc::SaveAs() {
 
 void CLumoDoc::OnFileClose() {
     platform::WriteLog("DOC - OnFileClose");
-    if (title_ == "/Untitled") {
+    // A window left empty by a file that could not be opened is no page of
+    // the site: it goes without touching the site.
+    if (title_ == "/Untitled" || !IsListed()) {
         OnCloseDocument();
         return;
     }

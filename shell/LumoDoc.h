@@ -38,6 +38,9 @@ public:
     const QString& GetPathName() const { return pathName_; }
     void SetPathName(const QString& path) { pathName_ = path; }
 
+    // Whether the page is one of the site's (in the main window's list); a
+    // document left with an empty page after a failed open is not.
+    bool IsListed() const;
     void AttachView(CLumoView* view) { view_ = view; }
     CLumoView* GetView() const { return view_; }
     CPageScreen* GetPage() const { return page_.get(); }

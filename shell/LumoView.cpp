@@ -112,7 +112,9 @@ void CLumoView::resizeEvent(QResizeEvent* event) {
     OnUpdate();
 }
 
-void CLumoView::scrollContentsBy(int, int) { viewport()->update(); }
+void CLumoView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 void CLumoView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)

@@ -40,7 +40,7 @@ bool IsPageFileLine(const std::string& line) {
 
 CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)) {
     setWindowTitle("Webloom1");
-    setWindowIcon(QIcon(":/bitmaps/program-icon.png"));
+    setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
     setCentralWidget(mdiArea_);
     mdiArea_->setViewMode(QMdiArea::SubWindowView);
     resize(1000, 760);
@@ -62,7 +62,9 @@ CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)) {
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() { platform::SetStatusSink(nullptr); }
+CMainFrame::~CMainFrame() {
+    platform::SetStatusSink(nullptr);
+}
 
 QAction* CMainFrame::AddAction(int id, const QString& text, const QString& prompt,
                                const QList<QKeySequence>& keys) {
@@ -80,9 +82,11 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QString& promp
 }
 
 void CMainFrame::CreateActions() {
-    const auto key = [](const char* text) { return QKeySequence(text); };
-    AddAction(ID_FILE_OPEN, "&Open Site", "Open an existing Skyvane site from your hard drive\nOpen",
-              {key("Ctrl+O")});
+    const auto key = [](const char* text) {
+        return QKeySequence(text);
+    };
+    AddAction(ID_FILE_OPEN, "&Open Site",
+              "Open an existing Skyvane site from your hard drive\nOpen", {key("Ctrl+O")});
     AddAction(ID_NEW_SITE, "New &Site", "Create a new Skyvane site\nNew");
     AddAction(ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents\nExit");
     AddAction(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar")
@@ -97,7 +101,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_FILE_SAVE, "&Save Site", "Save this site\nSave", {key("Ctrl+S")});
     AddAction(ID_FILE_SAVE_AS, "Save Site &As...", "Save this site with a new name\nSave As");
     AddAction(ID_FILE_PRINT, "&Print...", "Print the active page\nPrint", {key("Ctrl+P")});
-    AddAction(ID_FILE_PRINT_PREVIEW, "Print Pre&view", "Show the page as it will be printed\nPreview");
+    AddAction(ID_FILE_PRINT_PREVIEW, "Print Pre&view",
+              "Show the page as it will be printed\nPreview");
     AddAction(ID_UPLOAD_SITE, "&Upload Site", "Upload this site to Skyvane\nUpload");
     AddAction(ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo",
               {key("Ctrl+Z"), key("Alt+Backspace")});
@@ -117,15 +122,16 @@ void CMainFrame::CreateActions() {
               "Change the site's link-text colour\nEdit Link");
     AddAction(ID_EDIT_META_TAGS, "Edit &Meta Tags", "Edit the meta tags for this site\nEdit Tags");
     AddAction(ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows");
-    AddAction(ID_WINDOW_TILE_HORZ, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows");
+    AddAction(ID_WINDOW_TILE_HORZ, "&Tile",
+              "Arrange windows as non-overlapping tiles\nTile Windows");
     AddAction(ID_NEXT_PANE, "Next Pane", "Switch to the next window pane\nNext Pane", {key("F6")});
-    AddAction(ID_PREV_PANE, "Previous Pane", "Switch back to the previous window pane\nPrevious Pane",
-              {key("Shift+F6")});
-    actions_[ID_FILE_OPEN]->setIcon(QIcon(":/bitmaps/toolbar-open.png"));
-    actions_[ID_FILE_SAVE]->setIcon(QIcon(":/bitmaps/toolbar-save.png"));
-    actions_[ID_EDIT_CUT]->setIcon(QIcon(":/bitmaps/toolbar-cut.png"));
-    actions_[ID_EDIT_COPY]->setIcon(QIcon(":/bitmaps/toolbar-copy.png"));
-    actions_[ID_EDIT_PASTE]->setIcon(QIcon(":/bitmaps/toolbar-paste.png"));
+    AddAction(ID_PREV_PANE, "Previous Pane",
+              "Switch back to the previous window pane\nPrevious Pane", {key("Shift+F6")});
+    actions_[ID_FILE_OPEN]->setIcon(QIcon(":/bitmaps/toolbar-open-folder.png"));
+    actions_[ID_FILE_SAVE]->setIcon(QIcon(":/bitmaps/toolbar-save-disk.png"));
+    actions_[ID_EDIT_CUT]->setIcon(QIcon(":/bitmaps/toolbar-cut-scissors.png"));
+    actions_[ID_EDIT_COPY]->setIcon(QIcon(":/bitmaps/toolbar-copy-sheets.png"));
+    actions_[ID_EDIT_PASTE]->setIcon(QIcon(":/bitmaps/toolbar-paste-clipboard.png"));
 }
 
 void CMainFrame::CreateMenus() {
@@ -169,7 +175,9 @@ void CMainFrame::CreateToolBar() {
     toolBar_->addAction(actions_.at(ID_EDIT_PASTE));
 }
 
-bool CMainFrame::ShowsPageMenus() const { return !mdiArea_->subWindowList().isEmpty(); }
+bool CMainFrame::ShowsPageMenus() const {
+    return !mdiArea_->subWindowList().isEmpty();
+}
 
 void CMainFrame::UpdateMenuBar() {
     const std::vector<QMenu*>& wanted = ShowsPageMenus() ? pageMenus_ : noPageMenus_;
@@ -331,7 +339,8 @@ bool CMainFrame::SaveSite() {
                                   pageFiles) &&
                 saved;
     platform::WriteLog("MainFrame - save done");
-    platform::SetStatusText(saved ? "Site saved..." : "Site not saved: some files could not be written.");
+    platform::SetStatusText(saved ? "Site saved..."
+                                  : "Site not saved: some files could not be written.");
     return saved;
 }
 

@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <filesystem>
 
-QString CSiteFolder::GetSiteFolder() { return QString::fromStdString(App().GetSiteFolder()); }
+QString CSiteFolder::GetSiteFolder() {
+    return QString::fromStdString(App().GetSiteFolder());
+}
 
 QString CSiteFolder::SetAppDirectory() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -79,14 +81,15 @@ bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
         platform::MessageBox("File System Error\nSome Image files may be lost");
         return true;
     }
-    for (const QString& name : listing.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString& name :
+         listing.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         std::error_code error;
         std::filesystem::copy_file(QDir(oldImages).filePath(name).toStdString(),
                                    QDir(newImages).filePath(name).toStdString(),
                                    std::filesystem::copy_options::overwrite_existing, error);
         if (error)
-            platform::MessageBox("Couldn't copy " + name + "\nError code: " +
-                                 QString::number(error.value()));
+            platform::MessageBox("Couldn't copy " + name +
+                                 "\nError code: " + QString::number(error.value()));
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <optional>
 #include <set>
 
 namespace {
@@ -86,16 +87,20 @@ enum class Pick { None, Click, Keys };
 struct StyleCase {
     const char* title;
     int docCount;
-    std::set<std::string> pages;
-    std::set<std::string> elements;
+    const char* page;    // NAME of an open page, "" for none
+    const char* element; // element on some open page, "" for none
     Pick pick;
     int style;
     const char* typed;
-    std::vector<Answer> answers;
-    QStringList messages;
+    std::optional<Answer> answer;
+    const char* message; // "" for none
     int result;
     std::string pageName;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 const char kBadCharacters[] = "Please use letters, numbers, hyphen's and underscores only.";
 const char kHomeCatalogue[] = "A catalogue page is not recommended as a home page.Proceed anyway?";
@@ -104,129 +109,43 @@ const char kHomeBasket[] =
 const char kOneBasket[] = "You can only have one basket.\nPlease select another style.";
 const char kOneCatalogue[] = "Only one catalogue page allowed per site.\nIf more products are "
                              "required, please add them to the page at the bottom.";
+const char kNotBasket[] = "Only shopping basket pages can be called basket.";
+const char kMustBeBasket[] = "Sorry, the shopping basket page must be called basket.";
+const char kReserved[] = "Sorry, this name is reserved for server use. Please enter another.";
+const auto kNone = std::nullopt;
 
 const StyleCase kStyleCases[] = {
-    {"PlainPage", 2, {}, {}, Pick::Click, 3, "Our-range_2 x", {}, {}, 3, "Our-range_2 x"},
-    {"NoStyle", 2, {}, {}, Pick::None, 0, "news", {}, {"Please pick a style."}, -1, "news"},
-    {"EmptyName", 2, {}, {}, Pick::Click, 0, "", {}, {"Please enter a name for the page"}, -1, ""},
-    {"ExistingName",
-     2,
-     {"news"},
-     {},
-     Pick::Click,
-     1,
-     "news",
-     {},
-     {"There is already a page called news"},
-     -1,
-     "news"},
+    {"PlainPage", 2, "", "", Pick::Click, 3, "Our-range_2 x", kNone, "", 3, "Our-range_2 x"},
+    {"NoStyle", 2, "", "", Pick::None, 0, "news", kNone, "Please pick a style.", -1, "news"},
+    {"EmptyName", 2, "", "", Pick::Click, 0, "", kNone, "Please enter a name for the page", -1, ""},
+    {"ExistingName", 2, "news", "", Pick::Click, 1, "news", kNone,
+     "There is already a page called news", -1, "news"},
     // "about us" would be saved as about_us.xml, over the existing page.
-    {"NameThatGivesExistingName",
-     2,
-     {"about_us"},
-     {},
-     Pick::Click,
-     1,
-     "about us",
-     {},
-     {"There is already a page called about us"},
-     -1,
-     "about us"},
-    {"SecondBasket", 2, {}, {"basketObj"}, Pick::Click, 5, "", {}, {kOneBasket}, -1, "basket"},
-    {"SecondBasketRefusedBeforeCharacters",
-     2,
-     {},
-     {"basketObj"},
-     Pick::Keys,
-     5,
-     "bad!",
-     {},
-     {kOneBasket},
-     -1,
-     "bad!"},
-    {"BasketNameForOtherStyle",
-     2,
-     {},
-     {},
-     Pick::Click,
-     2,
-     "basket",
-     {},
-     {"Only shopping basket pages can be called basket."},
-     -1,
+    {"NameThatGivesExistingName", 2, "about_us", "", Pick::Click, 1, "about us", kNone,
+     "There is already a page called about us", -1, "about us"},
+    {"SecondBasket", 2, "", "basketObj", Pick::Click, 5, "", kNone, kOneBasket, -1, "basket"},
+    {"SecondBasketRefusedBeforeCharacters", 2, "", "basketObj", Pick::Keys, 5, "bad!", kNone,
+     kOneBasket, -1, "bad!"},
+    {"BasketNameForOtherStyle", 2, "", "", Pick::Click, 2, "basket", kNone, kNotBasket, -1,
      "basket"},
-    {"HomeCatalogueAccepted",
-     2,
-     {},
-     {},
-     Pick::Keys,
-     4,
-     "home",
-     {Answer::Yes},
-     {kHomeCatalogue},
-     4,
+    {"HomeCatalogueAccepted", 2, "", "", Pick::Keys, 4, "home", Answer::Yes, kHomeCatalogue, 4,
      "home"},
-    {"HomeCatalogueDeclined",
-     2,
-     {},
-     {},
-     Pick::Keys,
-     4,
-     "home",
-     {Answer::No},
-     {kHomeCatalogue},
-     -1,
+    {"HomeCatalogueDeclined", 2, "", "", Pick::Keys, 4, "home", Answer::No, kHomeCatalogue, -1,
      "home"},
-    {"HomeBasket", 2, {}, {}, Pick::Keys, 5, "home", {}, {kHomeBasket}, -1, "home"},
-    {"ReservedName",
-     2,
-     {},
-     {},
-     Pick::Click,
-     0,
-     "catalogueData",
-     {},
-     {"Sorry, this name is reserved for server use. Please enter another."},
-     -1,
+    {"HomeBasket", 2, "", "", Pick::Keys, 5, "home", kNone, kHomeBasket, -1, "home"},
+    {"ReservedName", 2, "", "", Pick::Click, 0, "catalogueData", kNone, kReserved, -1,
      "catalogueData"},
-    {"BasketIsRenamed",
-     2,
-     {},
-     {},
-     Pick::Keys,
-     5,
-     "orders",
-     {},
-     {"Sorry, the shopping basket page must be called basket."},
-     5,
-     "basket"},
-    {"Punctuation", 2, {}, {}, Pick::Click, 0, "a/b", {}, {kBadCharacters}, -1, "a/b"},
-    {"NonAsciiLetter", 2, {}, {}, Pick::Click, 0, "caf\u00e9", {}, {kBadCharacters}, -1, "café"},
-    {"Catalogue", 2, {}, {}, Pick::Click, 4, "", {}, {}, 4, "catalogue"},
-    {"SecondCatalogue", 2, {}, {"cat"}, Pick::Click, 4, "", {}, {kOneCatalogue}, -1, "catalogue"},
-    {"SecondCatalogueRefusedAfterCharacters",
-     2,
-     {},
-     {"cat"},
-     Pick::Keys,
-     4,
-     "bad!",
-     {},
-     {kBadCharacters},
-     -1,
-     "bad!"},
-    {"FirstPageBasket", 1, {}, {}, Pick::Click, 5, "x", {}, {kHomeBasket}, -1, "home"},
-    {"FirstPageCatalogue",
-     1,
-     {},
-     {},
-     Pick::Click,
-     4,
-     "x",
-     {Answer::Yes},
-     {kHomeCatalogue},
-     4,
-     "home"},
+    {"BasketIsRenamed", 2, "", "", Pick::Keys, 5, "orders", kNone, kMustBeBasket, 5, "basket"},
+    {"Punctuation", 2, "", "", Pick::Click, 0, "a/b", kNone, kBadCharacters, -1, "a/b"},
+    {"NonAsciiLetter", 2, "", "", Pick::Click, 0, "caf\u00e9", kNone, kBadCharacters, -1,
+     "caf\u00e9"},
+    {"Catalogue", 2, "", "", Pick::Click, 4, "", kNone, "", 4, "catalogue"},
+    {"SecondCatalogue", 2, "", "cat", Pick::Click, 4, "", kNone, kOneCatalogue, -1, "catalogue"},
+    {"SecondCatalogueRefusedAfterCharacters", 2, "", "cat", Pick::Keys, 4, "bad!", kNone,
+     kBadCharacters, -1, "bad!"},
+    // The first page keeps "home" whatever is clicked or typed.
+    {"FirstPageBasket", 1, "", "", Pick::Click, 5, "x", kNone, kHomeBasket, -1, "home"},
+    {"FirstPageCatalogue", 1, "", "", Pick::Click, 4, "x", Answer::Yes, kHomeCatalogue, 4, "home"},
 };
 
 class StyleRules : public Dialogs, public ::testing::WithParamInterface<StyleCase> {};
@@ -234,10 +153,12 @@ class StyleRules : public Dialogs, public ::testing::WithParamInterface<StyleCas
 TEST_P(StyleRules, OkChecksNameAndStyle) {
     const StyleCase& c = GetParam();
     site.docCount = c.docCount;
-    site.pages = c.pages;
-    site.elements = c.elements;
-    for (Answer answer : c.answers)
-        modal.QueueAnswer(answer);
+    if (*c.page)
+        site.pages.insert(c.page);
+    if (*c.element)
+        site.elements.insert(c.element);
+    if (c.answer)
+        modal.QueueAnswer(*c.answer);
 
     CStylePicker picker(nullptr, site);
     modal.QueueDialog([&](QDialog& dialog) {
@@ -250,7 +171,7 @@ TEST_P(StyleRules, OkChecksNameAndStyle) {
         CancelIfOpen(dialog);
     });
     EXPECT_EQ(picker.DoModal(), c.result);
-    EXPECT_EQ(modal.MessageTexts(), c.messages);
+    EXPECT_EQ(modal.MessageTexts(), *c.message ? QStringList{c.message} : QStringList());
     EXPECT_EQ(picker.GetPageName(), c.pageName);
     EXPECT_TRUE(modal.AllAnswersUsed());
 }
@@ -346,6 +267,10 @@ struct SiteNameCase {
     int result;
     std::string siteName;
 };
+
+void PrintTo(const SiteNameCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 const SiteNameCase kSiteNameCases[] = {
     {"Plain", "my-shop_1 two", {}, QDialog::Accepted, "my-shop_1 two"},

@@ -87,10 +87,11 @@ TEST_F(Shell, NewSiteOnExistingFolderAsksAgain) {
     modal.QueueAnswer(platform::Answer::Yes);
     QueueStyle(0);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Messages(),
-              (QStringList{"Please enter a name for your site",
-                           "A site already exists with this name. Would you like to overwrite it?",
-                           "A site already exists with this name. Would you like to overwrite it?"}));
+    EXPECT_EQ(
+        Messages(),
+        (QStringList{"Please enter a name for your site",
+                     "A site already exists with this name. Would you like to overwrite it?",
+                     "A site already exists with this name. Would you like to overwrite it?"}));
     EXPECT_TRUE(QFile::exists(SiteFolder("shop") + "/keep.txt"));
     EXPECT_EQ(QString::fromStdString(App().GetSiteFolder()), SiteFolder("shop"));
 }
@@ -112,7 +113,8 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(Status(), "Site saved...");
 
     const QString folder = SiteFolder("shop");
-    EXPECT_EQ(ReadFile(folder + "/shop.qor"), "<FILELIST>\r\nhome.xml\r\nabout_us.xml\r\n</FILELIST>\r\n");
+    EXPECT_EQ(ReadFile(folder + "/shop.qor"),
+              "<FILELIST>\r\nhome.xml\r\nabout_us.xml\r\n</FILELIST>\r\n");
     const QString homeFile = ReadFile(folder + "/home.xml");
     EXPECT_TRUE(homeFile.startsWith("<PAGE NAME=\"home\" BGCOLOR=\"ffeedd\" TEXT=\"000000\" "
                                     "LINK=\"0000ff\" VLINK=\"0000ff\" METAKEYS=\"tea, cakes\" "
@@ -257,7 +259,8 @@ TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
 }
 
 TEST_F(Shell, CommandLinePageTakesSiteNameFromItsFolder) {
-    WriteFile(home.filePath("my shop/home.xml"), "<PAGE NAME=\"home\" TITLE=\"home\" >\r\n</PAGE>\r\n");
+    WriteFile(home.filePath("my shop/home.xml"),
+              "<PAGE NAME=\"home\" TITLE=\"home\" >\r\n</PAGE>\r\n");
     ASSERT_TRUE(Start({home.filePath("my shop/home.xml")}));
     EXPECT_EQ(App().GetSiteName(), "my shop");
     EXPECT_EQ(Frame().GetDocCount(), 1);
@@ -300,6 +303,17 @@ TEST_F(Shell, RightDoubleClickNamesTheElement) {
     EXPECT_EQ(Messages(), (QStringList{"Page", "No Object found!!"}));
 }
 
+TEST_F(Shell, PrintPreviewDrawsThePage) {
+    StartNewSite("shop");
+    bool shown = false;
+    modal.QueueDialog([&shown](QDialog& dialog) {
+        shown = dialog.inherits("QPrintPreviewDialog");
+        dialog.reject();
+    });
+    Run(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(Shell, HelpOpensTheInstalledStartPage) {
     StartNewSite("shop");
     Run(ID_HELP);
@@ -326,7 +340,9 @@ struct IndexCase {
     int pages;
 };
 
-void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const IndexCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IndexFiles : public Shell, public ::testing::WithParamInterface<IndexCase> {};
 
@@ -350,22 +366,30 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"Complete", "<FILELIST>\r\nhome.xml\r\nshop.xml\r\n</FILELIST>\r\n", {}, 2},
         IndexCase{"LfAlone", "<FILELIST>\nhome.xml\n</FILELIST>\n", {}, 1},
         IndexCase{"NoEndLine", "<FILELIST>\r\nhome.xml\r\nshop.xml\r\n", {}, 2},
-        IndexCase{"SpaceAfterStart", "<FILELIST> \r\nhome.xml\r\n</FILELIST>\r\n",
-                  {"index file corrupt"}, 0},
+        IndexCase{"SpaceAfterStart",
+                  "<FILELIST> \r\nhome.xml\r\n</FILELIST>\r\n",
+                  {"index file corrupt"},
+                  0},
         IndexCase{"Empty", "", {"index file corrupt"}, 0},
         IndexCase{"Binary", QByteArray("\x00\xff\xfe<FILELIST>", 13), {"index file corrupt"}, 0},
-        IndexCase{"EmptyLine", "<FILELIST>\r\nhome.xml\r\n\r\n</FILELIST>\r\n",
-                  {"Unsupported File Type"}, 1},
-        IndexCase{"LineLeavingFolder", "<FILELIST>\r\n../secret.xml\r\nhome.xml\r\n</FILELIST>\r\n",
+        IndexCase{"EmptyLine",
+                  "<FILELIST>\r\nhome.xml\r\n\r\n</FILELIST>\r\n",
+                  {"Unsupported File Type"},
+                  1},
+        IndexCase{"LineLeavingFolder",
+                  "<FILELIST>\r\n../secret.xml\r\nhome.xml\r\n</FILELIST>\r\n",
                   {"The index file lists \"../secret.xml\", which is not a page file of the site "
                    "folder, so it was not opened."},
                   1},
-        IndexCase{"ListsItself", "<FILELIST>\r\nsite.qor\r\n</FILELIST>\r\n",
+        IndexCase{"ListsItself",
+                  "<FILELIST>\r\nsite.qor\r\n</FILELIST>\r\n",
                   {"The index file lists \"site.qor\", which is not a page file of the site "
                    "folder, so it was not opened."},
                   0},
         IndexCase{"OverlongLineEndsList",
-                  "<FILELIST>\r\nhome.xml\r\n" + QByteArray(300, 'a') + "\r\nshop.xml\r\n", {}, 1}),
+                  "<FILELIST>\r\nhome.xml\r\n" + QByteArray(300, 'a') + "\r\nshop.xml\r\n",
+                  {},
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PageFileCase {
@@ -374,7 +398,9 @@ struct PageFileCase {
     QString message;
 };
 
-void PrintTo(const PageFileCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PageFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadPageFiles : public Shell, public ::testing::WithParamInterface<PageFileCase> {};
 
@@ -387,8 +413,20 @@ TEST_P(BadPageFiles, LeaveTheRestOfTheSiteOpen) {
     modal.QueueFile(folder + "/site.qor");
     ASSERT_TRUE(Start());
     ASSERT_FALSE(Messages().isEmpty());
-    EXPECT_TRUE(Messages().last().endsWith(GetParam().message)) << Messages().join(" | ").toStdString();
+    EXPECT_TRUE(Messages().last().endsWith(GetParam().message))
+        << Messages().join(" | ").toStdString();
     EXPECT_EQ(Frame().GetDocCount(), 1);
+    EXPECT_NE(DocNamed("home"), nullptr);
+
+    // The empty window of the bad file closes alone, without a question.
+    CDocManager& manager = app->GetDocManager();
+    for (QMdiSubWindow* window : Frame().GetMdiArea().subWindowList()) {
+        auto* frame = static_cast<CChildFrame*>(window);
+        if (frame->GetDocument() && !frame->GetDocument()->IsListed())
+            frame->close();
+    }
+    Settle();
+    EXPECT_EQ(manager.GetDocumentCount(), 1);
     EXPECT_NE(DocNamed("home"), nullptr);
 }
 
@@ -396,7 +434,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadPageFiles,
     ::testing::Values(
         PageFileCase{"Empty", "", "This is not a page file."},
-        PageFileCase{"Binary", QByteArray("\x7f" "ELF\x00\x01<\x02", 8), "This is not a page file."},
+        PageFileCase{"Binary",
+                     QByteArray("\x7f"
+                                "ELF\x00\x01<\x02",
+                                8),
+                     "This is not a page file."},
         PageFileCase{"NotAPage", "<TEXT NAME=\"x\"/>", "This is not a page file."},
         PageFileCase{"Abandoned", "</PAGE>", "Oops-a-daisy!"},
         PageFileCase{"NameLeavesFolder", "<PAGE NAME=\"../../evil\"></PAGE>",

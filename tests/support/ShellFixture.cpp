@@ -25,7 +25,8 @@ QPushButton* Button(QDialog& dialog, const QString& text) {
         if (button->text() == text)
             return button;
     }
-    ADD_FAILURE() << "no button " << text.toStdString() << " in " << dialog.windowTitle().toStdString();
+    ADD_FAILURE() << "no button " << text.toStdString() << " in "
+                  << dialog.windowTitle().toStdString();
     return nullptr;
 }
 
@@ -131,11 +132,17 @@ void ShellFixture::Run(int command) {
     Settle();
 }
 
-bool ShellFixture::Enabled(int command) { return Frame().IsCommandEnabled(command); }
+bool ShellFixture::Enabled(int command) {
+    return Frame().IsCommandEnabled(command);
+}
 
-CMainFrame& ShellFixture::Frame() { return app->GetMainFrame(); }
+CMainFrame& ShellFixture::Frame() {
+    return app->GetMainFrame();
+}
 
-CLumoDoc* ShellFixture::ActiveDoc() { return app->GetDocManager().GetActiveDocument(); }
+CLumoDoc* ShellFixture::ActiveDoc() {
+    return app->GetDocManager().GetActiveDocument();
+}
 
 CLumoDoc* ShellFixture::DocNamed(const std::string& name) {
     for (CLumoDoc* document : Frame().GetDocs()) {
