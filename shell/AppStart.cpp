@@ -1,11 +1,12 @@
 #include "shell/AppStart.h"
 
+#include "shell/DialogButtons.h"
+
 #include "platform/Log.h"
 #include "platform/Modal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,11 +31,6 @@ CAppStart::CAppStart(QWidget* parent) : QDialog(parent) {
     connect(createButton_, &QRadioButton::clicked, this, [this] { choice_ = CreateSite; });
     connect(edit, &QRadioButton::clicked, this, [this] { choice_ = EditSite; });
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
     auto* right = new QVBoxLayout;
     right->addWidget(welcome);
     right->addSpacing(12);
@@ -42,9 +38,7 @@ CAppStart::CAppStart(QWidget* parent) : QDialog(parent) {
     right->addWidget(createButton_);
     right->addWidget(edit);
     right->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
+    QHBoxLayout* buttons = MakeButtonRow(*this, [this] { accept(); });
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignTop);

@@ -1,12 +1,13 @@
 #include "shell/BannerPicker.h"
 
+#include "shell/DialogButtons.h"
+
 #include "model/AppServices.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -31,14 +32,7 @@ CQXBannerPicker::CQXBannerPicker(QWidget* parent) : QDialog(parent) {
     connect(selectButton_, &QRadioButton::clicked, this, [this] { choice_ = SelectBanner; });
     connect(edit, &QRadioButton::clicked, this, [this] { choice_ = EditPage; });
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
+    QHBoxLayout* buttons = MakeButtonRow(*this, [this] { accept(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(about);
     layout->addWidget(later);

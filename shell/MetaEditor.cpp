@@ -1,12 +1,13 @@
 #include "shell/MetaEditor.h"
 
+#include "shell/DialogButtons.h"
+
 #include "platform/Modal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,18 +35,8 @@ CMetaEditor::CMetaEditor(QWidget* parent) : QDialog(parent), keywordsBox_(new QL
 
     keywordsBox_->setObjectName("keywords");
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("cancelButton");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeButtonRow(
+        *this, [this] { OnOK(); }, true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Paragraph("Meta tags make it easier for Internet search engines to "
                                 "categorise your Web pages, and thus make it easier for people "

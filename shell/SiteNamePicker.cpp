@@ -1,5 +1,7 @@
 #include "shell/SiteNamePicker.h"
 
+#include "shell/DialogButtons.h"
+
 #include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
@@ -7,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -40,17 +41,10 @@ CQXSiteNamePicker::CQXSiteNamePicker(QWidget* parent)
     nameBox_->setMaxLength(128);
     label->setBuddy(nameBox_);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(label);
     nameRow->addWidget(nameBox_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
+    QHBoxLayout* buttons = MakeButtonRow(*this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(note);

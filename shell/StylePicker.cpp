@@ -1,5 +1,7 @@
 #include "shell/StylePicker.h"
 
+#include "shell/DialogButtons.h"
+
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "shell/SiteQueries.h"
@@ -8,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,18 +87,8 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
     nameBox_->setObjectName("pageName");
     nameBox_->setMaxLength(48);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("cancelButton");
-    connect(cancel, &QPushButton::clicked, this, &CStylePicker::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeButtonRow(
+        *this, [this] { OnOK(); }, true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(styleList_, 1);
     layout->addWidget(note);
