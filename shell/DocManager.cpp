@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 
 CDocManager::CDocManager(QMdiArea& area) : area_(area) {}
@@ -53,7 +54,13 @@ CLumoDoc* CDocManager::OpenDocumentFile(const QString& path) {
         return nullptr;
     document.SetPathName(absolute);
     document.SetTitle(QFileInfo(absolute).completeBaseName().toStdString());
+    QMdiSubWindow* lastPage = area_.currentSubWindow();
     ShowFrame(document);
+    // An index file's own window holds no page: the pages it opened stay in front.
+    if (!document.IsListed() && lastPage && lastPage != GetFrame(&document)) {
+        area_.setActiveSubWindow(lastPage);
+        lastPage->showMaximized();
+    }
     return &document;
 }
 
@@ -65,13 +72,33 @@ void CDocManager::CloseDocument(CLumoDoc* document) {
     std::unique_ptr<CLumoDoc> closing = std::move(*found);
     documents_.erase(found);
     if (CChildFrame* frame = GetFrame(closing.get())) {
+        const bool maximised = frame->isMaximized();
         frame->GetView()->DetachDocument();
         frame->DetachDocument();
         area_.removeSubWindow(frame);
         frame->hide();
         frame->deleteLater();
+        if (maximised)
+            BringForwardAfterClose();
     }
     closing.reset(); // the page goes, and with it the editors on the view
+}
+
+void CDocManager::BringForwardAfterClose() {
+    // The most recent page of the site comes forward, as large as the one that went.
+    const QList<QMdiSubWindow*> left = area_.subWindowList(QMdiArea::ActivationHistoryOrder);
+    QMdiSubWindow* next = left.isEmpty() ? nullptr : left.last();
+    for (auto each = left.rbegin(); each != left.rend(); ++each) {
+        auto* frame = dynamic_cast<CChildFrame*>(*each);
+        if (frame && frame->GetDocument() && frame->GetDocument()->IsListed()) {
+            next = frame;
+            break;
+        }
+    }
+    if (!next)
+        return;
+    area_.setActiveSubWindow(next);
+    next->showMaximized();
 }
 
 void CDocManager::CloseAll() {

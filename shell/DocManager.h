@@ -33,6 +33,7 @@ public:
 private:
     CLumoDoc& CreateDocumentAndFrame();
     void ShowFrame(CLumoDoc& document);
+    void BringForwardAfterClose();
 
     QMdiArea& area_;
     std::vector<std::unique_ptr<CLumoDoc>> documents_;

@@ -174,6 +174,7 @@ TEST_F(Shell, DeletePageAsksAndLeavesItOutOfTheIndex) {
     Run(ID_FILE_CLOSE); // the active page is about_us
     EXPECT_EQ(Messages().last(), "This will delete the page.OK?");
     EXPECT_EQ(DocNamed("about_us"), nullptr);
+    EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("home"))->isMaximized());
     SaveSite();
     EXPECT_EQ(ReadFile(folder + "/shop.qor"), "<FILELIST>\r\nhome.xml\r\n</FILELIST>\r\n");
     EXPECT_TRUE(QFile::exists(folder + "/about_us.xml")); // the file stays
@@ -256,6 +257,8 @@ TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
     ASSERT_TRUE(Start({folder + "/shop.qor"}));
     EXPECT_EQ(Frame().GetDocCount(), 2);
     EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 3); // plus the index file's own window
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_TRUE(ActiveDoc()->IsListed()); // a page is in front, not the empty window
 }
 
 TEST_F(Shell, CommandLinePageTakesSiteNameFromItsFolder) {
