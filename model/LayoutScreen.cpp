@@ -97,14 +97,7 @@ void CLayoutScreen::FillLayout(const std::string& file) {
 
 void CLayoutScreen::Initialise(IPageDocument* document) {
     LogAttributes("LAYOUT - Initialising - addr: ");
-    const platform::Rect parentRect = parent_ ? parent_->GetRect() : platform::Rect{0, 0, 10, 10};
-    width_ = std::max(parentRect.Width(), 10);
-    height_ = std::max(parentRect.Height(), 10);
-    minWidth_ = 10;
-    minHeight_ = 10;
-    x_ = 0;
-    y_ = 0;
-    selected_ = false;
+    FillParent();
     PlaceNavigationBar();
 
     const std::string source = GetAttribute("DATASOURCE");

@@ -59,6 +59,17 @@ void CScreen::Notify(std::unique_ptr<CNotification> notification) {
     PassToParent(std::move(notification));
 }
 
+void CScreen::FillParent() {
+    const QSize parentSize = parent_ ? parent_->GetSize() : QSize(10, 10);
+    x_ = 0;
+    y_ = 0;
+    minWidth_ = 10;
+    minHeight_ = 10;
+    width_ = std::max(parentSize.width(), 10);
+    height_ = std::max(parentSize.height(), 10);
+    selected_ = false;
+}
+
 void CScreen::PassToParent(std::unique_ptr<CNotification> notification) {
     notification->rect.Offset(x_, y_);
     if (parent_)

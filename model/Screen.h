@@ -75,6 +75,9 @@ public:
     void SetSelected(bool selected) { selected_ = selected; }
 
 protected:
+    // Takes the parent's whole area at the parent's origin, at least 10 by 10
+    // (the minimum too), unselected.
+    void FillParent();
     // Hands the notification up to the parent, in the parent's coordinates.
     void PassToParent(std::unique_ptr<CNotification> notification);
 

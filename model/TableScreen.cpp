@@ -77,14 +77,7 @@ void CTableScreen::Initialise(IPageDocument* document) {
                            "lost.");
     }
 
-    selected_ = false;
-    const platform::Rect parentRect = parent_ ? parent_->GetRect() : platform::Rect{0, 0, 10, 10};
-    width_ = std::max(parentRect.Width(), 10);
-    height_ = std::max(parentRect.Height(), 10);
-    minWidth_ = 10;
-    minHeight_ = 10;
-    x_ = 0;
-    y_ = 0;
+    FillParent();
     CollectCells();
     LayOutEvenly(document);
 }

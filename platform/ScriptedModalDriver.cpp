@@ -30,7 +30,7 @@ Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& capt
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (answers_.empty()) {
-        unexpected_ << "question: " + text;
+        NoteUnexpected("question: " + text);
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
     const Answer answer = answers_.front();
@@ -40,7 +40,7 @@ Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& capt
 
 int ScriptedModalDriver::RunDialog(QDialog& dialog) {
     if (dialogs_.empty()) {
-        unexpected_ << "dialog: " + dialog.windowTitle();
+        NoteUnexpected("dialog: " + dialog.windowTitle());
         return QDialog::Rejected;
     }
     const DialogScript script = std::move(dialogs_.front());
@@ -49,7 +49,7 @@ int ScriptedModalDriver::RunDialog(QDialog& dialog) {
     dialog.open();
     script(dialog);
     if (dialog.isVisible()) {
-        unexpected_ << "dialog left open: " + dialog.windowTitle();
+        NoteUnexpected("dialog left open: " + dialog.windowTitle());
         dialog.reject();
     }
     return dialog.result();
@@ -57,7 +57,7 @@ int ScriptedModalDriver::RunDialog(QDialog& dialog) {
 
 QString ScriptedModalDriver::NextFile(const FileRequest& request) {
     if (files_.empty()) {
-        unexpected_ << "file chooser: " + request.caption;
+        NoteUnexpected("file chooser: " + request.caption);
         return {};
     }
     const QString path = files_.front();
@@ -75,7 +75,7 @@ QString ScriptedModalDriver::ChooseSaveFile(const FileRequest& request) {
 
 std::optional<QColor> ScriptedModalDriver::ChooseColour(const QColor&) {
     if (colours_.empty()) {
-        unexpected_ << QStringLiteral("colour chooser");
+        NoteUnexpected(QStringLiteral("colour chooser"));
         return std::nullopt;
     }
     const std::optional<QColor> colour = colours_.front();

@@ -48,6 +48,7 @@ public:
 
 private:
     QString NextFile(const FileRequest& request);
+    void NoteUnexpected(const QString& what);
 
     std::deque<Answer> answers_;
     std::deque<DialogScript> dialogs_;
