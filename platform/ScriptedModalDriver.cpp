@@ -3,9 +3,22 @@
 #include <QDialog>
 
 namespace platform {
+namespace {
+
+// Code that asks again until it gets an answer would otherwise loop for ever
+// on a modal the test did not expect.
+constexpr int kMostUnexpected = 50;
+
+} // namespace
 
 ScriptedModalDriver::ScriptedModalDriver() {
     InstallModalDriver(this);
+}
+
+void ScriptedModalDriver::NoteUnexpected(const QString& what) {
+    unexpected_ << what;
+    if (unexpected_.size() >= kMostUnexpected)
+        qFatal("modals nobody answered:\n%s", qPrintable(unexpected_.join('\n')));
 }
 
 ScriptedModalDriver::~ScriptedModalDriver() {
