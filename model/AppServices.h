@@ -24,7 +24,6 @@ public:
     CScreen* GetStaticObject(const std::string& name);
     void SetStaticObject(const std::string& name, CScreen* element);
     bool IsStaticObject(const CScreen* element) const;
-    const std::map<std::string, CScreen*>& GetStaticObjects() const { return staticObjects_; }
     void ForgetStaticObjects() { staticObjects_.clear(); }
 
     // The layout sheet of a page style; "" for a style that does not exist.

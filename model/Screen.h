@@ -67,12 +67,10 @@ public:
     void SetOffset(int x, int y);
     void MoveBy(int dx, int dy);
     void SetSize(int width, int height);
-    QSize GetMinimumSize() const { return QSize(minWidth_, minHeight_); }
     void SetMinimumSize(int width, int height);
     platform::Rect GetRect() const { return {x_, y_, x_ + width_, y_ + height_}; }
     QPoint GetAbsoluteOffset() const;
     bool IsSelected() const { return selected_; }
-    void SetSelected(bool selected) { selected_ = selected; }
 
 protected:
     // Takes the parent's whole area at the parent's origin, at least 10 by 10

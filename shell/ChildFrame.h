@@ -9,7 +9,7 @@ class CLumoView;
 
 // The window of one page inside the main window. It asks before a named
 // page is closed.
-class CChildFrame : public QMdiSubWindow, public ICommandTarget {
+class CChildFrame : public QMdiSubWindow, public CCommandTarget {
     Q_OBJECT
 
 public:

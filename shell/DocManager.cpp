@@ -25,9 +25,16 @@ CLumoDoc& CDocManager::CreateDocumentAndFrame() {
 
 void CDocManager::ShowFrame(CLumoDoc& document) {
     CChildFrame* frame = GetFrame(&document);
+    QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
     frame->showMaximized();
     area_.setActiveSubWindow(frame);
+    // A window holding no page of the site (an index file's own, or one left
+    // empty by a file that failed) stays behind the pages.
+    if (!document.IsListed() && before && before != frame) {
+        area_.setActiveSubWindow(before);
+        before->showMaximized();
+    }
 }
 
 CLumoDoc* CDocManager::NewDocument() {
@@ -54,13 +61,7 @@ CLumoDoc* CDocManager::OpenDocumentFile(const QString& path) {
         return nullptr;
     document.SetPathName(absolute);
     document.SetTitle(QFileInfo(absolute).completeBaseName().toStdString());
-    QMdiSubWindow* lastPage = area_.currentSubWindow();
     ShowFrame(document);
-    // An index file's own window holds no page: the pages it opened stay in front.
-    if (!document.IsListed() && lastPage && lastPage != GetFrame(&document)) {
-        area_.setActiveSubWindow(lastPage);
-        lastPage->showMaximized();
-    }
     return &document;
 }
 

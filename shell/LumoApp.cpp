@@ -35,6 +35,9 @@ CLumoApp::CLumoApp() {
     QCoreApplication::setOrganizationName("Korvane");
     QCoreApplication::setApplicationName("Webloom1");
     QApplication::setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
+    SetHandler(ID_APP_ABOUT, [this] { ShowAbout(); });
+    SetHandler(ID_NEW_SITE, [this] { OnNewSite(); });
+    SetHandler(ID_FILE_NEW, [this] { docManager_->NewDocument(); });
 }
 
 CLumoApp::~CLumoApp() {
@@ -114,24 +117,4 @@ void CLumoApp::DeleteStaticObjects() {
 void CLumoApp::ShowAbout() {
     CAboutDlg about(mainFrame_.get());
     about.DoModal();
-}
-
-bool CLumoApp::HandlesCommand(int id) const {
-    return id == ID_APP_ABOUT || id == ID_NEW_SITE || id == ID_FILE_NEW;
-}
-
-bool CLumoApp::OnCommand(int id) {
-    switch (id) {
-    case ID_APP_ABOUT:
-        ShowAbout();
-        return true;
-    case ID_NEW_SITE:
-        OnNewSite();
-        return true;
-    case ID_FILE_NEW:
-        docManager_->NewDocument();
-        return true;
-    default:
-        return false;
-    }
 }

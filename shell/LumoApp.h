@@ -11,7 +11,7 @@ class CMainFrame;
 // The program: starts up in order (log, main window, tag table, the first
 // page or the file named on the command line, the start dialog) and holds
 // the main window and the page documents. There is one at a time.
-class CLumoApp : public ICommandTarget {
+class CLumoApp : public CCommandTarget {
 public:
     CLumoApp();
     ~CLumoApp() override;
@@ -29,9 +29,6 @@ public:
 
     void OnNewSite();
     void DeleteStaticObjects();
-
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
 
 private:
     void ShowAbout();

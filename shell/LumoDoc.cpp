@@ -36,10 +36,23 @@ CMainFrame& MainFrame() {
     return CLumoApp::Instance().GetMainFrame();
 }
 
+// The loaded tree when its root is a page; anything else is freed.
+std::unique_ptr<CPageScreen> AsPage(std::unique_ptr<CScreen> root) {
+    if (!dynamic_cast<CPageScreen*>(root.get()))
+        return nullptr;
+    return std::unique_ptr<CPageScreen>(static_cast<CPageScreen*>(root.release()));
+}
+
 } // namespace
 
-CLumoDoc::CLumoDoc() {
-    title_ = "Untitled";
+CLumoDoc::CLumoDoc() : title_("Untitled") {
+    SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    SetHandler(ID_FILE_SAVE, [this] { Save(); });
+    SetHandler(ID_FILE_SAVE_AS, [this] { SaveAs(); });
+    SetHandler(ID_FILE_CLOSE, [this] { OnFileClose(); });
+    for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
+        SetHandler(id, [this, id] { EditColour(id); });
+    SetHandler(ID_EDIT_META_TAGS, [this] { EditMetaTags(); });
 }
 
 CLumoDoc::~CLumoDoc() = default;
@@ -63,13 +76,9 @@ bool CLumoDoc::OnNewDocument() {
     return true;
 }
 
-void CLumoDoc::ReplacePage(std::unique_ptr<CPageScreen> page) {
-    page_ = std::move(page);
-}
-
 void CLumoDoc::GiveEmptyPage() {
     platform::WriteLog("NEW CPageScreen");
-    ReplacePage(std::make_unique<CPageScreen>());
+    page_ = std::make_unique<CPageScreen>();
 }
 
 bool CLumoDoc::OnOpenDocument(const QString& path) {
@@ -86,8 +95,7 @@ bool CLumoDoc::OnOpenDocument(const QString& path) {
     }
     try {
         platform::WriteLog("NEW CDataLoader");
-        std::unique_ptr<CScreen> loaded = CDataLoader().Load(path.toStdString());
-        auto* page = dynamic_cast<CPageScreen*>(loaded.get());
+        std::unique_ptr<CPageScreen> page = AsPage(CDataLoader().Load(path.toStdString()));
         if (!page) {
             platform::MessageBox("This is not a page file.");
             GiveEmptyPage();
@@ -101,8 +109,7 @@ bool CLumoDoc::OnOpenDocument(const QString& path) {
             GiveEmptyPage();
             return true;
         }
-        loaded.release();
-        ReplacePage(std::unique_ptr<CPageScreen>(page));
+        page_ = std::move(page);
     } catch (const std::exception&) {
         platform::MessageBox("Oops-a-daisy!");
         GiveEmptyPage();
@@ -144,9 +151,7 @@ void CLumoDoc::PageInit() {
     if (!page_) {
         const QString stdpage = QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml");
         try {
-            std::unique_ptr<CScreen> loaded = CDataLoader().Load(stdpage.toStdString());
-            if (dynamic_cast<CPageScreen*>(loaded.get()))
-                page_.reset(static_cast<CPageScreen*>(loaded.release()));
+            page_ = AsPage(CDataLoader().Load(stdpage.toStdString()));
         } catch (const CLoadError&) {
             // told to the user by the loader; the page starts empty
         }
@@ -154,11 +159,7 @@ void CLumoDoc::PageInit() {
             page_ = std::make_unique<CPageScreen>();
     }
     page_->Init(this, {5, 5, 645, 485});
-    if (!page_)
-        return;
     page_->Relayout();
-    if (view_)
-        view_->viewport()->update();
     UpdateAllViews();
 }
 
@@ -180,9 +181,7 @@ CScreen* CLumoDoc::HitTest(int x, int y) {
 
 void CLumoDoc::Notify(std::unique_ptr<CNotification>) {
     platform::WriteLog("DOC Notify");
-    if (view_)
-        view_->viewport()->update();
-    else
+    if (!view_)
         platform::MessageBox("Can't!!");
     UpdateAllViews();
 }
@@ -357,51 +356,8 @@ void CLumoDoc::EditMetaTags() {
         MainFrame().SetMetaKeys(editor.GetKeywords());
 }
 
-bool CLumoDoc::HandlesCommand(int id) const {
-    switch (id) {
-    case ID_FILE_OPEN:
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-    case ID_EDIT_BACKGROUND_COLOUR:
-    case ID_EDIT_TEXT_COLOUR:
-    case ID_EDIT_LINK_COLOUR:
-    case ID_EDIT_META_TAGS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {
     if (id == ID_ADD_PRODUCT || id == ID_EDIT_ECOMMERCE)
         return false; // the shop pages bring these
     return std::nullopt;
-}
-
-bool CLumoDoc::OnCommand(int id) {
-    switch (id) {
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_SAVE:
-        Save();
-        return true;
-    case ID_FILE_SAVE_AS:
-        SaveAs();
-        return true;
-    case ID_FILE_CLOSE:
-        OnFileClose();
-        return true;
-    case ID_EDIT_BACKGROUND_COLOUR:
-    case ID_EDIT_TEXT_COLOUR:
-    case ID_EDIT_LINK_COLOUR:
-        EditColour(id);
-        return true;
-    case ID_EDIT_META_TAGS:
-        EditMetaTags();
-        return true;
-    default:
-        return false;
-    }
 }

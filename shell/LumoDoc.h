@@ -17,7 +17,7 @@ class CDC;
 
 // One page of the site: owns the page's element tree, opens and writes its
 // page file, and handles the page's commands.
-class CLumoDoc : public IPageDocument, public ICommandTarget {
+class CLumoDoc : public IPageDocument, public CCommandTarget {
 public:
     CLumoDoc();
     ~CLumoDoc() override;
@@ -67,12 +67,9 @@ public:
     // when it is still open, an empty page.
     static void OpenFileList(const QString& path, CLumoDoc* document);
 
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
     std::optional<bool> GetCommandState(int id) const override;
 
 private:
-    void ReplacePage(std::unique_ptr<CPageScreen> page);
     void GiveEmptyPage();
     void UpdateAllViews();
     void OnFileOpen();

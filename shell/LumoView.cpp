@@ -30,6 +30,27 @@ CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(&document) {
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    SetHandler(ID_EDIT_CUT, [this] { WithFocusedEditor(&CTextEditor::cut); });
+    SetHandler(ID_EDIT_COPY, [this] { WithFocusedEditor(&CTextEditor::copy); });
+    SetHandler(ID_EDIT_PASTE, [this] { WithFocusedEditor(&CTextEditor::paste); });
+    SetHandler(ID_CLOSE_SITE, [] {
+        platform::WriteLog("VIEW - OnClosesite");
+        CLumoApp::Instance().GetMainFrame().CloseSite();
+    });
+    SetHandler(ID_APP_EXIT, [] {
+        platform::WriteLog("VIEW - OnAppExit");
+        CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
+        frame.CloseSite();
+        QMetaObject::invokeMethod(&frame, "close", Qt::QueuedConnection);
+    });
+    SetHandler(ID_HELP, [] { CLumoApp::Instance().GetMainFrame().ShowHelp(); });
+    SetHandler(ID_FILE_PRINT, [this] { Print(false); });
+    SetHandler(ID_FILE_PRINT_PREVIEW, [this] { Print(true); });
+}
+
+void CLumoView::WithFocusedEditor(void (CTextEditor::*operation)()) {
+    if (CTextEditor* editor = FocusedEditor())
+        (editor->*operation)();
 }
 
 void CLumoView::OnInitialUpdate() {
@@ -157,22 +178,6 @@ CTextEditor* CLumoView::FocusedEditor() const {
     return qobject_cast<CTextEditor*>(QApplication::focusWidget());
 }
 
-bool CLumoView::HandlesCommand(int id) const {
-    switch (id) {
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_EDIT_PASTE:
-    case ID_CLOSE_SITE:
-    case ID_APP_EXIT:
-    case ID_HELP:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<bool> CLumoView::GetCommandState(int id) const {
     switch (id) {
     case ID_EDIT_CUT:
@@ -184,42 +189,6 @@ std::optional<bool> CLumoView::GetCommandState(int id) const {
     }
     default:
         return std::nullopt;
-    }
-}
-
-bool CLumoView::OnCommand(int id) {
-    CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
-    switch (id) {
-    case ID_EDIT_CUT:
-        if (CTextEditor* editor = FocusedEditor())
-            editor->cut();
-        return true;
-    case ID_EDIT_COPY:
-        if (CTextEditor* editor = FocusedEditor())
-            editor->copy();
-        return true;
-    case ID_EDIT_PASTE:
-        if (CTextEditor* editor = FocusedEditor())
-            editor->paste();
-        return true;
-    case ID_CLOSE_SITE:
-        platform::WriteLog("VIEW - OnClosesite");
-        frame.CloseSite();
-        return true;
-    case ID_APP_EXIT:
-        platform::WriteLog("VIEW - OnAppExit");
-        frame.CloseSite();
-        QMetaObject::invokeMethod(&frame, "close", Qt::QueuedConnection);
-        return true;
-    case ID_HELP:
-        frame.ShowHelp();
-        return true;
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-        Print(id == ID_FILE_PRINT_PREVIEW);
-        return true;
-    default:
-        return false;
     }
 }
 

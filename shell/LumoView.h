@@ -12,7 +12,7 @@ class CTextEditor;
 // The scrolling view onto one page: draws it, turns clicks into actions on
 // the element under the pointer, hosts the text editors and carries the
 // clipboard commands to the one being edited.
-class CLumoView : public QAbstractScrollArea, public IPageView, public ICommandTarget {
+class CLumoView : public QAbstractScrollArea, public IPageView, public CCommandTarget {
     Q_OBJECT
 
 public:
@@ -33,8 +33,6 @@ public:
     QWidget* GetEditorParent() override { return viewport(); }
     void OnRequestResize(CTextEditor& editor, const QRect& requested) override;
 
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
     std::optional<bool> GetCommandState(int id) const override;
 
     // Draws the page as the view shows it, text editors included.
@@ -51,6 +49,8 @@ protected:
 private:
     void ClickAt(const QPoint& point);
     CTextEditor* FocusedEditor() const;
+    // The clipboard commands go to the editor being typed in, if any.
+    void WithFocusedEditor(void (CTextEditor::*operation)());
     void Print(bool preview);
 
     CLumoDoc* document_; // not owned

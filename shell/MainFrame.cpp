@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "model/AppServices.h"
+#include "model/FileNames.h"
 #include "model/PageScreen.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -30,10 +31,11 @@
 
 namespace {
 
-// Names read from an index file open files of the site folder only.
+// Names read from an index file open files of the site folder only, and
+// never another index file (a list naming itself would never end). An empty
+// line goes on to be refused as an unsupported file.
 bool IsPageFileLine(const std::string& line) {
-    return line != "." && line != ".." && line.find_first_of("/\\") == std::string::npos &&
-           line.find(".qor") == std::string::npos;
+    return (line.empty() || IsPlainFileName(line)) && line.find(".qor") == std::string::npos;
 }
 
 } // namespace
@@ -46,6 +48,7 @@ CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)) {
     resize(1000, 760);
     CreateActions();
     CreateMenus();
+    SetHandlers();
     CreateToolBar();
     statusBar()->showMessage("Ready");
     platform::SetStatusSink([this](const QString& text) { statusBar()->showMessage(text); });
@@ -134,6 +137,16 @@ void CMainFrame::CreateActions() {
     actions_[ID_EDIT_PASTE]->setIcon(QIcon(":/bitmaps/toolbar-paste-clipboard.png"));
 }
 
+void CMainFrame::SetHandlers() {
+    SetHandler(ID_APP_EXIT, [this] { OnAppExit(); });
+    SetHandler(ID_HELP, [this] { ShowHelp(); });
+    SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });
+    SetHandler(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
+    SetHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
+    SetHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+}
+
 void CMainFrame::CreateMenus() {
     const auto menu = [this](const QString& title, std::initializer_list<int> ids) {
         auto* created = new QMenu(title, this);
@@ -199,8 +212,8 @@ void CMainFrame::UpdateCaption() {
     setWindowTitle(shownInCaption ? QString("Webloom1") : "Webloom1 - " + active->GetTitle());
 }
 
-std::vector<ICommandTarget*> CMainFrame::CommandChain() const {
-    std::vector<ICommandTarget*> chain;
+std::vector<CCommandTarget*> CMainFrame::CommandChain() const {
+    std::vector<CCommandTarget*> chain;
     if (auto* frame = dynamic_cast<CChildFrame*>(mdiArea_->currentSubWindow())) {
         if (frame->GetDocument()) {
             chain.push_back(frame->GetView());
@@ -216,7 +229,7 @@ std::vector<ICommandTarget*> CMainFrame::CommandChain() const {
 void CMainFrame::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return;
-    for (ICommandTarget* target : CommandChain()) {
+    for (CCommandTarget* target : CommandChain()) {
         if (target->OnCommand(id))
             break;
     }
@@ -225,25 +238,24 @@ void CMainFrame::RunCommand(int id) {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-    const std::vector<ICommandTarget*> chain = CommandChain();
-    for (ICommandTarget* target : chain) {
+    return IsEnabledAlong(CommandChain(), id);
+}
+
+bool CMainFrame::IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) {
+    for (CCommandTarget* target : chain) {
         if (const std::optional<bool> state = target->GetCommandState(id))
             return *state;
     }
     return std::any_of(chain.begin(), chain.end(),
-                       [id](ICommandTarget* target) { return target->HandlesCommand(id); });
-}
-
-QAction* CMainFrame::GetAction(int id) const {
-    const auto found = actions_.find(id);
-    return found == actions_.end() ? nullptr : found->second;
+                       [id](CCommandTarget* target) { return target->HandlesCommand(id); });
 }
 
 void CMainFrame::UpdateCommandStates() {
     if (!CLumoApp::HasInstance())
         return;
+    const std::vector<CCommandTarget*> chain = CommandChain();
     for (const auto& [id, action] : actions_)
-        action->setEnabled(IsCommandEnabled(id));
+        action->setEnabled(IsEnabledAlong(chain, id));
     actions_.at(ID_VIEW_TOOLBAR)->setChecked(toolBar_ && toolBar_->isVisible());
     actions_.at(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
 }
@@ -430,21 +442,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool CMainFrame::HandlesCommand(int id) const {
-    switch (id) {
-    case ID_APP_EXIT:
-    case ID_HELP:
-    case ID_FILE_OPEN:
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<bool> CMainFrame::GetCommandState(int id) const {
     switch (id) {
     case ID_NEW_SITE:
@@ -453,33 +450,5 @@ std::optional<bool> CMainFrame::GetCommandState(int id) const {
         return !documents_.empty();
     default:
         return std::nullopt;
-    }
-}
-
-bool CMainFrame::OnCommand(int id) {
-    switch (id) {
-    case ID_APP_EXIT:
-        OnAppExit();
-        return true;
-    case ID_HELP:
-        ShowHelp();
-        return true;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_WINDOW_CASCADE:
-        mdiArea_->cascadeSubWindows();
-        return true;
-    case ID_WINDOW_TILE_HORZ:
-        mdiArea_->tileSubWindows();
-        return true;
-    case ID_VIEW_TOOLBAR:
-        toolBar_->setVisible(!toolBar_->isVisible());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        return true;
-    default:
-        return false;
     }
 }

@@ -20,7 +20,7 @@ class QMenu;
 class CMainFrame : public QMainWindow,
                    public CMainFrameServices,
                    public ISiteQueries,
-                   public ICommandTarget {
+                   public CCommandTarget {
     Q_OBJECT
 
 public:
@@ -53,13 +53,10 @@ public:
     // Sends a command along the chain, as the menus and toolbar do.
     void RunCommand(int id);
     bool IsCommandEnabled(int id) const;
-    QAction* GetAction(int id) const;
     void UpdateCommandStates();
     void UpdateCaption();
     bool ShowsPageMenus() const;
 
-    bool OnCommand(int id) override;
-    bool HandlesCommand(int id) const override;
     std::optional<bool> GetCommandState(int id) const override;
 
 protected:
@@ -71,9 +68,13 @@ private:
                        const QList<QKeySequence>& keys = {});
     void CreateActions();
     void CreateMenus();
+    void SetHandlers();
     void CreateToolBar();
     void UpdateMenuBar();
-    std::vector<ICommandTarget*> CommandChain() const;
+    std::vector<CCommandTarget*> CommandChain() const;
+    // The first target that decides a command's state decides it; otherwise
+    // it is enabled when some target handles it.
+    static bool IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id);
     void OnAppExit();
 
     QMdiArea* mdiArea_;

@@ -47,6 +47,18 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    // A site folder written by hand, with a home page; answers its path.
+    QString HandWrittenSite() {
+        const QString folder = home.filePath("site");
+        WriteFile(folder + "/home.xml", "<PAGE NAME=\"home\" TITLE=\"home\" ></PAGE>");
+        return folder;
+    }
+    // Starts the program and opens the index file as a returning user does.
+    void StartEditing(const QString& indexFile) {
+        QueueStart(false);
+        modal.QueueFile(indexFile);
+        ASSERT_TRUE(Start());
+    }
     // A saved two-page site "shop" made through the program.
     QString MakeSavedSite() {
         StartNewSite("shop");
@@ -228,9 +240,7 @@ TEST_F(Shell, ExitAsksToSaveOnceAndCloses) {
 }
 
 TEST_F(Shell, ClosingWithOnlyTheStartPageAsksNothing) {
-    QueueStart(false);
-    modal.QueueFile("");
-    ASSERT_TRUE(Start());
+    StartEditing(""); // the open dialog is cancelled
     EXPECT_EQ(Messages(), QStringList{"No valid file selected"});
     Frame().close();
     Settle();
@@ -350,14 +360,11 @@ void PrintTo(const IndexCase& c, std::ostream* out) {
 class IndexFiles : public Shell, public ::testing::WithParamInterface<IndexCase> {};
 
 TEST_P(IndexFiles, OpenWhatTheyList) {
-    const QString folder = home.filePath("site");
-    WriteFile(folder + "/home.xml", "<PAGE NAME=\"home\" TITLE=\"home\" ></PAGE>");
+    const QString folder = HandWrittenSite();
     WriteFile(folder + "/shop.xml", "<PAGE NAME=\"shop\" TITLE=\"shop\" ></PAGE>");
     WriteFile(home.filePath("secret.xml"), "<PAGE NAME=\"secret\"></PAGE>");
     WriteFile(folder + "/site.qor", GetParam().index);
-    QueueStart(false);
-    modal.QueueFile(folder + "/site.qor");
-    ASSERT_TRUE(Start());
+    StartEditing(folder + "/site.qor");
     EXPECT_EQ(Messages(), GetParam().messages);
     EXPECT_EQ(Frame().GetDocCount(), GetParam().pages);
     EXPECT_EQ(DocNamed("secret"), nullptr);
@@ -408,13 +415,10 @@ void PrintTo(const PageFileCase& c, std::ostream* out) {
 class BadPageFiles : public Shell, public ::testing::WithParamInterface<PageFileCase> {};
 
 TEST_P(BadPageFiles, LeaveTheRestOfTheSiteOpen) {
-    const QString folder = home.filePath("site");
-    WriteFile(folder + "/home.xml", "<PAGE NAME=\"home\" TITLE=\"home\" ></PAGE>");
+    const QString folder = HandWrittenSite();
     WriteFile(folder + "/bad.xml", GetParam().content);
     WriteFile(folder + "/site.qor", "<FILELIST>\r\nbad.xml\r\nhome.xml\r\n</FILELIST>\r\n");
-    QueueStart(false);
-    modal.QueueFile(folder + "/site.qor");
-    ASSERT_TRUE(Start());
+    StartEditing(folder + "/site.qor");
     ASSERT_FALSE(Messages().isEmpty());
     EXPECT_TRUE(Messages().last().endsWith(GetParam().message))
         << Messages().join(" | ").toStdString();

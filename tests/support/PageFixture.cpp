@@ -37,43 +37,40 @@ void PageFixture::WriteLayout(const std::string& name, const std::string& conten
     file.write(content.data(), static_cast<qint64>(content.size()));
 }
 
-CPageScreen& PageFixture::OpenPage(const std::string& fileText) {
-    page.reset();
-    std::istringstream in(fileText);
-    CDataLoader loader;
-    std::unique_ptr<CScreen> root = loader.Read(in);
-    auto* loaded = dynamic_cast<CPageScreen*>(root.get());
-    if (!loaded) {
-        ADD_FAILURE() << "not a page: " << fileText;
-        root = std::make_unique<CPageScreen>();
-        loaded = static_cast<CPageScreen*>(root.get());
-    }
-    root.release();
-    page.reset(loaded);
+namespace {
+
+// The loaded page; a test whose file gave something else fails and goes on
+// with an empty page.
+std::unique_ptr<CPageScreen> TakePage(std::unique_ptr<CScreen> root, const std::string& source) {
+    if (dynamic_cast<CPageScreen*>(root.get()))
+        return std::unique_ptr<CPageScreen>(static_cast<CPageScreen*>(root.release()));
+    ADD_FAILURE() << "not a page: " << source;
+    return std::make_unique<CPageScreen>();
+}
+
+} // namespace
+
+CPageScreen& PageFixture::InitialiseNewDocument(std::optional<std::pair<int, std::string>> pick) {
     document = std::make_unique<FakeDocument>();
     document->page = page.get();
+    document->pick = std::move(pick);
     page->Init(document.get(), {5, 5, 645, 485});
     page->Relayout();
     return *page;
 }
 
+CPageScreen& PageFixture::OpenPage(const std::string& fileText) {
+    page.reset();
+    std::istringstream in(fileText);
+    page = TakePage(CDataLoader().Read(in), fileText);
+    return InitialiseNewDocument(std::nullopt);
+}
+
 CPageScreen& PageFixture::NewPage(int style, const std::string& name) {
     page.reset();
-    CDataLoader loader;
-    std::unique_ptr<CScreen> root =
-        loader.Load(QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml").toStdString());
-    page.reset(dynamic_cast<CPageScreen*>(root.get()));
-    EXPECT_TRUE(page) << "stdpage.xml holds no page";
-    if (!page)
-        page = std::make_unique<CPageScreen>();
-    else
-        root.release();
-    document = std::make_unique<FakeDocument>();
-    document->page = page.get();
-    document->pick = {{style, name}};
-    page->Init(document.get(), {5, 5, 645, 485});
-    page->Relayout();
-    return *page;
+    const QString stdpage = QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml");
+    page = TakePage(CDataLoader().Load(stdpage.toStdString()), "stdpage.xml");
+    return InitialiseNewDocument(std::make_pair(style, name));
 }
 
 void PageFixture::Paint() {

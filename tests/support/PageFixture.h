@@ -5,6 +5,7 @@
 #include "tests/support/ModelFixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // Pages opened the way the program opens them: loaded from file text and
@@ -21,6 +22,9 @@ protected:
     // A new page from the installed page template, as if the user had chosen
     // the style and typed the name in the style picker.
     CPageScreen& NewPage(int style, const std::string& name);
+    // Gives the page a fresh document and initialises it; pick answers the
+    // style picker, none cancels it.
+    CPageScreen& InitialiseNewDocument(std::optional<std::pair<int, std::string>> pick);
     // Draws the page as the view would, which also moves the editors.
     void Paint();
     // The page file as written to disk.
