@@ -1,5 +1,6 @@
 #include "platform/ScriptedModalDriver.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 namespace platform {
@@ -8,6 +9,13 @@ namespace {
 // Code that asks again until it gets an answer would otherwise loop for ever
 // on a modal the test did not expect.
 constexpr int kMostUnexpected = 50;
+
+// Every real modal runs an event loop of its own, which delivers what was
+// posted before it opened; the caller must find the world changed afterwards
+// here too. Deferred deletions wait for the outer loop, as they do there.
+void RunPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+}
 
 } // namespace
 
@@ -39,6 +47,7 @@ bool ScriptedModalDriver::AllAnswersUsed() const {
 
 Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& caption,
                                         Buttons buttons) {
+    RunPostedEvents();
     messages_.push_back({text, caption, buttons});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
@@ -52,6 +61,7 @@ Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& capt
 }
 
 int ScriptedModalDriver::RunDialog(QDialog& dialog) {
+    RunPostedEvents();
     if (dialogs_.empty()) {
         NoteUnexpected("dialog: " + dialog.windowTitle());
         return QDialog::Rejected;
@@ -69,6 +79,7 @@ int ScriptedModalDriver::RunDialog(QDialog& dialog) {
 }
 
 QString ScriptedModalDriver::NextFile(const FileRequest& request) {
+    RunPostedEvents();
     if (files_.empty()) {
         NoteUnexpected("file chooser: " + request.caption);
         return {};
@@ -87,6 +98,7 @@ QString ScriptedModalDriver::ChooseSaveFile(const FileRequest& request) {
 }
 
 std::optional<QColor> ScriptedModalDriver::ChooseColour(const QColor&) {
+    RunPostedEvents();
     if (colours_.empty()) {
         NoteUnexpected(QStringLiteral("colour chooser"));
         return std::nullopt;

@@ -134,6 +134,10 @@ void CLumoDoc::OnCloseDocument() {
     CLumoApp::Instance().GetDocManager().CloseDocument(this);
 }
 
+bool CLumoDoc::IsOpen(const CLumoDoc* document) {
+    return document && CLumoApp::Instance().GetDocManager().Holds(document);
+}
+
 bool CLumoDoc::IsListed() const {
     const std::vector<CLumoDoc*>& listed = MainFrame().GetDocs();
     return std::find(listed.begin(), listed.end(), this) != listed.end();
@@ -245,7 +249,7 @@ void CLumoDoc::OpenFileList(const QString& path, CLumoDoc* document) {
     const CIndexFile::Contents index = CIndexFile::Read(path);
     if (!index.validStart) {
         platform::MessageBox("index file corrupt");
-        if (document)
+        if (IsOpen(document))
             document->GiveEmptyPage();
         return;
     }
@@ -263,11 +267,12 @@ void CLumoDoc::OnFileOpen() {
     platform::WriteLog("DOC OnFileOpen");
     CLumoApp& app = CLumoApp::Instance();
     app.GetMainFrame().CloseSite();
-    // Closing the site may have closed this very document.
-    CLumoDoc* self = app.GetDocManager().Holds(this) ? this : nullptr;
     CSiteFolder::SetAppDirectory();
     const QString path =
         platform::GetOpenFileName({&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
+    // Closing the site may have closed this very document, as late as in the
+    // dialog's own event loop.
+    CLumoDoc* self = IsOpen(this) ? this : nullptr;
     if (path.isEmpty()) {
         platform::MessageBox("No valid file selected");
         platform::SetStatusText(QString());
@@ -326,7 +331,8 @@ void CLumoDoc::OnFileClose() {
         return;
     }
     if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) ==
-        platform::Answer::Yes)
+            platform::Answer::Yes &&
+        IsOpen(this))
         OnCloseDocument();
 }
 

@@ -41,6 +41,9 @@ public:
     // Whether the page is one of the site's (in the main window's list); a
     // document left with an empty page after a failed open is not.
     bool IsListed() const;
+    // Whether the document still exists. Every modal runs an event loop, in
+    // which posted work may close documents: check after each one.
+    static bool IsOpen(const CLumoDoc* document);
     void AttachView(CLumoView* view) { view_ = view; }
     CLumoView* GetView() const { return view_; }
     CPageScreen* GetPage() const { return page_.get(); }
@@ -64,7 +67,7 @@ public:
     void RemovePage();
     void OpenSite();
     // Opens every page the index file lists; a corrupt index gives document,
-    // when it is still open, an empty page.
+    // when it is still open, an empty page. document may already be closed.
     static void OpenFileList(const QString& path, CLumoDoc* document);
 
     std::optional<bool> GetCommandState(int id) const override;
