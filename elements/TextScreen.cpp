@@ -80,7 +80,7 @@ bool CTextScreen::MergeWithPartner(IPageDocument* document) {
         platform::WriteLog("TEXT - Initialise - no name, no datasource !!!");
         return true;
     }
-    auto* partner = dynamic_cast<CTextScreen*>(document ? document->FindObject(source) : nullptr);
+    auto* partner = dynamic_cast<CTextScreen*>(FindDataPartner(document));
     if (partner == this) {
         platform::WriteLog("Text - Datasource and name in this one");
     } else if (partner) {

@@ -37,8 +37,7 @@ void CCellScreen::InitWithDataSource(IPageDocument* document, const platform::Re
     row_ = row;
     Place(rect);
     if (const std::string source = GetAttribute("DATASOURCE"); !source.empty()) {
-        auto* partner =
-            dynamic_cast<CCellScreen*>(document ? document->FindObject(source) : nullptr);
+        auto* partner = dynamic_cast<CCellScreen*>(FindDataPartner(document));
         if (!partner) {
             platform::WriteLog("CELL - Initialise - couldn't find data partner - BAAAD SHIIT!");
             return;

@@ -106,7 +106,7 @@ void CLayoutScreen::Initialise(IPageDocument* document) {
         return;
     }
     platform::WriteLog("LAYOUT initialising has datasource");
-    CScreen* found = document ? document->FindObject(source) : nullptr;
+    CScreen* found = FindDataPartner(document);
     if (found == this) {
         InitialiseChildren(document); // already merged on an earlier pass
         return;

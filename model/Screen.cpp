@@ -1,5 +1,6 @@
 #include "model/Screen.h"
 
+#include "model/PageDocument.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 
@@ -115,4 +116,14 @@ void CScreen::SetMinimumSize(int width, int height) {
 QPoint CScreen::GetAbsoluteOffset() const {
     const QPoint own(x_, y_);
     return parent_ ? own + parent_->GetAbsoluteOffset() : own;
+}
+
+CScreen* CScreen::FindDataPartner(IPageDocument* document) {
+    const std::string source = GetAttribute("DATASOURCE");
+    CScreen* found = document && !source.empty() ? document->FindObject(source) : nullptr;
+    for (const CScreen* up = parent_; found && up; up = up->GetParent()) {
+        if (up == found)
+            return nullptr;
+    }
+    return found;
 }

@@ -78,6 +78,10 @@ protected:
     void FillParent();
     // Hands the notification up to the parent, in the parent's coordinates.
     void PassToParent(std::unique_ptr<CNotification> notification);
+    // The page's element named by this one's DATASOURCE, or null. Never one
+    // of this element's ancestors: merging with one would make the element
+    // its own parent.
+    CScreen* FindDataPartner(IPageDocument* document);
 
     AttributeMap attributes_;
     int x_ = 0;

@@ -61,8 +61,7 @@ std::vector<CCellScreen*> CTableScreen::CellsByRow() const {
 void CTableScreen::Initialise(IPageDocument* document) {
     platform::WriteLog("TABLE initialise");
     if (const std::string source = GetAttribute("DATASOURCE"); !source.empty()) {
-        auto* partner =
-            dynamic_cast<CTableScreen*>(document ? document->FindObject(source) : nullptr);
+        auto* partner = dynamic_cast<CTableScreen*>(FindDataPartner(document));
         if (!partner) {
             platform::WriteLog(
                 "TABLE - Initialise - had datasource, couldn't find data partner - BAAAD SHIIT!");

@@ -346,6 +346,22 @@ TEST_F(Shell, FailedSaveIsReportedNotPraised) {
     EXPECT_NE(Status(), "Site saved...");
 }
 
+TEST_F(Shell, LayoutNamingItsOwnLayoutOpensWithoutHanging) {
+    const QString folder = home.filePath("site");
+    WriteFile(folder + "/home.xml",
+              "<PAGE NAME=\"home\" TITLE=\"home\" >\r\n"
+              "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/simpletext.xml\">\r\n"
+              "<LAYOUT DATASOURCE=\"mainlayout\"/>\r\n"
+              "</LAYOUT>\r\n</PAGE>\r\n");
+    WriteFile(folder + "/site.qor", "<FILELIST>\r\nhome.xml\r\n</FILELIST>\r\n");
+    StartEditing(folder + "/site.qor");
+    modal.ClearMessages(); // the inner layout has no page style of its own to show
+    CLumoDoc* homePage = DocNamed("home");
+    ASSERT_NE(homePage, nullptr);
+    EXPECT_EQ(homePage->GetPage()->GetAttribute("INITIALISED"), "TRUE");
+    EXPECT_NE(Text(homePage, "heading"), nullptr);
+}
+
 struct IndexCase {
     const char* name;
     QByteArray index;
