@@ -68,7 +68,10 @@ void CTextEditor::SetSelectedBorder(bool shown) {
 }
 
 std::string CTextEditor::GetPlainText() const {
-    QString text = toPlainText();
+    // The raw text keeps every character typed; plain text would turn
+    // non-breaking spaces into spaces.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n');
     text.replace(QChar::LineSeparator, '\n');
     text.replace('\n', QStringLiteral("\r\n"));
     return text.toStdString();

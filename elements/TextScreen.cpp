@@ -148,10 +148,11 @@ void CTextScreen::GenerateXML(std::ostream& out) {
     ReplaceAll(encoded, ">", "&gt;");
     platform::WriteLog("TEXT - GenerateXML - streaming out done");
     if (name == "shortname") {
-        // The product shows its name behind the label "Product Name: ".
-        if (encoded.size() >= 14)
-            encoded.erase(0, 14);
-        else
+        // The product shows its name behind this label; only the name is kept.
+        static const std::string label = "Product Name: ";
+        if (encoded.compare(0, label.size(), label) == 0)
+            encoded.erase(0, label.size());
+        else if (QString::fromStdString(encoded).size() < static_cast<int>(label.size()))
             platform::WriteLog("TEXT - shortname is too short !!ERROR!!");
     }
     if (name == "descriptionTag")

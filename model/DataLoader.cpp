@@ -5,6 +5,7 @@
 #include "model/CellScreen.h"
 #include "model/ContainerScreen.h"
 #include "model/CreatorTable.h"
+#include "model/FileText.h"
 #include "model/LoadError.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -84,9 +85,12 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
     return top;
 }
 
-void CDataLoader::StartElement(std::string name, const AttributeMap& attributes) {
+void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
+        AttributeMap attributes = tagAttributes;
+        for (auto& [key, value] : attributes)
+            value = FromSiteFileText(std::move(value));
         CScreen* element = (*creator)(attributes);
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
@@ -154,7 +158,7 @@ void CDataLoader::Characters(std::string text) {
         return;
     text.erase(0, start);
     if (auto* textElement = TopText())
-        textElement->AppendText(text);
+        textElement->AppendText(FromSiteFileText(std::move(text)));
 }
 
 CTextScreen* CDataLoader::TopText() const {

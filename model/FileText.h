@@ -5,3 +5,8 @@
 // Site files end every line in CR LF, so that they are the same bytes on
 // every platform; text is generated with "\n" alone.
 std::string WithCrLfLineEnds(const std::string& text);
+
+// Text and attribute values as read from a site file, in UTF-8. Files of the
+// Windows system hold Windows-1252 text ("\xA3" for the pound sign): a value
+// that is not valid UTF-8 is taken as that code page, never replaced.
+std::string FromSiteFileText(std::string bytes);

@@ -8,6 +8,7 @@
 #include "tests/support/PageFixture.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -40,7 +41,12 @@ protected:
             throw std::runtime_error("no text named " + name);
         return *text;
     }
-    QString Shown(const std::string& name) { return Text(name).GetEditor()->toPlainText(); }
+    // Every character the editor holds (its plain text would show a
+    // non-breaking space as a space).
+    QString Shown(const std::string& name) {
+        return Text(name).GetEditor()->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                                       '\n');
+    }
     void Type(const std::string& name, const QString& text) {
         Text(name).GetEditor()->setPlainText(text);
     }
@@ -88,6 +94,13 @@ const TypedCase kTyped[] = {
      "2",
      QString::fromUtf8("Tea \xc2\xa3"
                        "2")},
+    {"NonBreakingSpaceKept",
+     QString::fromUtf8("\xc2\xa3\xc2\xa0"
+                       "5"),
+     "\xc2\xa3\xc2\xa0"
+     "5",
+     QString::fromUtf8("\xc2\xa3\xc2\xa0"
+                       "5")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Typed, TypedTexts, ::testing::ValuesIn(kTyped),
@@ -121,6 +134,54 @@ TEST_F(Texts, ShortShortnameWrittenWhole) {
     Type("shortname", "Teapot");
     EXPECT_NE(SaveText(*page).find("<TEXT NAME=\"shortname\">Teapot</TEXT>"), std::string::npos);
     EXPECT_NE(ReadLog().find("TEXT - shortname is too short !!ERROR!!"), std::string::npos);
+}
+
+struct ShortnameCase {
+    const char* name;
+    QString typed;
+    std::string written;
+};
+
+void PrintTo(const ShortnameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Shortnames : public Texts, public ::testing::WithParamInterface<ShortnameCase> {};
+
+TEST_P(Shortnames, LoseOnlyTheirLabel) {
+    Type("shortname", GetParam().typed);
+    EXPECT_NE(SaveText(*page).find("<TEXT NAME=\"shortname\">" + GetParam().written + "</TEXT>"),
+              std::string::npos);
+}
+
+const ShortnameCase kShortnames[] = {
+    {"AccentedName",
+     QString::fromUtf8("Product Name: Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                       "e"),
+     "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+     "e"},
+    {"LongNameWithoutLabel", "Handmade teapot set", "Handmade teapot set"},
+    {"AccentedNameWithoutLabel", QString::fromUtf8("Th\xc3\xa9i\xc3\xa8re en fonte"),
+     "Th\xc3\xa9i\xc3\xa8re en fonte"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Products, Shortnames, ::testing::ValuesIn(kShortnames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Texts, WindowsCodePageTextKeepsItsCharacters) {
+    OpenPage("<PAGE NAME=\"p\" TITLE=\"Caf\xe9\" >\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/texts.xml\">\r\n"
+             "<TEXT NAME=\"body\"><P>\r\nTea \xa3"
+             "2 \x80"
+             "3</P>\r\n</TEXT>\r\n</LAYOUT>\r\n</PAGE>\r\n");
+    const QString shown = QString::fromUtf8("Tea \xc2\xa3"
+                                            "2 \xe2\x82\xac"
+                                            "3");
+    EXPECT_EQ(Shown("body"), shown);
+    const std::string saved = Reopen();
+    EXPECT_NE(saved.find("TITLE=\"Caf\xc3\xa9\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(shown.toStdString()), std::string::npos) << saved;
+    EXPECT_EQ(Shown("body"), shown);
 }
 
 TEST_F(Texts, LongTextIsNeverCut) {
