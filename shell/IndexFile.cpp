@@ -3,6 +3,7 @@
 #include "shell/SiteFileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -54,4 +55,12 @@ CIndexFile::Contents CIndexFile::Read(const QString& path) {
         contents.lines.push_back(line);
     }
     return contents;
+}
+
+bool CIndexFile::IsIndexFileName(const QString& path) {
+    return QFileInfo(path).suffix() == "qor";
+}
+
+bool CIndexFile::IsPageFileName(const QString& path) {
+    return QFileInfo(path).suffix() == "xml";
 }

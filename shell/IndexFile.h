@@ -15,6 +15,11 @@ public:
         std::vector<std::string> lines;
     };
 
+    // Decided by the file name's extension alone: a site may well live in a
+    // folder named "shop.qor".
+    static bool IsIndexFileName(const QString& path);
+    static bool IsPageFileName(const QString& path);
+
     static bool Write(const QString& path, const std::vector<std::string>& pageFiles);
     // Reading stops at "</FILELIST>", at the end of the file, or at a line
     // longer than the format allows.

@@ -83,12 +83,12 @@ void CLumoDoc::GiveEmptyPage() {
 
 bool CLumoDoc::OnOpenDocument(const QString& path) {
     platform::WriteLog("DOC open document");
-    if (path.contains(".qor")) {
+    if (CIndexFile::IsIndexFileName(path)) {
         MainFrame().CloseSite();
         OpenFileList(path, this);
         return true;
     }
-    if (!path.contains(".xml")) {
+    if (!CIndexFile::IsPageFileName(path)) {
         platform::MessageBox("Unsupported File Type");
         GiveEmptyPage();
         return true;
@@ -279,7 +279,7 @@ void CLumoDoc::OnFileOpen() {
         return;
     }
     platform::SetStatusText("Loading...");
-    if (!path.contains(".qor")) {
+    if (!CIndexFile::IsIndexFileName(path)) {
         platform::WriteLog(
             "DOC OnFileOpen  -  should never get here because the filter is set on the "
             "OpenFileDialog");

@@ -35,7 +35,8 @@ namespace {
 // never another index file (a list naming itself would never end). An empty
 // line goes on to be refused as an unsupported file.
 bool IsPageFileLine(const std::string& line) {
-    return (line.empty() || IsPlainFileName(line)) && line.find(".qor") == std::string::npos;
+    return (line.empty() || IsPlainFileName(line)) &&
+           !CIndexFile::IsIndexFileName(QString::fromStdString(line));
 }
 
 } // namespace
@@ -344,6 +345,12 @@ bool CMainFrame::SaveSite() {
     }
     platform::WriteLog("MainFrame - save catalogue");
     platform::WriteLog("MainFrame - save .qor file");
+    if (pageFiles.empty()) {
+        // An index file listing nothing would lose every page of the site.
+        platform::WriteLog("MainFrame - save done");
+        platform::SetStatusText("Nothing saved: no page of the site is open.");
+        return saved;
+    }
     platform::SetStatusText("Saving index file...");
     const std::string siteName = App().GetSiteName();
     if (!siteName.empty())
@@ -367,7 +374,7 @@ void CMainFrame::OnFileOpen() {
         platform::MessageBox("No valid file selected");
         return;
     }
-    if (!path.contains(".qor"))
+    if (!CIndexFile::IsIndexFileName(path))
         return;
     platform::WaitCursor busy;
     const CIndexFile::Contents index = CIndexFile::Read(path);

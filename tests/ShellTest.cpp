@@ -172,6 +172,40 @@ TEST_F(Shell, SaveAsCopiesSiteAndPictures) {
     EXPECT_EQ(DocNamed("home")->GetTitle(), "shop2/home");
 }
 
+TEST_F(Shell, SiteSavedAsNameWithExtensionReopens) {
+    MakeSavedSite();
+    const QString target = home.filePath("elsewhere/shop2.qor");
+    modal.QueueFile(target);
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(App().GetSiteName(), "shop2");
+    ASSERT_TRUE(QFile::exists(target + "/shop2.qor"));
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    modal.ClearMessages();
+
+    modal.QueueFile(target + "/shop2.qor");
+    Run(ID_FILE_OPEN);
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_NE(DocNamed("about_us"), nullptr);
+}
+
+TEST_F(Shell, SaveWithNoPageOpenLeavesTheIndexFile) {
+    const QString folder = MakeSavedSite();
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    Restart();
+    ASSERT_TRUE(Start({folder + "/shop.qor"}));
+    const QString index = ReadFile(folder + "/shop.qor");
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    ASSERT_EQ(Frame().GetDocCount(), 0);
+    ASSERT_TRUE(Enabled(ID_FILE_SAVE)); // from the index file's own empty window
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(ReadFile(folder + "/shop.qor"), index);
+    EXPECT_EQ(Status(), "Nothing saved: no page of the site is open.");
+}
+
 TEST_F(Shell, CancelledSaveAsSavesNothing) {
     MakeSavedSite();
     modal.QueueFile("");
