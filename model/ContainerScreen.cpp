@@ -33,8 +33,10 @@ void CContainerScreen::InitialiseChildren(IPageDocument* document) {
 
 void CContainerScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("CONTAINER - GenerateXML");
-    for (CScreen* child : children_.DocumentOrder())
-        child->GenerateXML(out);
+    for (CScreen* child : children_.DocumentOrder()) {
+        if (!child->IsUnfilledPlaceholder())
+            child->GenerateXML(out);
+    }
 }
 
 void CContainerScreen::ResizeBy(int, int) {

@@ -127,3 +127,7 @@ CScreen* CScreen::FindDataPartner(IPageDocument* document) {
     }
     return found;
 }
+
+bool CScreen::IsUnfilledPlaceholder() {
+    return GetAttribute("NAME").empty() && !GetAttribute("DATASOURCE").empty();
+}

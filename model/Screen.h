@@ -59,6 +59,9 @@ public:
     const AttributeMap& GetAttributes() const { return attributes_; }
     // Takes the given values only where this element's own are empty.
     void MergeAttributes(const AttributeMap& attributes);
+    // A layout sheet's placeholder that was never initialised: it has a
+    // DATASOURCE but has not taken a NAME, and so holds nothing to save.
+    bool IsUnfilledPlaceholder();
 
     CScreen* GetParent() const { return parent_; }
     void SetParent(CScreen* parent) { parent_ = parent; }

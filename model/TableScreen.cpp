@@ -209,8 +209,7 @@ void CTableScreen::GenerateXML(std::ostream& out) {
     for (CCellScreen* cell : CellsByRow())
         cell->GenerateXML(out);
     // Cells of a table that was never laid out are still in the child list.
-    for (CScreen* child : children_.DocumentOrder())
-        child->GenerateXML(out);
+    CContainerScreen::GenerateXML(out);
 }
 
 CScreen* CTableScreen::FindObject(const std::string& name) {

@@ -23,6 +23,22 @@ protected:
     }
 };
 
+TEST_F(Layouts, TableWithoutPartnerAddsNothingAtEachSave) {
+    WriteLayout("grid.xml", "<LAYOUT>\n<TEXT DATASOURCE=\"heading\" DEFAULTTEXT=\"Hello\"/>\n"
+                            "<TABLE DATASOURCE=\"prices\"><TR><TD><TEXT DATASOURCE=\"left\"/></TD>"
+                            "<TD><TEXT DATASOURCE=\"right\"/></TD></TR></TABLE>\n</LAYOUT>\n");
+    OpenPage("<PAGE NAME=\"p\" TITLE=\"p\" >\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/grid.xml\">\r\n</LAYOUT>\r\n"
+             "</PAGE>\r\n");
+    const std::string first = SaveText(*page);
+    EXPECT_EQ(first.find("NAME=\"\""), std::string::npos) << first;
+    EXPECT_NE(first.find("Hello"), std::string::npos) << first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        OpenPage(SaveText(*page));
+        EXPECT_EQ(SaveText(*page), first) << "after reopening " << cycle + 1 << " times";
+    }
+}
+
 struct ValueCase {
     std::string value;
     std::string stored;
