@@ -1,5 +1,7 @@
 #include "BusConnection.h"
 
+#include "BusProbe.h"
+
 #include <QUuid>
 
 namespace portsens {
@@ -12,11 +14,21 @@ QString uniqueConnectionName() {
     return QStringLiteral("portsens-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// The test bus, or the system bus where the bus library itself would look for it.
+QString busAddress() {
+    for (const char* variable : {"PORTSENS_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"}) {
+        const QString address = qEnvironmentVariable(variable);
+        if (!address.isEmpty())
+            return address;
+    }
+    return QStringLiteral("unix:path=/var/run/dbus/system_bus_socket");
+}
+
 QDBusConnection connect(const QString& name) {
-    const QString testAddress = qEnvironmentVariable("PORTSENS_BUS_ADDRESS");
-    if (!testAddress.isEmpty())
-        return QDBusConnection::connectToBus(testAddress, name);
-    return QDBusConnection::connectToBus(QDBusConnection::SystemBus, name);
+    const QString address = busAddress();
+    if (!BusProbe::answers(address, BusConnection::kCallTimeoutMs))
+        return QDBusConnection(name); // not connected
+    return QDBusConnection::connectToBus(address, name);
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 namespace portsens {
 
 // A connection of our own to the bus the modem service lives on, closed again when it goes:
-// the system bus, or the bus that PORTSENS_BUS_ADDRESS names (tests only).
+// the system bus, or the bus that PORTSENS_BUS_ADDRESS names (tests only). A bus that
+// does not answer is not connected to.
 class BusConnection {
 public:
     // The bus may hang; no call waits longer than this.

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLocalServer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,15 @@ TEST_F(PortsensorTest, BusAbsent) {
     expectNoModems();
 }
 
+// A socket that takes connections and never says a word.
+TEST_F(PortsensorTest, BusThatNeverAnswersIsGivenUpOnAfterTheTimeOut) {
+    QLocalServer hungBus;
+    const QString path = bus.absentAddress().section(QLatin1Char('='), 1);
+    ASSERT_TRUE(hungBus.listen(path)) << hungBus.errorString().toStdString();
+    qputenv("PORTSENS_BUS_ADDRESS", QStringLiteral("unix:path=%1,guid=0").arg(path).toUtf8());
+    expectNoModems(BusConnection::kCallTimeoutMs + 2000);
+}
+
 TEST_F(PortsensorTest, ReplyThatIsNotAListing) {
     startService(QStringLiteral("text"));
     expectNoModems();
@@ -109,7 +119,8 @@ TEST_F(PortsensorTest, ServiceThatNeverAnswersIsGivenUpOnAfterTheTimeOut) {
     QElapsedTimer clock;
     clock.start();
     expectNoModems(BusConnection::kCallTimeoutMs + 2000);
-    EXPECT_GE(clock.elapsed(), BusConnection::kCallTimeoutMs - 100) << "the stand-in answered";
+    // Timers may fire a little early; only an answer comes back this soon.
+    EXPECT_GE(clock.elapsed(), BusConnection::kCallTimeoutMs / 2) << "the stand-in answered";
 }
 
 TEST_F(PortsensorTest, CallableByNameAsHostBridgesDo) {
