@@ -54,7 +54,7 @@ std::optional<QStringList> ModemListing::names(const QDBusMessage& reply) {
     while (!objects.atEnd()) {
         QDBusObjectPath path;
         objects.beginMapEntry();
-        objects >> path;
+        objects >> path; // the names say which modem is which
         const std::optional<QVariantMap> modem = modemProperties(objects);
         objects.endMapEntry();
         if (modem)
