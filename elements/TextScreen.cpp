@@ -40,6 +40,11 @@ CTextScreen::~CTextScreen() {
     LogDestructed("Text", this);
 }
 
+bool CTextScreen::TakeLineBreak() {
+    AppendText("\n");
+    return true;
+}
+
 void CTextScreen::Initialise(IPageDocument* document) {
     platform::WriteLog("TEXTSCREEN initialising");
     platform::WriteLog("TEXTSCREEN - Initialising - \ndatasource: " + GetAttribute("DATASOURCE") +

@@ -22,6 +22,10 @@ public:
     void OnClick() override;
     void Display(platform::CDC& dc, int x, int y) override;
     void Notify(std::unique_ptr<CNotification> notification) override;
+    void TakeCharacters(const std::string& text) override { AppendText(text); }
+    bool TakeLineBreak() override;
+    std::optional<std::string> GetTextContent() const override { return text_; }
+    void ResizeTree() override { Resize(); }
 
     void SetText(const std::string& text) { text_ = text; }
     void AppendText(const std::string& text) { text_ += text; }

@@ -1,6 +1,5 @@
 #include "model/ContainerScreen.h"
 
-#include "elements/TextScreen.h"
 #include "model/AppServices.h"
 #include "model/LifeLog.h"
 #include "platform/CDC.h"
@@ -140,11 +139,17 @@ void CContainerScreen::AddChild(CScreen* child, bool notify) {
 
 void CContainerScreen::ResizeTree() {
     platform::WriteLog("CONTAINER resizing tree");
-    for (CScreen* child : children_.DocumentOrder()) {
-        if (auto* container = dynamic_cast<CContainerScreen*>(child))
-            container->ResizeTree();
-        else if (auto* text = dynamic_cast<CTextScreen*>(child))
-            text->Resize();
-    }
+    for (CScreen* child : children_.DocumentOrder())
+        child->ResizeTree();
     Resize();
+}
+
+bool CContainerScreen::Contains(const CScreen* element) const {
+    if (element == this)
+        return true;
+    for (const CScreen* child : children_.NewestFirst()) {
+        if (child->Contains(element))
+            return true;
+    }
+    return false;
 }

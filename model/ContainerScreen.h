@@ -29,7 +29,8 @@ public:
     // Takes ownership of child and makes it the newest.
     void AddChild(CScreen* child, bool notify);
     // Lays the whole subtree out, deepest first.
-    void ResizeTree();
+    void ResizeTree() override;
+    bool Contains(const CScreen* element) const override;
     CScreenList& GetChildren() { return children_; }
     const CScreenList& GetChildren() const { return children_; }
     // Forgets the children without destroying them; the caller owns them now.

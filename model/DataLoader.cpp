@@ -1,6 +1,5 @@
 #include "model/DataLoader.h"
 
-#include "elements/TextScreen.h"
 #include "model/AppServices.h"
 #include "model/CellScreen.h"
 #include "model/ContainerScreen.h"
@@ -119,9 +118,7 @@ void CDataLoader::EndElement(std::string name) {
         return;
     }
     if (name == "BR") {
-        if (auto* text = TopText())
-            text->AppendText("\n");
-        else
+        if (stack_.empty() || !stack_.back()->TakeLineBreak())
             platform::WriteLog("!!!!ERROR!!!! top of stack not text object");
         return;
     }
@@ -157,10 +154,6 @@ void CDataLoader::Characters(std::string text) {
     if (start == std::string::npos)
         return;
     text.erase(0, start);
-    if (auto* textElement = TopText())
-        textElement->AppendText(FromSiteFileText(std::move(text)));
-}
-
-CTextScreen* CDataLoader::TopText() const {
-    return stack_.empty() ? nullptr : dynamic_cast<CTextScreen*>(stack_.back());
+    if (!stack_.empty())
+        stack_.back()->TakeCharacters(FromSiteFileText(std::move(text)));
 }

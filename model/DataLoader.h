@@ -7,7 +7,6 @@
 #include <string>
 
 class CScreen;
-class CTextScreen;
 
 // Turns a page, layout or data file into a tree of elements. The caller owns
 // what Load returns. Two structural faults abandon the load with CLoadError;
@@ -32,7 +31,6 @@ protected:
 
 private:
     void FreeStack();
-    CTextScreen* TopText() const;
 
     int row_ = -1;
     int column_ = -1;

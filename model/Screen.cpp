@@ -131,3 +131,5 @@ CScreen* CScreen::FindDataPartner(IPageDocument* document) {
 bool CScreen::IsUnfilledPlaceholder() {
     return GetAttribute("NAME").empty() && !GetAttribute("DATASOURCE").empty();
 }
+
+void CScreen::TakeCharacters(const std::string&) {}

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QSize>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -50,6 +51,20 @@ public:
     // x, y: the parent's absolute origin in view coordinates.
     virtual void Display(platform::CDC& dc, int x, int y);
     virtual void Notify(std::unique_ptr<CNotification> notification);
+
+    // Content between the element's tags, as the loader reads it: text runs
+    // (leading spaces and line feeds already stripped) and line breaks.
+    // Elements without content ignore both; TakeLineBreak answers whether
+    // the element took it.
+    virtual void TakeCharacters(const std::string& text);
+    virtual bool TakeLineBreak() { return false; }
+    // The text an element carries, for a dump of the tree; none by default.
+    virtual std::optional<std::string> GetTextContent() const { return std::nullopt; }
+    // Lays out the element's subtree after its content changed size; leaves
+    // that size themselves (texts follow their editors) override it.
+    virtual void ResizeTree() {}
+    // Whether element is this one or lies below it.
+    virtual bool Contains(const CScreen* element) const { return element == this; }
 
     // A missing key reads as empty and is added, so missing and empty are one.
     std::string GetAttribute(const std::string& key);

@@ -212,6 +212,14 @@ void CTableScreen::GenerateXML(std::ostream& out) {
     CContainerScreen::GenerateXML(out);
 }
 
+bool CTableScreen::Contains(const CScreen* element) const {
+    for (const CCellScreen* cell : CellsByColumn()) {
+        if (cell->Contains(element))
+            return true;
+    }
+    return CContainerScreen::Contains(element);
+}
+
 CScreen* CTableScreen::FindObject(const std::string& name) {
     for (CCellScreen* cell : CellsByColumn()) {
         if (CScreen* found = cell->FindObject(name))

@@ -1,6 +1,5 @@
 #include "model/TreeDump.h"
 
-#include "elements/TextScreen.h"
 #include "model/CellScreen.h"
 
 #include <string>
@@ -39,8 +38,8 @@ void DumpElement(CScreen& element, int depth, std::ostream& out) {
         if (!value.empty())
             out << ' ' << key << "=\"" << value << '"';
     }
-    if (const auto* text = dynamic_cast<const CTextScreen*>(&element))
-        out << " text=\"" << Escaped(text->GetText()) << '"';
+    if (const std::optional<std::string> text = element.GetTextContent())
+        out << " text=\"" << Escaped(*text) << '"';
     if (const auto* cell = dynamic_cast<const CCellScreen*>(&element))
         out << " row=" << cell->GetRow() << " column=" << cell->GetColumn();
     out << '\n';

@@ -2,7 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
-#include "model/StandardCreators.h"
+#include "elements/StandardCreators.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "shell/AboutDlg.h"

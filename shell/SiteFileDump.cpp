@@ -4,7 +4,7 @@
 #include "model/DataLoader.h"
 #include "model/LoadError.h"
 #include "model/Screen.h"
-#include "model/StandardCreators.h"
+#include "elements/StandardCreators.h"
 #include "model/TreeDump.h"
 #include "shell/ConsoleModalDriver.h"
 

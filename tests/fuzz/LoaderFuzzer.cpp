@@ -8,7 +8,7 @@
 #include "model/LoadError.h"
 #include "model/MainFrameServices.h"
 #include "model/PageScreen.h"
-#include "model/StandardCreators.h"
+#include "elements/StandardCreators.h"
 #include "platform/CDC.h"
 #include "platform/ScriptedModalDriver.h"
 #include "tests/support/FakeDocument.h"

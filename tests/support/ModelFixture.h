@@ -3,7 +3,7 @@
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/MainFrameServices.h"
-#include "model/StandardCreators.h"
+#include "elements/StandardCreators.h"
 #include "platform/ScriptedModalDriver.h"
 
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "model/StandardCreators.h"
+#include "elements/StandardCreators.h"
 
 #include "elements/TextScreen.h"
 #include "model/CellScreen.h"
