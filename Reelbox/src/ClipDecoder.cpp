@@ -204,13 +204,56 @@ bool CClipDecoder::decodeNext() {
     }
 }
 
+namespace {
+
+// The scaler wants the full-range ("J") formats of JPEG-style coders named as
+// their plain twins with the range set apart.
+AVPixelFormat withoutRange(AVPixelFormat format, bool& fullRange) {
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV411P;
+    default:
+        return format;
+    }
+}
+
+} // namespace
+
 QImage CClipDecoder::toImage(const AVFrame& decoded) {
-    scaler_.reset(sws_getCachedContext(scaler_.release(), decoded.width, decoded.height,
-                                       static_cast<AVPixelFormat>(decoded.format), decoded.width,
-                                       decoded.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
-                                       nullptr, nullptr));
+    bool fullRange = decoded.color_range == AVCOL_RANGE_JPEG;
+    const AVPixelFormat format =
+        withoutRange(static_cast<AVPixelFormat>(decoded.format), fullRange);
+    scaler_.reset(sws_getCachedContext(scaler_.release(), decoded.width, decoded.height, format,
+                                       decoded.width, decoded.height, AV_PIX_FMT_RGB32,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler_)
         return {};
+    int* inverseTable = nullptr;
+    int* table = nullptr;
+    int sourceRange = 0;
+    int targetRange = 0;
+    int brightness = 0;
+    int contrast = 0;
+    int saturation = 0;
+    if (sws_getColorspaceDetails(scaler_.get(), &inverseTable, &sourceRange, &table, &targetRange,
+                                 &brightness, &contrast, &saturation) >= 0 &&
+        sourceRange != static_cast<int>(fullRange)) {
+        sws_setColorspaceDetails(scaler_.get(), inverseTable, fullRange, table, targetRange,
+                                 brightness, contrast, saturation);
+    }
     // AV_PIX_FMT_RGB32 is the native-endian 0xAARRGGBB word that QImage uses.
     QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
     uint8_t* const planes[4] = {image.bits(), nullptr, nullptr, nullptr};

@@ -133,9 +133,18 @@ TEST_F(ReelboxCtrlTest, APlayToTheEndFinishesAndAnInterruptedOneChangesState) {
     EXPECT_TRUE(states.isEmpty());
 
     const std::vector<std::pair<const char*, std::function<void()>>> interruptions = {
-        {"PauseVid", [this] { control.PauseVid(); }},
-        {"newPos", [this] { control.newPos(true, 5); }},
-        {"RewindVid", [this] { control.RewindVid(); }},
+        {"PauseVid",
+         [this] {
+             control.PauseVid();
+         }},
+        {"newPos",
+         [this] {
+             control.newPos(true, 5);
+         }},
+        {"RewindVid",
+         [this] {
+             control.RewindVid();
+         }},
     };
     for (const auto& [name, interrupt] : interruptions) {
         SCOPED_TRACE(name);
@@ -302,7 +311,9 @@ TEST(ReelboxCtrl, DrawsAWhiteBackgroundWithAnEllipse) {
     CReelboxCtrl control;
     control.resize(200, 100);
     const QImage picture = control.grab().toImage();
-    const auto dark = [&picture](int x, int y) { return qGray(picture.pixel(x, y)) < 128; };
+    const auto dark = [&picture](int x, int y) {
+        return qGray(picture.pixel(x, y)) < 128;
+    };
     EXPECT_FALSE(dark(0, 0));
     EXPECT_FALSE(dark(199, 99));
     EXPECT_FALSE(dark(100, 50));

@@ -60,19 +60,28 @@ QImage drawFrame(long n, const Options& options) {
     return picture;
 }
 
+bool writePacket(AVCodecContext* codec, AVFormatContext* output, AVStream* stream,
+                 AVPacket* packet) {
+    // Every frame lasts one tick; MP4 needs it for the track's edit list.
+    packet->duration = 1;
+    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    return av_interleaved_write_frame(output, packet) >= 0;
+}
+
+// Writes what the encoder has ready; the first packet is kept in `first` when
+// that is given and still empty.
 bool writePackets(AVCodecContext* codec, AVFormatContext* output, AVStream* stream,
-                  AVPacket* packet) {
+                  AVPacket* packet, AVPacket* first = nullptr) {
     for (;;) {
         const int result = avcodec_receive_packet(codec, packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
         if (result < 0)
             return false;
-        // Every frame lasts one tick; MP4 needs it for the track's edit list.
-        packet->duration = 1;
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(output, packet) < 0)
+        if (first && first->size == 0 && av_packet_ref(first, packet) < 0)
+            return false;
+        if (!writePacket(codec, output, stream, packet))
             return false;
     }
 }
@@ -126,7 +135,18 @@ bool write(const QString& path, const Options& options) {
         ADD_FAILURE() << "cannot make frames";
         return false;
     }
+    // Plain MJPEG frames are all alike and stand alone: one is coded, the rest copied.
+    const bool copyFirst = mjpeg && !options.drawNumbers;
+    std::unique_ptr<AVPacket, PacketFreer> first(av_packet_alloc());
     for (long n = 0; n < options.frames; ++n) {
+        if (copyFirst && n > 0) {
+            if (av_packet_ref(packet.get(), first.get()) < 0)
+                return false;
+            packet->pts = packet->dts = n;
+            if (!writePacket(codec.get(), output.get(), stream, packet.get()))
+                return false;
+            continue;
+        }
         const QImage picture = drawFrame(n, options);
         const uint8_t* const planes[1] = {picture.constBits()};
         const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
@@ -136,7 +156,7 @@ bool write(const QString& path, const Options& options) {
         frame->pts = n;
         frame->quality = codec->global_quality;
         if (avcodec_send_frame(codec.get(), frame.get()) < 0 ||
-            !writePackets(codec.get(), output.get(), stream, packet.get())) {
+            !writePackets(codec.get(), output.get(), stream, packet.get(), first.get())) {
             ADD_FAILURE() << "cannot encode frame " << n;
             return false;
         }

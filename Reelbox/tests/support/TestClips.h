@@ -18,7 +18,7 @@ struct Options {
     int framesPerSecond = 25;
     int keyFrameInterval = 1;
     int bFrames = 0;
-    bool drawNumbers = true; // false: plain grey frames, quick to make in bulk
+    bool drawNumbers = true; // false: plain grey frames, quick to make in bulk as MJPEG
 };
 
 // False, with a test failure, when the clip cannot be written.
