@@ -34,17 +34,7 @@ TEST_P(ClipDecoderTest, GivesTheFrameAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClipDecoderTest,
                          ::testing::Values(Format::MjpegAvi, Format::Mpeg4Avi, Format::Mpeg4Mp4),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Format::MjpegAvi:
-                                 return "MjpegAvi";
-                             case Format::Mpeg4Avi:
-                                 return "Mpeg4Avi";
-                             case Format::Mpeg4Mp4:
-                                 return "Mpeg4Mp4";
-                             }
-                             return "";
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(ClipDecoder, CountsTheFramesThemselvesWhenTheHeaderIsWrong) {
     const QString clip = CClipFolder::path(QStringLiteral("wrong-count.avi"));

@@ -88,6 +88,20 @@ bool writePackets(AVCodecContext* codec, AVFormatContext* output, AVStream* stre
 
 } // namespace
 
+void PrintTo(Format format, std::ostream* out) {
+    switch (format) {
+    case Format::MjpegAvi:
+        *out << "MjpegAvi";
+        return;
+    case Format::Mpeg4Avi:
+        *out << "Mpeg4Avi";
+        return;
+    case Format::Mpeg4Mp4:
+        *out << "Mpeg4Mp4";
+        return;
+    }
+}
+
 bool write(const QString& path, const Options& options) {
     const bool mjpeg = options.format == Format::MjpegAvi;
     const char* container = options.format == Format::Mpeg4Mp4 ? "mp4" : "avi";

@@ -4,12 +4,16 @@
 #include <QSize>
 #include <QString>
 
+#include <ostream>
+
 // Clips made for the tests with the FFmpeg libraries. Frame n carries n in a
 // row of 16 black-or-white blocks across its top (most significant bit first),
 // which survive lossy coding, and as digits for a person looking at it.
 namespace TestClips {
 
 enum class Format { MjpegAvi, Mpeg4Avi, Mpeg4Mp4 };
+// For test names.
+void PrintTo(Format format, std::ostream* out);
 
 struct Options {
     Format format = Format::MjpegAvi;
