@@ -5,9 +5,12 @@
 #include "support/ModalWatch.h"
 #include "support/TestClips.h"
 
+#include <QContextMenuEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -320,6 +323,33 @@ TEST(ReelboxCtrl, DrawsAWhiteBackgroundWithAnEllipse) {
     EXPECT_TRUE(dark(100, 0));
     EXPECT_TRUE(dark(0, 50));
     EXPECT_TRUE(dark(199, 50));
+}
+
+// The host's window under the control.
+class CRecordingParent : public QWidget {
+public:
+    std::vector<QEvent::Type> seen;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
+    void mouseReleaseEvent(QMouseEvent* event) override { seen.push_back(event->type()); }
+    void contextMenuEvent(QContextMenuEvent* event) override { seen.push_back(event->type()); }
+};
+
+TEST(ReelboxCtrl, KeepsRightClicksAndContextMenusFromItsHost) {
+    CRecordingParent host;
+    auto* control = new CReelboxCtrl(&host);
+    control->resize(100, 100);
+    host.show();
+    QTest::mouseClick(control, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                           control->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(control, &menu);
+    EXPECT_TRUE(host.seen.empty());
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    EXPECT_EQ(host.seen,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
 }
 
 TEST_F(ReelboxCtrlTest, AHostMayOpenAnotherClipFromAFrameEvent) {
