@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClipDecoderTest,
 
 TEST(ClipDecoder, CountsTheFramesThemselvesWhenTheHeaderIsWrong) {
     const QString clip = CClipFolder::path(QStringLiteral("wrong-count.avi"));
+    QFile::remove(clip);
     ASSERT_TRUE(QFile::copy(CClipFolder::numbered(), clip));
     TestClips::falsifyAviFrameCount(clip, 999);
     const auto decoder = CClipDecoder::open(clip);
