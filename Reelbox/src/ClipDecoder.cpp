@@ -124,11 +124,6 @@ bool CClipDecoder::buildFrameTable() {
     return true;
 }
 
-long CClipDecoder::keyFrameAtOrBefore(long n) const {
-    const auto after = std::upper_bound(keyFrames_.begin(), keyFrames_.end(), n);
-    return after == keyFrames_.begin() ? 0 : *std::prev(after);
-}
-
 long CClipDecoder::frameIndexOf(int64_t timestamp) const {
     const auto at = std::lower_bound(frames_.begin(), frames_.end(), timestamp);
     return static_cast<long>(std::min<std::ptrdiff_t>(at - frames_.begin(), frameCount() - 1));
@@ -140,12 +135,12 @@ QImage CClipDecoder::frame(long n) {
     if (n == currentIndex_)
         return current_;
 
-    // Going on from the current frame is cheaper than a seek unless a key frame lies between.
-    const bool forward = currentIndex_ >= 0 && n > currentIndex_ && !drained_ &&
-                         keyFrameAtOrBefore(n) <= currentIndex_;
+    // The last key frame at or before n (keyFrames_ starts with 0). Going on
+    // from the current frame is cheaper than a seek unless a key frame lies between.
+    auto key = std::prev(std::upper_bound(keyFrames_.begin(), keyFrames_.end(), n));
+    const bool forward =
+        currentIndex_ >= 0 && n > currentIndex_ && !drained_ && *key <= currentIndex_;
     if (!forward) {
-        auto key = std::upper_bound(keyFrames_.begin(), keyFrames_.end(), n);
-        --key; // keyFrames_ starts with 0 and n >= 0
         // Containers that index by decoding time can land after the wanted frame;
         // then the key frame before is tried, down to the start.
         for (;;) {

@@ -54,7 +54,6 @@ private:
     CClipDecoder() = default;
     bool openStream(const QString& fileName);
     bool buildFrameTable();
-    long keyFrameAtOrBefore(long n) const;
     bool seekToKeyFrame(long keyIndex);
     bool decodeNext();
     long frameIndexOf(int64_t timestamp) const;
