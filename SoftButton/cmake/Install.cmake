@@ -36,6 +36,7 @@ install(FILES
 # time is honoured.
 file(RELATIVE_PATH softbutton_pc_to_prefix
     "/prefix/${softbutton_pkgconfig_dir}" "/prefix")
+string(REGEX REPLACE "/$" "" softbutton_pc_to_prefix "${softbutton_pc_to_prefix}")
 configure_file(cmake/QORSoftButton.pc.in ${CMAKE_CURRENT_BINARY_DIR}/QORSoftButton.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QORSoftButton.pc
     DESTINATION ${softbutton_pkgconfig_dir}
