@@ -60,11 +60,24 @@ QString SoftButtonPlugin::domXml() const {
                           "</ui>\n");
 }
 
-// Only the form editor initialises its plugins, so an initialised plugin makes
-// buttons for a form being designed.
+namespace {
+
+// Found by class name, so that forms loaded at run time need no Designer library.
+bool isInFormWindow(const QObject* object) {
+    for (; object; object = object->parent()) {
+        if (object->inherits("QDesignerFormWindowInterface"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Only Qt Designer initialises its plugins, and only its form windows hold forms
+// being designed: its previews, like forms loaded at run time, get running buttons.
 QWidget* SoftButtonPlugin::createWidget(QWidget* parent) {
     auto* button = new SoftButton(parent); // owned by parent, or by the caller
-    button->setDesignMode(m_formEditor != nullptr);
+    button->setDesignMode(m_formEditor != nullptr && isInFormWindow(parent));
     return button;
 }
 

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-// Puts the soft button in the form editor's widget box. Forms loaded at run time
-// use the same plugin without initialising it, and get running buttons.
+// Puts the soft button in Qt Designer's widget box. Buttons in the form windows
+// are in design mode; previews and forms loaded at run time get running buttons.
 class SoftButtonPlugin : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetInterface")

@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUiLoader>
+#include <QtDesigner/QDesignerComponents>
 #include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QDesignerFormWindowManagerInterface>
+#include <QtDesigner/QDesignerIntegration>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <gtest/gtest.h>
 
@@ -24,7 +28,7 @@ QDesignerCustomWidgetInterface* loadPlugin(QPluginLoader& loader) {
     return qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
 }
 
-TEST(SoftButtonPlugin, CreatesRunningButtonsUnlessTheFormEditorInitialisedIt) {
+TEST(SoftButtonPlugin, MakesDesignModeButtonsOnlyInQtDesignersFormWindows) {
     QPluginLoader loader;
     QDesignerCustomWidgetInterface* plugin = loadPlugin(loader);
     ASSERT_NE(plugin, nullptr);
@@ -38,12 +42,22 @@ TEST(SoftButtonPlugin, CreatesRunningButtonsUnlessTheFormEditorInitialisedIt) {
     ASSERT_NE(running, nullptr);
     EXPECT_FALSE(running->designMode());
 
-    QDesignerFormEditorInterface formEditor;
-    plugin->initialize(&formEditor);
+    // Qt Designer's own form editor, with one form window.
+    std::unique_ptr<QDesignerFormEditorInterface> designer(
+        QDesignerComponents::createFormEditor(nullptr));
+    QDesignerIntegration integration(designer.get());
+    plugin->initialize(designer.get());
     EXPECT_TRUE(plugin->isInitialized());
-    auto* designed = qobject_cast<SoftButton*>(plugin->createWidget(&host));
+    std::unique_ptr<QDesignerFormWindowInterface> formWindow(
+        designer->formWindowManager()->createFormWindow());
+    auto* form = new QWidget(formWindow.get()); // owned by the form window
+
+    auto* designed = qobject_cast<SoftButton*>(plugin->createWidget(form));
     ASSERT_NE(designed, nullptr);
     EXPECT_TRUE(designed->designMode());
+    auto* previewed = qobject_cast<SoftButton*>(plugin->createWidget(&host));
+    ASSERT_NE(previewed, nullptr);
+    EXPECT_FALSE(previewed->designMode());
     plugin->initialize(nullptr);
 }
 
