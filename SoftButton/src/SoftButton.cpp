@@ -27,9 +27,14 @@ QByteArray toPng(const QPixmap& picture) {
     return bytes;
 }
 
-// An empty entry is an empty picture; anything else must decode as PNG.
-bool fromPng(const QByteArray& bytes, QPixmap& picture) {
+// A missing or empty entry is an empty picture; anything else must be PNG bytes.
+bool fromPng(const QVariant& entry, QPixmap& picture) {
     picture = QPixmap();
+    if (!entry.isValid())
+        return true;
+    if (entry.typeId() != QMetaType::QByteArray)
+        return false;
+    const QByteArray bytes = entry.toByteArray();
     return bytes.isEmpty() || picture.loadFromData(bytes, "PNG");
 }
 
@@ -108,7 +113,7 @@ bool SoftButton::readProperties(const QVariantMap& bag) {
     bool allRead = true;
     for (const char* name : kPictureNames) {
         QPixmap picture;
-        if (!fromPng(bag.value(QLatin1String(name)).toByteArray(), picture))
+        if (!fromPng(bag.value(QLatin1String(name)), picture))
             allRead = false;
         setProperty(name, picture);
     }

@@ -90,14 +90,20 @@ TEST_F(SoftButtonProperties, MissingEntriesReadAsEmptyPictures) {
     EXPECT_EQ(shown(), nothing());
 }
 
-TEST_F(SoftButtonProperties, EntryThatIsNoPictureFailsTheRead) {
-    QVariantMap bag;
-    button->writeProperties(bag);
-    bag.insert(QStringLiteral("Highlight3"), QByteArray("not a picture"));
-    EXPECT_FALSE(button->readProperties(bag));
-    EXPECT_TRUE(button->Highlight3().isNull());
-    EXPECT_FALSE(button->Highlight4().isNull());
-    EXPECT_EQ(shown(), kOff);
+TEST_F(SoftButtonProperties, EntryThatIsNoPngFailsTheRead) {
+    QVariantMap saved;
+    button->writeProperties(saved);
+    const QVariant notPng[] = {QByteArray("not a picture"), QStringLiteral("off.png"),
+                               QVariant::fromValue(solid(kOn))};
+    for (const QVariant& entry : notPng) {
+        SCOPED_TRACE(entry.typeName());
+        QVariantMap bag = saved;
+        bag.insert(QStringLiteral("Highlight3"), entry);
+        EXPECT_FALSE(button->readProperties(bag));
+        EXPECT_TRUE(button->Highlight3().isNull());
+        EXPECT_FALSE(button->Highlight4().isNull());
+        EXPECT_EQ(shown(), kOff);
+    }
 }
 
 TEST_F(SoftButtonProperties, HostValuesAreKeptButNotSaved) {
