@@ -41,7 +41,7 @@ TEST_F(SoftButtonMouse, RestOfASecondStartsTheHoverThenLeavingEndsIt) {
     ASSERT_EQ(hovers->count(), 1);
     EXPECT_TRUE(hoverArgument(*hovers, 0));
 
-    // Moving about on the button neither restarts nor repeats the hover.
+    // Moving about on the button does not raise it again.
     moveTo(inside() + QPoint(5, 2));
     EXPECT_EQ(hovers->count(), 1);
 
