@@ -1,5 +1,8 @@
 #include "elements/StandardCreators.h"
 
+#include "elements/ImageScreen.h"
+#include "elements/NavBarElementScreen.h"
+#include "elements/NavBarScreen.h"
 #include "elements/TextScreen.h"
 #include "model/CellScreen.h"
 #include "model/CreatorTable.h"
@@ -27,6 +30,9 @@ void RegisterStandardCreators(CCreatorTable& table) {
     table.Register("PAGE", PlainCreator<CPageScreen>("NEW CPageScreen"));
     table.Register("LAYOUT", &CLayoutScreen::Create);
     table.Register("TABLE", PlainCreator<CTableScreen>("NEW CTableScreen"));
+    table.Register("IMAGE", PlainCreator<CImageScreen>("NEW CImageScreen"));
+    table.Register("NAVBAR", &CNavBarScreen::Create);
+    table.Register("NAVELEMENT", PlainCreator<CNavBarElementScreen>("NEW CNavbarElementScreen"));
     table.Register("TD", [](const AttributeMap&) -> CScreen* {
         // A cell's tag attributes are not kept.
         platform::WriteLog("CreateCellScreen - NEW CCellScreen");

@@ -1,6 +1,7 @@
 #include "model/AppServices.h"
 
 #include "model/Screen.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QString>
@@ -11,6 +12,12 @@ CAppServices::CAppServices()
 
 bool CAppServices::EnterSiteFolder() const {
     return !siteFolder_.empty() && QDir::setCurrent(QString::fromStdString(siteFolder_));
+}
+
+std::string CAppServices::GetSiteFilesFolder() const {
+    if (!siteFolder_.empty() && QDir(QString::fromStdString(siteFolder_)).exists())
+        return siteFolder_;
+    return platform::GetApplicationFolder().toStdString();
 }
 
 CScreen* CAppServices::GetStaticObject(const std::string& name) {
@@ -40,7 +47,16 @@ CAppServices& App() {
     return services;
 }
 
+void CAppServices::DestroyStaticObjects() {
+    staticObjects_.clear();
+    for (CScreen* element : released_)
+        delete element;
+    released_.clear();
+}
+
 void DestroyUnlessStatic(CScreen* element) {
-    if (!App().IsStaticObject(element))
+    if (App().IsStaticObject(element))
+        App().ReleaseStaticObject(element);
+    else
         delete element;
 }

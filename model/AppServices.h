@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 class CMainFrameServices;
@@ -19,12 +20,21 @@ public:
     void SetSiteName(const std::string& name) { siteName_ = name; }
     // Makes the site folder the current directory.
     bool EnterSiteFolder() const;
+    // Where the site's files are read and written: the site folder, or the
+    // application folder while there is none.
+    std::string GetSiteFilesFolder() const;
 
     // Asking for a name not registered yet registers it with null.
     CScreen* GetStaticObject(const std::string& name);
     void SetStaticObject(const std::string& name, CScreen* element);
     bool IsStaticObject(const CScreen* element) const;
-    void ForgetStaticObjects() { staticObjects_.clear(); }
+    const std::map<std::string, CScreen*>& GetStaticObjects() const { return staticObjects_; }
+    // A page that goes hands its static elements here instead of destroying
+    // them: other pages may still show them.
+    void ReleaseStaticObject(CScreen* element) { released_.insert(element); }
+    // Forgets the table and destroys the static elements that the pages let
+    // go. Only once no page is open any more.
+    void DestroyStaticObjects();
 
     // The layout sheet of a page style; "" for a style that does not exist.
     std::string GetTemplateFile(int style);
@@ -38,6 +48,7 @@ public:
 private:
     bool stylePickerCancelled_ = false;
     std::map<std::string, CScreen*> staticObjects_; // shared, not owned
+    std::set<CScreen*> released_;                   // owned
     std::map<int, std::string> styleTemplates_;
     std::string siteFolder_;
     std::string siteName_;
@@ -48,5 +59,6 @@ private:
 CAppServices& App();
 
 // Destroys an element that is owned by whoever calls this, unless it is one of
-// the shared static objects, which outlive any one page.
+// the shared static objects, which outlive any one page: those are released
+// to the application.
 void DestroyUnlessStatic(CScreen* element);

@@ -10,7 +10,15 @@
 CContainerScreen::~CContainerScreen() {
     LogDestructed("CContainerScreen", this);
     for (CScreen* child : children_.NewestFirst())
-        DestroyUnlessStatic(child);
+        DestroyChild(child);
+}
+
+void CContainerScreen::DestroyChild(CScreen* child) {
+    // A shared static child lives on in other pages: it must not point back
+    // at a container that is gone.
+    if (child->GetParent() == this)
+        child->SetParent(nullptr);
+    DestroyUnlessStatic(child);
 }
 
 void CContainerScreen::setColours() {
@@ -46,7 +54,7 @@ void CContainerScreen::ResizeBy(int, int) {
 void CContainerScreen::Delete(CScreen* child) {
     if (child) {
         if (children_.Remove(child))
-            DestroyUnlessStatic(child);
+            DestroyChild(child);
         return;
     }
     DeleteChildren();
@@ -139,8 +147,12 @@ void CContainerScreen::AddChild(CScreen* child, bool notify) {
 
 void CContainerScreen::ResizeTree() {
     platform::WriteLog("CONTAINER resizing tree");
-    for (CScreen* child : children_.DocumentOrder())
+    for (CScreen* child : children_.DocumentOrder()) {
+        // A static child is shared by several pages: while this page lays it
+        // out, it belongs to this page.
+        child->SetParent(this);
         child->ResizeTree();
+    }
     Resize();
 }
 

@@ -42,6 +42,8 @@ protected:
     void InitialiseChildren(IPageDocument* document);
     // Has every child remove itself, newest first.
     void DeleteChildren();
+    // Destroys a child that has left the list (a static one is released).
+    void DestroyChild(CScreen* child);
     // The re-layout and rect bookkeeping that every container does with a
     // notification before it travels further up.
     void AbsorbNotification(CNotification& notification);

@@ -134,7 +134,7 @@ void CLayoutScreen::PlaceNavigationBar() {
     if (!FindObject(kNavigationBar))
         children_.InsertAt(1, bar);
     else if (!children_.Contains(bar))
-        DestroyUnlessStatic(bar);
+        DestroyChild(bar);
 }
 
 void CLayoutScreen::MergeWithPartner(CLayoutScreen& partner) {

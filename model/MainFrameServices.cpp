@@ -1,5 +1,7 @@
 #include "model/MainFrameServices.h"
 
+#include "platform/Log.h"
+
 void CMainFrameServices::SetBackgroundColour(platform::ColourRef colour) {
     background_ = colour;
     ApplyColoursToPages();
@@ -8,4 +10,24 @@ void CMainFrameServices::SetBackgroundColour(platform::ColourRef colour) {
 void CMainFrameServices::SetTextColour(platform::ColourRef colour) {
     text_ = colour;
     ApplyColoursToPages();
+}
+
+void CMainFrameServices::SetStaticImages(const std::string&, const std::string&) {
+    platform::WriteLog("SetStaticImages");
+}
+
+const QImage* CMainFrameServices::GetMappedImage(const std::string& path) const {
+    const auto found = mappedImages_.find(path);
+    return found == mappedImages_.end() ? nullptr : found->second.get();
+}
+
+const QImage* CMainFrameServices::SetMappedImage(const std::string& path, QImage image) {
+    std::unique_ptr<const QImage>& slot = mappedImages_[path];
+    slot = std::make_unique<const QImage>(std::move(image));
+    return slot.get();
+}
+
+void CMainFrameServices::DeleteMappedImages() {
+    platform::WriteLog("MAINFRAME - Deleting mapped Images");
+    mappedImages_.clear();
 }

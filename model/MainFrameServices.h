@@ -2,6 +2,9 @@
 
 #include "platform/ColourRef.h"
 
+#include <QImage>
+#include <map>
+#include <memory>
 #include <string>
 
 // The site-wide settings that the main window holds for every page: the
@@ -21,6 +24,17 @@ public:
     void SetLinkColour(platform::ColourRef colour) { link_ = colour; }
     void SetMetaKeys(const std::string& keys) { metaKeys_ = keys; }
 
+    // How many pages the site has open.
+    virtual int GetDocCount() const { return 0; }
+    // Every open page's image element of that NAME shows the file.
+    virtual void SetStaticImages(const std::string& name, const std::string& file);
+
+    // Pictures are decoded once per path while a site is open; the decoded
+    // pictures belong to the main frame and go when the site closes.
+    const QImage* GetMappedImage(const std::string& path) const;
+    const QImage* SetMappedImage(const std::string& path, QImage image);
+    void DeleteMappedImages();
+
 protected:
     // Applies the colours to every listed page and updates its views.
     virtual void ApplyColoursToPages() {}
@@ -30,4 +44,5 @@ private:
     platform::ColourRef text_ = platform::MakeRGB(0, 0, 0);
     platform::ColourRef link_ = platform::MakeRGB(0, 0, 255);
     std::string metaKeys_;
+    std::map<std::string, std::unique_ptr<const QImage>> mappedImages_;
 };

@@ -16,6 +16,8 @@ public:
     // Repaints the page's view; the notification ends here.
     virtual void Notify(std::unique_ptr<CNotification> notification) = 0;
     virtual CScreen* FindObject(const std::string& name) = 0;
+    // The page's root element, or null before the page exists.
+    virtual CScreen* GetPageRoot() = 0;
 
     // The page style chosen for a new page, -1 until chosen.
     virtual int GetStyle() const = 0;
@@ -26,4 +28,7 @@ public:
 
     // Asks the user for the style and name of a new page; false if cancelled.
     virtual bool PickStyleAndName(int& style, std::string& name) = 0;
+    // Asks, on the site's first page, whether to choose the banner now:
+    // 1 yes, 0 not now, -1 when the page is being abandoned.
+    virtual int PickBanner() = 0;
 };

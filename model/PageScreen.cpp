@@ -109,7 +109,7 @@ void CPageScreen::Delete(CScreen* child) {
             return;
         platform::WriteLog("NEW CNotification");
         auto notification = std::make_unique<CNotification>(child->GetRect(), true);
-        DestroyUnlessStatic(child);
+        DestroyChild(child);
         Notify(std::move(notification));
         return;
     }

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
+class CScreen;
 class CTextEditor;
 class QWidget;
 
@@ -18,4 +19,12 @@ public:
     virtual QWidget* GetEditorParent() = 0;
     // An editor asks for the size that fits its content.
     virtual void OnRequestResize(CTextEditor& editor, const QRect& requested) = 0;
+    // After the current event: the element's size changed (a picture was
+    // loaded), so its page lays itself out again.
+    virtual void PostReshuffle(CScreen& element) = 0;
+    // After the current event: the whole page lays itself out and repaints.
+    virtual void PostRelayout() = 0;
+    // The widget the page is shown in, to own dialogs and to tell whether
+    // the page is on screen.
+    virtual QWidget* GetWindow() = 0;
 };

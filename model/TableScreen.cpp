@@ -86,7 +86,7 @@ void CTableScreen::CollectCells() {
         auto* cell = dynamic_cast<CCellScreen*>(child);
         if (!cell) {
             platform::WriteLog("Why isn't this a cell then, eh??");
-            DestroyUnlessStatic(child);
+            DestroyChild(child);
             continue;
         }
         const int column = cell->GetColumn();

@@ -56,4 +56,12 @@ void CDC::BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op) {
     painter_.setCompositionMode(old);
 }
 
+void CDC::BitBlt(int x, int y, const QImage& image, RasterOp op) {
+    const QPainter::CompositionMode old = painter_.compositionMode();
+    if (op == RasterOp::Xor)
+        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.drawImage(x, y, image);
+    painter_.setCompositionMode(old);
+}
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QFont;
+class QImage;
 class QPainter;
 class QPixmap;
 
@@ -38,6 +39,7 @@ public:
     // A one-pixel frame just inside the rectangle.
     void FrameRect(const Rect& rect, ColourRef colour);
     void BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op = RasterOp::Copy);
+    void BitBlt(int x, int y, const QImage& image, RasterOp op = RasterOp::Copy);
 
     QPainter& Painter() { return painter_; }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <optional>
 
 namespace platform {
@@ -43,6 +44,17 @@ QString GetBundledDataFolder() {
             return QDir::cleanPath(beside);
     }
     return QStringLiteral(WEBLOOM_INSTALL_DATA_DIR);
+}
+
+QString GetApplicationFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty()) {
+        WriteLog("Couldn't get special folder");
+        base = QDir::homePath();
+    }
+    const QString path = QDir(base).filePath("QORWebloom");
+    QDir().mkpath(path);
+    return path;
 }
 
 QString GetInstallFolder() {

@@ -18,6 +18,10 @@ std::unique_ptr<QSettings> OpenSettings();
 QString GetInstallFolder();
 QString GetLayoutsFolder();
 
+// The folder new sites are made in, "QORWebloom" in the user's documents
+// folder (or home folder); created when missing.
+QString GetApplicationFolder();
+
 // The data folder beside the running program (<prefix>/share/webloom, or its
 // copy in the build tree), else the folder it was built to be installed in.
 QString GetBundledDataFolder();

@@ -5,6 +5,7 @@
 //       $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/draw-bitmaps resources
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -199,6 +200,98 @@ void Basket(QPainter& p) {
     p.drawRoundedRect(QRectF(area.right() - 20, area.bottom() - 6, 20, 6), 2, 2);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(area.right() - 15, area.bottom() - 3.6, 10, 1.3));
+}
+
+void Welcome(QPainter& p);
+
+// A tilted rubber stamp reading SAMPLE.
+void SampleStamp(QPainter& p, QPointF centre, qreal width) {
+    p.save();
+    p.translate(centre);
+    p.rotate(-14);
+    const QRectF box(-width / 2, -width * 0.17, width, width * 0.34);
+    const QColor red(0xc8, 0x2a, 0x2a, 200);
+    p.setPen(QPen(red, 2.2));
+    p.setBrush(QColor(255, 255, 255, 60));
+    p.drawRoundedRect(box, 4, 4);
+    p.setPen(QPen(red, 0.8));
+    p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 2, 2);
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(static_cast<int>(width * 0.2));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, width * 0.02);
+    p.setFont(font);
+    p.setPen(red);
+    p.drawText(box, Qt::AlignCenter, "SAMPLE");
+    p.restore();
+}
+
+// A rounded label with a line of text.
+void Label(QPainter& p, QRectF box, const QString& text, QColor back, QColor ink, int pixels,
+           bool bold = false) {
+    p.setPen(QPen(ink.lighter(150), 1));
+    p.setBrush(back);
+    p.drawRoundedRect(box, 4, 4);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+// The sample shown until a picture is chosen: the shop front of the start
+// picture, greyed, with a caption and the invitation to click.
+void SamplePicture(QPainter& p) {
+    const QRectF all(0, 0, 300, 150);
+    QImage shop(182, 296, QImage::Format_ARGB32_Premultiplied);
+    shop.fill(Qt::transparent);
+    {
+        QPainter inner(&shop);
+        inner.setRenderHint(QPainter::Antialiasing);
+        Welcome(inner);
+    }
+    // The shop front alone, without the woven band, greyed and faded.
+    QImage front = shop.copy(0, 20, 182, 196).convertToFormat(QImage::Format_Grayscale8);
+    p.fillRect(all, QColor(0xe9, 0xec, 0xef));
+    p.setOpacity(0.55);
+    p.drawImage(QRectF(60, 0, 180, 150), front, QRectF(0, 0, 182, 150 * 182 / 180.0));
+    p.setOpacity(1);
+    p.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    Label(p, QRectF(8, 8, 96, 24), "New Image", QColor(255, 255, 255, 230), kInk, 13, true);
+    SampleStamp(p, QPointF(226, 42), 104);
+    Label(p, QRectF(24, 108, 252, 30), "Click here to select your own picture",
+          QColor(0x2b, 0x57, 0x97, 235), Qt::white, 12, true);
+}
+
+// The banner's sample: a dark strip across the page.
+void SampleBanner(QPainter& p) {
+    const QRectF all(0, 0, 640, 60);
+    QLinearGradient strip(0, 0, 0, 60);
+    strip.setColorAt(0, QColor(0x33, 0x3d, 0x4a));
+    strip.setColorAt(1, QColor(0x1c, 0x22, 0x2b));
+    p.fillRect(all, strip);
+    // A thin woven band along the bottom edge, as in the program's icon.
+    const QColor weft[] = {QColor(0xf6, 0xc4, 0x3c), QColor(0xe8, 0x8a, 0x2e),
+                           QColor(0xd6, 0x3a, 0x3a)};
+    for (int i = 0; i < 64; ++i)
+        p.fillRect(QRectF(i * 10, 56, 10, 4), weft[i % 3]);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(18);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(18, 6, 500, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               "Your logo or banner will be displayed here");
+    font.setPixelSize(13);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(QColor(0xf6, 0xc4, 0x3c));
+    p.drawText(QRectF(18, 32, 440, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               "Click to select your own logo");
+    SampleStamp(p, QPointF(560, 29), 96);
 }
 
 // The start picture: a shop front under a striped awning, with a band of
@@ -515,5 +608,7 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "toolbar-copy-sheets.png", tool, CopySheets);
     ok &= Save(folder, "toolbar-paste-clipboard.png", tool, PasteClipboard);
     ok &= Save(folder, "webloom-icon.png", QSize(64, 64), ProgramIcon);
+    ok &= Save(folder, "sample-picture.png", QSize(300, 150), SamplePicture);
+    ok &= Save(folder, "sample-banner.png", QSize(640, 60), SampleBanner);
     return ok ? 0 : 1;
 }

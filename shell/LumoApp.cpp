@@ -1,8 +1,11 @@
 #include "shell/LumoApp.h"
 
+#include "elements/ImageScreen.h"
+#include "elements/NavBarScreen.h"
+#include "elements/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
-#include "elements/StandardCreators.h"
+#include "model/FileNames.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "shell/AboutDlg.h"
@@ -13,13 +16,16 @@
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
+#include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
+#include <sstream>
 
 namespace {
 
@@ -45,7 +51,7 @@ CLumoApp::~CLumoApp() {
         docManager_->CloseAll();
     docManager_.reset();
     App().SetMainFrame(nullptr);
-    App().ForgetStaticObjects();
+    App().DestroyStaticObjects();
     mainFrame_.reset();
     theApp = nullptr;
     platform::CloseLog();
@@ -61,6 +67,7 @@ bool CLumoApp::HasInstance() {
 
 bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenLog(platform::DefaultLogPath());
+    CImageScreen::ResetLastImageFolder();
     platform::WriteLog("NEW CMainFrame");
     mainFrame_ = std::make_unique<CMainFrame>();
     App().SetMainFrame(mainFrame_.get());
@@ -109,9 +116,32 @@ void CLumoApp::OnNewSite() {
     App().SetStylePickerCancelled(false);
 }
 
+bool CLumoApp::SaveStaticObjects(const QString& folder) {
+    bool saved = true;
+    for (const auto& [name, element] : App().GetStaticObjects()) {
+        auto* bar = dynamic_cast<CNavBarScreen*>(element);
+        if (!bar)
+            continue;
+        const std::string file = bar->GetAttribute("VALUE");
+        if (!IsPlainFileName(file)) {
+            platform::MessageBox("The navigation bar's file \"" + file +
+                                 "\" is not a file of the site folder, so it was not saved.");
+            saved = false;
+            continue;
+        }
+        std::ostringstream out;
+        bar->WriteNavFile(out);
+        saved = CSiteFileWriter::Write(QDir(folder).filePath(QString::fromStdString(file)),
+                                       out.str()) &&
+                saved;
+    }
+    return saved;
+}
+
 void CLumoApp::DeleteStaticObjects() {
     platform::WriteLog("Delete Static objs");
-    App().ForgetStaticObjects();
+    App().DestroyStaticObjects();
+    mainFrame_->DeleteMappedImages();
 }
 
 void CLumoApp::ShowAbout() {

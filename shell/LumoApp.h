@@ -28,6 +28,10 @@ public:
     CDocManager& GetDocManager() const { return *docManager_; }
 
     void OnNewSite();
+    // Every shared navigation bar writes its file into folder; false when
+    // one could not be written.
+    bool SaveStaticObjects(const QString& folder);
+    // Once every page has closed: the shared elements and decoded pictures go.
     void DeleteStaticObjects();
 
 private:

@@ -1,5 +1,6 @@
 #include "shell/LumoDoc.h"
 
+#include "elements/NavBarScreen.h"
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
@@ -12,6 +13,7 @@
 #include "platform/Modal.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
+#include "shell/BannerPicker.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/IndexFile.h"
@@ -55,7 +57,11 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
     SetHandler(ID_EDIT_META_TAGS, [this] { EditMetaTags(); });
 }
 
-CLumoDoc::~CLumoDoc() = default;
+CLumoDoc::~CLumoDoc() {
+    // The shared bar outlives this page: it must not keep pointing at it.
+    if (CNavBarScreen* bar = FindNavBar())
+        bar->RemoveEntries(this);
+}
 
 void CLumoDoc::SetTitle(const std::string& text) {
     title_ = QString::fromStdString(App().GetSiteName() + "/" + text);
@@ -147,7 +153,11 @@ void CLumoDoc::RemovePage() {
     platform::WriteLog("DOC - RemovePage");
     if (IsListed())
         MainFrame().RemoveDoc(this);
-    platform::WriteLog("DOC - RemovePage - couldn't find NavBar or cancelled style picker");
+    CNavBarScreen* bar = FindNavBar();
+    if (bar && !title_.contains("/Untitled"))
+        bar->RemoveEntries(this);
+    else
+        platform::WriteLog("DOC - RemovePage - couldn't find NavBar or cancelled style picker");
 }
 
 void CLumoDoc::PageInit() {
@@ -197,6 +207,19 @@ void CLumoDoc::UpdateAllViews() {
 
 CScreen* CLumoDoc::FindObject(const std::string& name) {
     return page_ ? page_->FindObject(name) : nullptr;
+}
+
+CScreen* CLumoDoc::GetPageRoot() {
+    return page_.get();
+}
+
+int CLumoDoc::PickBanner() {
+    CQXBannerPicker picker(view_);
+    return picker.DoModal();
+}
+
+CNavBarScreen* CLumoDoc::FindNavBar() {
+    return dynamic_cast<CNavBarScreen*>(FindObject("stdmain1_nav"));
 }
 
 IPageView* CLumoDoc::GetFirstView() {

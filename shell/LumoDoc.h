@@ -9,6 +9,7 @@
 #include <ostream>
 
 class CLumoView;
+class CNavBarScreen;
 class CPageScreen;
 
 namespace platform {
@@ -55,6 +56,8 @@ public:
 
     void Notify(std::unique_ptr<CNotification> notification) override;
     CScreen* FindObject(const std::string& name) override;
+    CScreen* GetPageRoot() override;
+    int PickBanner() override;
     int GetStyle() const override { return style_; }
     void SetStyle(int style) override { style_ = style; }
     IPageView* GetFirstView() override;
@@ -74,6 +77,7 @@ public:
 
 private:
     void GiveEmptyPage();
+    CNavBarScreen* FindNavBar();
     void UpdateAllViews();
     void OnFileOpen();
     void Save();

@@ -1,5 +1,6 @@
 #include "shell/LumoView.h"
 
+#include "elements/NavBarElementScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/PageScreen.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,6 +84,22 @@ void CLumoView::PostRelayout() {
     QCoreApplication::postEvent(this, new QEvent(PageEvents::kRelayout));
 }
 
+namespace {
+
+// An element's size changed: its page lays it out once this event is done.
+class CReshuffleEvent : public QEvent {
+public:
+    explicit CReshuffleEvent(CScreen& element)
+        : QEvent(PageEvents::kReshuffle), element(&element) {}
+    CScreen* element; // not owned; may be gone by the time the event arrives
+};
+
+} // namespace
+
+void CLumoView::PostReshuffle(CScreen& element) {
+    QCoreApplication::postEvent(this, new CReshuffleEvent(element));
+}
+
 void CLumoView::PostCloseFrame() {
     if (QWidget* frame = parentWidget())
         QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
@@ -104,6 +123,14 @@ bool CLumoView::event(QEvent* event) {
         if (document_)
             document_->PageInit();
         viewport()->update();
+        return true;
+    }
+    if (event->type() == PageEvents::kReshuffle) {
+        platform::WriteLog("VIEW WM_RESHUFFLE");
+        CScreen* element = static_cast<CReshuffleEvent*>(event)->element;
+        CPageScreen* page = document_ ? document_->GetPage() : nullptr;
+        if (page && page->Contains(element))
+            element->Notify(std::make_unique<CNotification>(platform::Rect{}, true));
         return true;
     }
     if (event->type() == PageEvents::kRelayout) {
@@ -140,7 +167,11 @@ void CLumoView::scrollContentsBy(int, int) {
 void CLumoView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         ClickAt(event->position().toPoint());
-    setFocus(Qt::MouseFocusReason);
+    // A click on a title of the navigation bar may have brought another page
+    // forward; taking the focus would bring this one back.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || !frame->mdiArea() || frame->mdiArea()->currentSubWindow() == frame)
+        setFocus(Qt::MouseFocusReason);
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -151,6 +182,10 @@ void CLumoView::ClickAt(const QPoint& point) {
     CScreen* element = document_->HitTest(page.x(), page.y());
     if (!element)
         return;
+    if (auto* entry = dynamic_cast<CNavBarElementScreen*>(element)) {
+        CLumoApp::Instance().GetMainFrame().ActivatePage(entry->GetAttribute("NAME"));
+        return;
+    }
     if (auto* text = dynamic_cast<CTextScreen*>(element)) {
         if (text->GetAttribute("NAME") == "clickbox") {
             CScreen* owner = text->GetParent() ? text->GetParent()->GetParent() : nullptr;

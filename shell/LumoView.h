@@ -26,7 +26,9 @@ public:
     void OnUpdate();
     void OnTitleChanged();
     void PostPageInit();
-    void PostRelayout();
+    void PostRelayout() override;
+    void PostReshuffle(CScreen& element) override;
+    QWidget* GetWindow() override { return this; }
 
     QPoint GetScrollPosition() const override;
     void PostCloseFrame() override;

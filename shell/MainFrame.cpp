@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "elements/ImageScreen.h"
 #include "model/AppServices.h"
 #include "model/FileNames.h"
 #include "model/PageScreen.h"
@@ -310,6 +311,14 @@ void CMainFrame::ResizeAllViews() {
     }
 }
 
+void CMainFrame::SetStaticImages(const std::string& name, const std::string& file) {
+    platform::WriteLog("SetStaticImages");
+    for (CLumoDoc* document : documents_) {
+        if (auto* image = dynamic_cast<CImageScreen*>(document->FindObject(name)))
+            image->SetImage(file);
+    }
+}
+
 void CMainFrame::RetitleAllPages() {
     for (CLumoDoc* document : documents_)
         document->RetitlePage();
@@ -330,9 +339,9 @@ bool CMainFrame::SaveSite() {
     platform::WaitCursor busy;
     platform::WriteLog("MainFrame - save site");
     platform::WriteLog("MainFrame - save static objs");
-    platform::WriteLog("MainFrame - save other objs");
     const QString folder = CSiteFolder::SaveFolder();
-    bool saved = true;
+    bool saved = CLumoApp::Instance().SaveStaticObjects(folder);
+    platform::WriteLog("MainFrame - save other objs");
     std::vector<std::string> pageFiles;
     for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
         CPageScreen* page = (*each)->GetPage();

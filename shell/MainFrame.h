@@ -41,6 +41,7 @@ public:
     void ActivatePage(const std::string& title);
     void ResizeAllViews();
     void RetitleAllPages();
+    void SetStaticImages(const std::string& name, const std::string& file) override;
 
     // False when some file could not be written.
     bool SaveSite();

@@ -1,10 +1,11 @@
 #include "shell/SiteFileDump.h"
 
+#include "elements/StandardCreators.h"
+#include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
 #include "model/LoadError.h"
 #include "model/Screen.h"
-#include "elements/StandardCreators.h"
 #include "model/TreeDump.h"
 #include "shell/ConsoleModalDriver.h"
 
@@ -25,6 +26,7 @@ int DumpSiteFile(const std::string& path, std::ostream& out, std::ostream& err) 
         err << "error: " << error.what() << std::endl;
         status = 2;
     }
+    App().DestroyStaticObjects();
     platform::InstallModalDriver(nullptr);
     return status;
 }

@@ -1,6 +1,7 @@
 #include "shell/SiteFolder.h"
 
 #include "model/AppServices.h"
+#include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "shell/SiteNamePicker.h"
@@ -15,13 +16,7 @@ QString CSiteFolder::GetSiteFolder() {
 }
 
 QString CSiteFolder::SetAppDirectory() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty()) {
-        platform::WriteLog("Couldn't get special folder");
-        base = QDir::homePath();
-    }
-    const QString path = QDir(base).filePath("QORWebloom");
-    QDir().mkpath(path);
+    const QString path = platform::GetApplicationFolder();
     QDir::setCurrent(path);
     platform::WriteLog(" APP SETAPPDIRECTORY path=" + path);
     return path;
@@ -95,8 +90,5 @@ bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
 }
 
 QString CSiteFolder::SaveFolder() {
-    const QString folder = GetSiteFolder();
-    if (!folder.isEmpty() && QDir(folder).exists())
-        return folder;
-    return SetAppDirectory();
+    return QString::fromStdString(App().GetSiteFilesFolder());
 }

@@ -78,11 +78,14 @@ TEST_F(DumpCommand, LayoutSheetElementsComeFirst) {
              "</TEXT>\r\n</LAYOUT>\r\n</PAGE>\r\n");
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
     const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], "Page NAME=\"home\" TITLE=\"home\"");
     EXPECT_EQ(lines[1], "  Layout NAME=\"mainlayout\" VALUE=\"pic1.xml\"");
-    EXPECT_TRUE(lines[2].startsWith("    Text DATASOURCE=\"heading\" DEFAULTTEXT="))
-        << lines[2].toStdString();
+    EXPECT_EQ(lines[2], "    Image DATASOURCE=\"stdmain1_logo\" STATIC=\"TRUE\"");
+    EXPECT_EQ(lines[3], "    NavBar DATASOURCE=\"stdmain1_nav.xml\" NAME=\"stdmain1_nav\" "
+                        "STATIC=\"TRUE\" VALUE=\"stdmain1_nav.xml\"");
+    EXPECT_TRUE(lines[4].startsWith("    Text DATASOURCE=\"heading\" DEFAULTTEXT="))
+        << lines[4].toStdString();
     EXPECT_EQ(lines.last(),
               "    Text NAME=\"heading\" text=\"Our \\\"shop\\\"\\r\\n\\tsince 1990\\\\\"");
 }

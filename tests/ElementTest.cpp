@@ -153,17 +153,22 @@ TEST_F(Elements, FindObjectPrefersContainerThenNewestChild) {
     EXPECT_EQ(container.FindObject("nothing"), nullptr);
 }
 
-TEST_F(Elements, DestroyingContainerSparesStaticObject) {
-    TestLeaf shared;
-    shared.SetAttribute("NAME", "stdmain1_nav");
-    App().SetStaticObject("stdmain1_nav", &shared);
+TEST_F(Elements, DestroyingContainerSparesStaticObjectUntilTheSiteCloses) {
+    auto* shared = new TestLeaf;
+    shared->SetAttribute("NAME", "stdmain1_nav");
+    App().SetStaticObject("stdmain1_nav", shared);
     {
-        CContainerScreen container;
-        container.AddChild(&shared, false);
-        container.AddChild(new TestLeaf, false);
+        CContainerScreen first;
+        CContainerScreen second;
+        first.AddChild(shared, false);
+        second.AddChild(shared, false); // shared by two pages
+        first.AddChild(new TestLeaf, false);
     }
-    EXPECT_EQ(shared.GetAttribute("NAME"), "stdmain1_nav"); // still alive
+    EXPECT_EQ(shared->GetAttribute("NAME"), "stdmain1_nav"); // still alive
+    EXPECT_EQ(shared->GetParent(), nullptr); // pointing at no container that is gone
     EXPECT_EQ(LiveElements(ReadLog()), 1);
+    App().DestroyStaticObjects();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
 TEST_F(Elements, DeletingContentFreesIt) {

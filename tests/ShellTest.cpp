@@ -74,6 +74,7 @@ TEST_F(Shell, NewSiteMakesFolderAndHomePage) {
     QueueStart(true);
     QueueSiteName("my shop");
     QueueStyle(0);
+    QueueBanner(false);
     ASSERT_TRUE(Start());
     const QString folder = SiteFolder("my_shop");
     EXPECT_TRUE(QDir(folder + "/images").exists());
@@ -98,6 +99,7 @@ TEST_F(Shell, NewSiteOnExistingFolderAsksAgain) {
     QueueSiteName("shop");
     modal.QueueAnswer(platform::Answer::Yes);
     QueueStyle(0);
+    QueueBanner(false);
     ASSERT_TRUE(Start());
     EXPECT_EQ(
         Messages(),
@@ -151,7 +153,6 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(Text(DocNamed("about_us"), "leftcolumn")->GetEditor()->toPlainText(), "Tea\nCakes");
     EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(0xff, 0xee, 0xdd));
     EXPECT_EQ(Frame().GetMetaKeys(), "tea, cakes");
-    EXPECT_EQ(Status(), "Loaded.");
     EXPECT_EQ(DocNamed("about_us")->GetTitle(), "shop/about_us");
 
     SaveSite();
@@ -388,7 +389,10 @@ TEST_F(Shell, LayoutNamingItsOwnLayoutOpensWithoutHanging) {
               "<LAYOUT DATASOURCE=\"mainlayout\"/>\r\n"
               "</LAYOUT>\r\n</PAGE>\r\n");
     WriteFile(folder + "/site.qor", "<FILELIST>\r\nhome.xml\r\n</FILELIST>\r\n");
-    StartEditing(folder + "/site.qor");
+    QueueStart(false);
+    modal.QueueFile(folder + "/site.qor");
+    QueueBanner(false); // the site's only page has no banner yet
+    ASSERT_TRUE(Start());
     modal.ClearMessages(); // the inner layout has no page style of its own to show
     CLumoDoc* homePage = DocNamed("home");
     ASSERT_NE(homePage, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageScreen.h"
 #include "model/PageView.h"
@@ -23,10 +24,28 @@ public:
     void PostCloseFrame() override { ++closeRequests; }
     QWidget* GetEditorParent() override { return &host; }
     void OnRequestResize(CTextEditor& editor, const QRect& requested) override;
+    void PostReshuffle(CScreen& element) override { reshuffled.push_back(&element); }
+    void PostRelayout() override { ++relayouts; }
+    QWidget* GetWindow() override { return &host; }
 
     QWidget host;
     QPoint scroll;
     int closeRequests = 0;
+    std::vector<CScreen*> reshuffled;
+    int relayouts = 0;
+};
+
+// The site-wide services without the program's main window: as many pages
+// open as the test says, the shared banner's changes recorded.
+class FakeMainFrame : public CMainFrameServices {
+public:
+    int GetDocCount() const override { return docCount; }
+    void SetStaticImages(const std::string& name, const std::string& file) override {
+        staticImages.emplace_back(name, file);
+    }
+
+    int docCount = 1;
+    std::vector<std::pair<std::string, std::string>> staticImages;
 };
 
 // A page document without windows: it records what reaches it and answers
@@ -38,6 +57,11 @@ public:
     }
     CScreen* FindObject(const std::string& name) override {
         return page ? page->FindObject(name) : nullptr;
+    }
+    CScreen* GetPageRoot() override { return page; }
+    int PickBanner() override {
+        ++bannerPickerShown;
+        return bannerAnswer;
     }
     int GetStyle() const override { return style; }
     void SetStyle(int s) override { style = s; }
@@ -59,4 +83,6 @@ public:
     std::string title;
     std::optional<std::pair<int, std::string>> pick; // what the picker answers
     int pickerShown = 0;
+    int bannerAnswer = 0; // what the banner picker answers
+    int bannerPickerShown = 0;
 };

@@ -13,6 +13,7 @@ void ModelFixture::SetUp() {
 }
 
 void ModelFixture::TearDown() {
+    App().DestroyStaticObjects();
     platform::CloseLog();
     App().SetMainFrame(nullptr);
     EXPECT_TRUE(modal.Unexpected().isEmpty()) << modal.Unexpected().join('\n').toStdString();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "elements/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/MainFrameServices.h"
-#include "elements/StandardCreators.h"
 #include "platform/ScriptedModalDriver.h"
+#include "tests/support/FakeDocument.h"
 
 #include "tests/support/QtPrinters.h"
 #include <QTemporaryDir>
@@ -22,6 +23,6 @@ protected:
     std::string ReadLog() const;
 
     platform::ScriptedModalDriver modal;
-    CMainFrameServices mainFrame;
+    FakeMainFrame mainFrame;
     QTemporaryDir folder;
 };

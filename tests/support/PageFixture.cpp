@@ -26,7 +26,7 @@ void PageFixture::SetUp() {
 }
 
 void PageFixture::TearDown() {
-    page.reset();
+    ClosePage();
     qunsetenv("WEBLOOM_SETTINGS");
     ModelFixture::TearDown();
 }
@@ -59,15 +59,21 @@ CPageScreen& PageFixture::InitialiseNewDocument(std::optional<std::pair<int, std
     return *page;
 }
 
-CPageScreen& PageFixture::OpenPage(const std::string& fileText) {
+void PageFixture::ClosePage() {
     page.reset();
+    App().DestroyStaticObjects();
+    mainFrame.DeleteMappedImages();
+}
+
+CPageScreen& PageFixture::OpenPage(const std::string& fileText) {
+    ClosePage();
     std::istringstream in(fileText);
     page = TakePage(CDataLoader().Read(in), fileText);
     return InitialiseNewDocument(std::nullopt);
 }
 
 CPageScreen& PageFixture::NewPage(int style, const std::string& name) {
-    page.reset();
+    ClosePage();
     const QString stdpage = QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml");
     page = TakePage(CDataLoader().Load(stdpage.toStdString()), "stdpage.xml");
     return InitialiseNewDocument(std::make_pair(style, name));

@@ -25,6 +25,9 @@ protected:
     // Gives the page a fresh document and initialises it; pick answers the
     // style picker, none cancels it.
     CPageScreen& InitialiseNewDocument(std::optional<std::pair<int, std::string>> pick);
+    // The page goes, and with it the site's shared elements and pictures, as
+    // when the site is closed.
+    void ClosePage();
     // Draws the page as the view would, which also moves the editors.
     void Paint();
     // The page file as written to disk.

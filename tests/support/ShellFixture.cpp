@@ -94,6 +94,15 @@ void ShellFixture::QueueStyle(int style, const QString& name) {
     });
 }
 
+void ShellFixture::QueueBanner(bool selectNow) {
+    modal.QueueDialog([selectNow](QDialog& dialog) {
+        auto* choice = dialog.findChild<QRadioButton*>(selectNow ? "selectBanner" : "editPage");
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        Click(dialog, "OK");
+    });
+}
+
 void ShellFixture::Restart() {
     app.reset();
     Settle();
@@ -114,6 +123,7 @@ void ShellFixture::StartNewSite(const QString& siteName, int homeStyle) {
     QueueStart(true);
     QueueSiteName(siteName);
     QueueStyle(homeStyle);
+    QueueBanner(false);
     ASSERT_TRUE(Start());
     ASSERT_NE(DocNamed("home"), nullptr) << Messages().join('\n').toStdString();
     modal.ClearMessages();

@@ -26,6 +26,8 @@ protected:
     void QueueStart(bool createSite);
     void QueueSiteName(const QString& name);
     void QueueStyle(int style, const QString& name = {});
+    // The banner question of a site's first page: choose one now, or later.
+    void QueueBanner(bool selectNow);
 
     // Ends the program and makes a fresh one, as a new start of the program.
     void Restart();

@@ -1,0 +1,320 @@
+#include "elements/ImageScreen.h"
+
+#include "model/AppServices.h"
+#include "model/LifeLog.h"
+#include "model/MainFrameServices.h"
+#include "model/PageDocument.h"
+#include "model/PageView.h"
+#include "platform/CDC.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/PictureFile.h"
+#include "platform/StatusText.h"
+#include "platform/WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLeastHeight = 65;
+const char kCorrupted[] = "The Image is corrupted or is a type that is not currently "
+                          "supported.\nPlease try another image.";
+
+QString& LastImageFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString PicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+// The images folder of an inserted CD or DVD, for pictures that came on one.
+QString DiscImagesFolder() {
+    QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.rootPath() < b.rootPath();
+    });
+    for (const QStorageInfo& volume : volumes) {
+        const QByteArray type = volume.fileSystemType();
+        const QString images = QDir(volume.rootPath()).filePath("images");
+        if ((type == "iso9660" || type == "udf") && QFileInfo(images).isDir())
+            return images;
+    }
+    return {};
+}
+
+QString ResourceOf(int placeholder) {
+    switch (placeholder) {
+    case CImageScreen::kSamplePicture:
+        return QStringLiteral(":/bitmaps/sample-picture.png");
+    case CImageScreen::kSampleBanner:
+        return QStringLiteral(":/bitmaps/sample-banner.png");
+    default:
+        return {};
+    }
+}
+
+// Picture paths are kept with forward slashes, whichever way they were written.
+std::string Normalised(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// A page file may name only a picture inside the site folder.
+bool StaysInSiteFolder(const std::string& src) {
+    const QString path = QString::fromStdString(Normalised(src));
+    if (QDir::isAbsolutePath(path) || path.startsWith('~'))
+        return false;
+    return !path.split('/').contains(QStringLiteral(".."));
+}
+
+} // namespace
+
+CImageScreen::CImageScreen() {
+    LogConstructed("Image", this);
+}
+
+CImageScreen::~CImageScreen() {
+    LogDestructed("Image", this);
+}
+
+void CImageScreen::ResetLastImageFolder() {
+    LastImageFolder().clear();
+}
+
+void CImageScreen::SetPictureSize(int width, int height) {
+    width_ = width;
+    height_ = std::max(height, kLeastHeight);
+}
+
+QSize CImageScreen::GetSize() const {
+    return QSize(width_, std::max(height_, kLeastHeight));
+}
+
+void CImageScreen::ShowPlaceholder(int placeholder, int width, int height) {
+    placeholder_ = placeholder;
+    image_ = nullptr;
+    SetPictureSize(width, height);
+}
+
+void CImageScreen::SetPlaceholder(int placeholder) {
+    placeholder_ = placeholder;
+    image_ = nullptr;
+}
+
+void CImageScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("IMAGE initialise");
+    x_ = 0;
+    y_ = 0;
+    SetPictureSize(300, kLeastHeight);
+    minWidth_ = 10;
+    minHeight_ = 10;
+    selected_ = false;
+
+    const std::string source = GetAttribute("DATASOURCE");
+    platform::SetStatusText(QString::fromStdString("Loading image - " + source + "..."));
+    if (source.empty()) {
+        platform::WriteLog("if its a data sheet object, it's going to get thrown away");
+        platform::SetStatusText(QString());
+        return;
+    }
+    platform::WriteLog("IMAGE must be loaded from layout sheet");
+    auto* partner = dynamic_cast<CImageScreen*>(FindDataPartner(document));
+    if (partner == this) {
+        platform::WriteLog("IMAGE datasource and name in this one");
+    } else if (partner) {
+        MergeAttributes(partner->GetAttributes());
+        partner->Delete(nullptr);
+        platform::WriteLog("IMAGE found data partner, merged and deleted it");
+    } else {
+        platform::WriteLog(
+            "IMAGE - Initialise - couldn't find data partner - must be created not loaded");
+        SetAttribute("NAME", source);
+    }
+
+    const CMainFrameServices* frame = App().GetMainFrame();
+    const int pageCount = frame ? frame->GetDocCount() : 0;
+    const std::string src = GetAttribute("SRC");
+    if (src.empty()) {
+        if (IsStatic())
+            InitialiseStatic(document, pageCount);
+        else if (placeholder_ == kNoPlaceholder)
+            ShowPlaceholder(kSamplePicture, 300, 160);
+        else
+            image_ = nullptr;
+    } else {
+        if (StaysInSiteFolder(src)) {
+            SetImage(src);
+        } else {
+            // Nothing outside the site is read; the name stays for the next save.
+            platform::WriteLog("IMAGE - SRC leaves the site folder, not read: " + src);
+            ShowPlaceholder(IsBanner() ? kSampleBanner : kSamplePicture, IsBanner() ? 640 : 300,
+                            IsBanner() ? kLeastHeight : 160);
+        }
+        if (pageCount == 1 && IsStatic())
+            App().SetStaticObject(GetAttribute("NAME"), this);
+        if (pageCount < 1)
+            platform::MessageBox("Oops, expected at least 1 document");
+    }
+    platform::SetStatusText(QString());
+}
+
+void CImageScreen::InitialiseStatic(IPageDocument* document, int pageCount) {
+    if (pageCount > 1) {
+        auto* shared = dynamic_cast<CImageScreen*>(App().GetStaticObject(GetAttribute("NAME")));
+        platform::SetStatusText(QString());
+        if (shared && shared != this) {
+            SetImage(*shared);
+        } else {
+            platform::WriteLog("IMAGE initialise - static image not there!");
+            ShowPlaceholder(kSampleBanner, 640, kLeastHeight);
+        }
+    } else if (pageCount == 1) {
+        if (!IsBanner()) {
+            ShowPlaceholder(kSamplePicture, 300, 160);
+            return;
+        }
+        const bool chooseNow = document && document->PickBanner() == 1;
+        if (!chooseNow || UploadImageFile() == kNotLoaded)
+            ShowPlaceholder(kSampleBanner, 640, kLeastHeight);
+    } else {
+        platform::MessageBox("Oops, expected at least 1 document");
+    }
+}
+
+const QImage* CImageScreen::SetImage(const std::string& path) {
+    platform::WriteLog("IMAGE SetImage(char*)");
+    SetAttribute("SRC", path);
+    const std::string key = Normalised(path);
+    CMainFrameServices* frame = App().GetMainFrame();
+    platform::WriteLog("NEW CVisRGBAByteImage");
+    const QImage* image = frame ? frame->GetMappedImage(key) : nullptr;
+    if (!image) {
+        const QString file = QDir(QString::fromStdString(App().GetSiteFilesFolder()))
+                                 .filePath(QString::fromStdString(key));
+        QString error;
+        std::optional<QImage> decoded = platform::ReadPicture(file, &error);
+        if (!decoded) {
+            platform::MessageBox(kCorrupted);
+            platform::WriteLog("IMAGE - " + error.toStdString());
+            image_ = nullptr;
+            placeholder_ = IsBanner() ? kSampleBanner : kSamplePicture;
+            return nullptr;
+        }
+        // Without a main frame nothing keeps decoded pictures alive.
+        if (!frame)
+            return nullptr;
+        image = frame->SetMappedImage(key, std::move(*decoded));
+        if (IsStatic())
+            App().SetStaticObject(GetAttribute("NAME"), this);
+    }
+    image_ = image;
+    width_ = image->width();
+    height_ = image->height();
+    if (IPageView* view = GetView())
+        view->PostReshuffle(*this);
+    return image_;
+}
+
+void CImageScreen::SetImage(CImageScreen& other) {
+    platform::WriteLog("IMAGE SetImage(CImageScreen*");
+    image_ = other.GetImage();
+    if (image_) {
+        const QSize size = other.GetSize();
+        SetPictureSize(size.width(), size.height());
+        SetAttribute("SRC", other.GetAttribute("SRC"));
+    } else {
+        SetPlaceholder(kSampleBanner);
+        SetPictureSize(640, kLeastHeight);
+    }
+    platform::WriteLog("NEW CNotification");
+    Notify(std::make_unique<CNotification>(platform::Rect{}, true));
+}
+
+QString CImageScreen::StartFolder() const {
+    QString& last = LastImageFolder();
+    if (!last.isEmpty())
+        return last;
+    const QString disc = DiscImagesFolder();
+    return disc.isEmpty() ? PicturesFolder() : disc;
+}
+
+int CImageScreen::UploadImageFile() {
+    platform::WriteLog("IMAGE UploadImageFile");
+    platform::SetStatusText(
+        "Browse and select an image file (gif or jpg format), or click Cancel to cancel.");
+    IPageView* view = GetView();
+    const QString chosen =
+        platform::GetOpenFileName({view ? view->GetWindow() : nullptr, "Open Image File",
+                                   StartFolder(), "Image Files (*.gif *.jpg *.jpeg *.png)"});
+    platform::SetStatusText(QString());
+    if (chosen.isEmpty())
+        return kNotLoaded;
+    const QFileInfo source(chosen);
+    LastImageFolder() = source.absolutePath();
+
+    platform::WaitCursor busy;
+    const QString images =
+        QDir(QString::fromStdString(App().GetSiteFilesFolder())).filePath("images");
+    QDir().mkpath(images);
+    const QString dest = QDir(images).filePath(source.fileName());
+    // A file already in the images folder is used where it is: copying it
+    // onto itself would empty it.
+    if (source.canonicalFilePath() != QFileInfo(dest).canonicalFilePath()) {
+        QFile::remove(dest);
+        QFile file(chosen);
+        if (!file.copy(dest)) {
+            platform::WriteLog("Couldn't copy " + chosen.toStdString());
+            platform::WriteLog("ERROR CODE: " + std::to_string(file.error()));
+        }
+    }
+    if (!QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther))
+        platform::WriteLog("Couldn't set attributes on " + dest.toStdString());
+
+    if (!SetImage(dest.toStdString()))
+        return kNotLoaded;
+    const std::string src = "images/" + source.fileName().toStdString();
+    SetAttribute("SRC", src);
+    SetAttribute("NAME", GetAttribute("DATASOURCE"));
+    if (IsStatic()) {
+        if (CMainFrameServices* frame = App().GetMainFrame())
+            frame->SetStaticImages(GetAttribute("NAME"), src);
+    }
+    return 1;
+}
+
+void CImageScreen::OnClick() {
+    UploadImageFile();
+}
+
+void CImageScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("IMAGE - GenerateXML");
+    out << "<IMAGE NAME=\"" << GetAttribute("NAME") << "\" SRC=\"" << GetAttribute("SRC")
+        << "\" STATIC=\"" << GetAttribute("STATIC") << "\"/>\n";
+}
+
+void CImageScreen::Display(platform::CDC& dc, int x, int y) {
+    platform::WriteLog("IMAGE " + AddressText(this) + " Display");
+    if (image_) {
+        dc.BitBlt(x + x_, y + y_, *image_,
+                  selected_ ? platform::CDC::RasterOp::Xor : platform::CDC::RasterOp::Copy);
+        return;
+    }
+    platform::WriteLog("IMAGE display - NEW CBitmap");
+    const QPixmap bitmap(ResourceOf(placeholder_));
+    if (bitmap.isNull()) {
+        platform::WriteLog("Couldn't load bitmap resource");
+        return;
+    }
+    SetPictureSize(bitmap.width(), bitmap.height());
+    dc.BitBlt(x + x_, y + y_, bitmap);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/Screen.h"
+
+#include <QImage>
+#include <QString>
+
+// A picture on a page: a photograph, a product picture or the site's banner.
+// Until a picture is chosen it shows a sample that invites a click; a click
+// asks for a file, copies it into the site's images folder and shows it.
+// Decoded pictures belong to the main frame, which decodes each path once;
+// the banner ("STATIC") is shared by all pages of a site.
+class CImageScreen : public CScreen {
+public:
+    // The sample pictures shown while there is no picture.
+    enum Placeholder { kNoPlaceholder = 0, kSamplePicture = 131, kSampleBanner = 154 };
+    // What UploadImageFile answers when nothing was loaded.
+    static constexpr int kNotLoaded = -1;
+
+    CImageScreen();
+    ~CImageScreen() override;
+
+    void Initialise(IPageDocument* document) override;
+    void GenerateXML(std::ostream& out) override;
+    // Never less than 65 high.
+    QSize GetSize() const override;
+    std::string GetClassName() const override { return "Image"; }
+    void OnClick() override;
+    void Display(platform::CDC& dc, int x, int y) override;
+
+    // Shows the picture file at path (relative to the site folder, or
+    // absolute); null when it could not be read.
+    const QImage* SetImage(const std::string& path);
+    // Shows the same decoded picture as other.
+    void SetImage(CImageScreen& other);
+    // Asks for a picture file and shows it: 1 when one was loaded, kNotLoaded
+    // when the dialog was cancelled or the file could not be read.
+    int UploadImageFile();
+    void SetPlaceholder(int placeholder);
+    int GetPlaceholder() const { return placeholder_; }
+    const QImage* GetImage() const { return image_; }
+
+    // The folder the file dialog opens in; the user's pictures folder until
+    // a file has been chosen. The program's start resets it.
+    static void ResetLastImageFolder();
+
+private:
+    // Keeps the element at least 65 high, as GetSize reports it.
+    void SetPictureSize(int width, int height);
+    void ShowPlaceholder(int placeholder, int width, int height);
+    void InitialiseStatic(IPageDocument* document, int pageCount);
+    bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
+    bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }
+    QString StartFolder() const;
+
+    int placeholder_ = kNoPlaceholder;
+    const QImage* image_ = nullptr; // not owned: the main frame's decoded pictures
+};

@@ -1,0 +1,36 @@
+#include "elements/NavBarElementScreen.h"
+
+#include "model/LifeLog.h"
+#include "platform/Log.h"
+
+CNavBarElementScreen::CNavBarElementScreen() {
+    LogConstructed("NavBarElement", this);
+}
+
+CNavBarElementScreen::~CNavBarElementScreen() {
+    LogDestructed("NavBarElement", this);
+}
+
+void CNavBarElementScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("NAVELEMENT initialising");
+    linkedDocument_ = document;
+}
+
+void CNavBarElementScreen::Setup(CScreen* bar, const std::string& title, const std::string& link,
+                                 IPageDocument* document) {
+    platform::WriteLog("NAVELEMENT initialising");
+    parent_ = bar;
+    SetAttribute("NAME", title);
+    SetAttribute("LINK", link);
+    linkedDocument_ = document;
+}
+
+void CNavBarElementScreen::TakeCharacters(const std::string& text) {
+    SetAttribute("NAME", text.substr(0, text.size() - 1));
+}
+
+void CNavBarElementScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("NAVBARELEMENT - GenerateXML");
+    out << "<NAVELEMENT LINK=\"" << GetAttribute("LINK") << "\">\n"
+        << GetAttribute("NAME") << "\n</NAVELEMENT>\n";
+}

@@ -1,0 +1,227 @@
+#include "elements/NavBarScreen.h"
+
+#include "elements/NavBarElementScreen.h"
+#include "model/AppServices.h"
+#include "model/LifeLog.h"
+#include "model/MainFrameServices.h"
+#include "model/PageDocument.h"
+#include "model/PageView.h"
+#include "platform/CDC.h"
+#include "platform/Log.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarWidth = 640;
+constexpr int kRowHeight = 30;
+constexpr int kGap = 5;
+
+// The name a file name gives: everything from its last ".xml" on removed.
+std::string WithoutXmlExtension(const std::string& file) {
+    const std::size_t at = file.rfind(".xml");
+    return at == std::string::npos ? file : file.substr(0, at);
+}
+
+} // namespace
+
+CNavBarScreen::CNavBarScreen() {
+    LogConstructed("NavBar", this);
+}
+
+CNavBarScreen::~CNavBarScreen() {
+    LogDestructed("NavBar", this);
+}
+
+CScreen* CNavBarScreen::Create(const AttributeMap& tagAttributes) {
+    AttributeMap attributes = tagAttributes;
+    const std::string value = attributes["VALUE"];
+    const std::string source = attributes["DATASOURCE"];
+    std::string name = attributes["NAME"];
+    platform::WriteLog("NAVBAR - Create - \ndatasource: " + source + "\nname: " + name +
+                       "\nvalue: " + value);
+    if (name.empty()) {
+        attributes["VALUE"] = source;
+        name = WithoutXmlExtension(source);
+        attributes["NAME"] = name;
+    }
+    if (attributes["STATIC"] == "TRUE") {
+        if (auto* shared = dynamic_cast<CNavBarScreen*>(App().GetStaticObject(name))) {
+            platform::WriteLog("NAVBAR create found static obj, returning that");
+            return shared;
+        }
+    }
+    platform::WriteLog("NEW CNavBarScreen");
+    auto* bar = new CNavBarScreen;
+    bar->SetAttributes(attributes);
+    App().SetStaticObject(name, bar);
+    return bar;
+}
+
+QFont CNavBarScreen::BarFont() {
+    static const QFont font = [] {
+        QFont chosen = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        chosen.setUnderline(true);
+        for (int pixels = 10; pixels > 1; --pixels) {
+            chosen.setPixelSize(pixels);
+            if (QFontMetrics(chosen).height() <= 10)
+                break;
+        }
+        return chosen;
+    }();
+    return font;
+}
+
+std::vector<CNavBarElementScreen*> CNavBarScreen::Entries() const {
+    std::vector<CNavBarElementScreen*> entries;
+    for (CScreen* child : children_.DocumentOrder()) {
+        if (auto* entry = dynamic_cast<CNavBarElementScreen*>(child))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+void CNavBarScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("NAVBAR initialising");
+    minWidth_ = parent_ ? parent_->GetSize().width() : 10;
+    minHeight_ = kRowHeight;
+    x_ = 0;
+    y_ = 0;
+    platform::WriteLog("NAVBAR - Initialise - addr: " + AddressText(this) +
+                       "\ndatasource: " + GetAttribute("DATASOURCE") +
+                       "\nname: " + GetAttribute("NAME") + "\nvalue: " + GetAttribute("VALUE"));
+    if (GetAttribute("NAME").empty()) {
+        std::string site = App().GetSiteName();
+        std::replace(site.begin(), site.end(), ' ', '_');
+        SetAttribute("VALUE", site + "_nav.xml");
+    }
+    AddEntry(document);
+}
+
+void CNavBarScreen::AddEntry(IPageDocument* document) {
+    platform::WriteLog("NEW CnavBarElementScreen");
+    auto* entry = new CNavBarElementScreen;
+    CScreen* page = document ? document->GetPageRoot() : nullptr;
+    const std::string link = page ? page->GetAttribute("NAME") + ".xml" : std::string(".xml");
+    const std::string title = page ? page->GetAttribute("TITLE") : std::string();
+    entry->Setup(this, title, link, document);
+    children_.AddHead(entry);
+    RelayoutPages(nullptr);
+}
+
+void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
+    for (CNavBarElementScreen* entry : Entries()) {
+        if (entry->GetLinkedDocument() == document) {
+            children_.Remove(entry);
+            delete entry;
+        }
+    }
+}
+
+void CNavBarScreen::RelayoutPages(const IPageDocument* except) {
+    for (CNavBarElementScreen* entry : Entries()) {
+        IPageDocument* document = entry->GetLinkedDocument();
+        if (!document || document == except)
+            continue;
+        if (IPageView* view = document->GetFirstView())
+            view->PostRelayout();
+    }
+}
+
+platform::Rect CNavBarScreen::Resize() {
+    IPageView* view = GetView();
+    const QWidget* window = view ? view->GetWindow() : nullptr;
+    if (!window || !window->isVisible())
+        return GetRect();
+    platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    width_ = kBarWidth;
+    height_ = kRowHeight;
+    x_ = 0;
+    y_ = 65;
+
+    // Rows filled greedily by width, each centred on what it holds.
+    struct Row {
+        int x = 0;
+        int y = 0;
+    };
+    std::vector<Row> rows{{0, -kRowHeight}, {0, 0}};
+    const QFontMetrics metrics(BarFont());
+    const std::vector<CNavBarElementScreen*> entries = Entries();
+    int x = 0;
+    int row = 1;
+    for (CNavBarElementScreen* entry : entries) {
+        const QString title = QString::fromStdString(entry->GetAttribute("NAME"));
+        const int entryWidth = metrics.horizontalAdvance(title);
+        entry->SetSize(entryWidth, metrics.height());
+        if (x + entryWidth > width_) {
+            rows[static_cast<std::size_t>(row)].x = (width_ - x) / 2;
+            ++row;
+            x = 0;
+            rows.push_back({0, rows[static_cast<std::size_t>(row) - 1].y + kRowHeight});
+        }
+        entry->SetRow(row);
+        x += entryWidth;
+    }
+    rows[static_cast<std::size_t>(row)].x = (width_ - x) / 2;
+    rows[static_cast<std::size_t>(row)].y = rows[static_cast<std::size_t>(row) - 1].y + kRowHeight;
+    width_ = std::max(minWidth_, x);
+    height_ = std::max(minHeight_, kRowHeight * row);
+
+    int current = 0;
+    for (CNavBarElementScreen* entry : entries) {
+        if (entry->GetRow() != current) {
+            current = entry->GetRow();
+            x = rows[static_cast<std::size_t>(current)].x;
+        }
+        entry->SetOffset(x, rows[static_cast<std::size_t>(current)].y);
+        x += entry->GetSize().width() + kGap;
+        platform::WriteLog("NAVBAR RESIZE offset: " + std::to_string(x_) + ", " +
+                           std::to_string(y_));
+        platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
+                           std::to_string(entry->GetOffset().x()) + ", " +
+                           std::to_string(entry->GetOffset().y()));
+    }
+    return GetRect();
+}
+
+void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
+    platform::WriteLog("NAVBAR displaying");
+    const platform::ColourRef oldText = dc.GetTextColor();
+    const QFont oldFont = dc.Painter().font();
+    if (const CMainFrameServices* frame = App().GetMainFrame()) {
+        dc.SetBkColor(frame->GetBackgroundColour());
+        dc.SetTextColor(frame->GetLinkColour());
+    }
+    dc.SetFont(BarFont());
+    for (CNavBarElementScreen* entry : Entries()) {
+        const QPoint at = entry->GetOffset();
+        const QSize size = entry->GetSize();
+        const int left = x + x_ + at.x();
+        const int top = y + y_ + at.y();
+        const platform::Rect rect{left, top, left + size.width(), top + size.height()};
+        const std::string title = entry->GetAttribute("NAME");
+        dc.DrawText(rect, QString::fromStdString(title), Qt::AlignLeft | Qt::AlignTop);
+        platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +
+                           std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+                           std::to_string(rect.bottom));
+    }
+    dc.SetFont(oldFont);
+    dc.SetTextColor(oldText);
+}
+
+void CNavBarScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("NAVBAR - GenerateXML");
+    out << "<NAVBAR NAME=\"" << GetAttribute("NAME") << "\" VALUE=\"" << GetAttribute("VALUE")
+        << "\" STATIC=\"" << GetAttribute("STATIC") << "\"/>\n";
+}
+
+void CNavBarScreen::WriteNavFile(std::ostream& out) {
+    out << "<NAVBAR NAME=\"" << WithoutXmlExtension(GetAttribute("VALUE")) << "\">\n";
+    for (CNavBarElementScreen* entry : Entries())
+        entry->GenerateXML(out);
+    out << "</NAVBAR>\n";
+}

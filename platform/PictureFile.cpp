@@ -1,0 +1,41 @@
+#include "platform/PictureFile.h"
+
+#include <QImageReader>
+
+namespace platform {
+namespace {
+
+// Far beyond any picture for a web page, far below what would exhaust memory.
+constexpr int kMostMegabytes = 64;
+constexpr int kLargestSide = 8000;
+
+bool IsPictureFormat(const QByteArray& format) {
+    return format == "gif" || format == "jpeg" || format == "png";
+}
+
+} // namespace
+
+std::optional<QImage> ReadPicture(const QString& path, QString* error) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kMostMegabytes);
+    const auto fail = [&](const QString& reason) -> std::optional<QImage> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    if (!reader.canRead())
+        return fail(reader.errorString());
+    if (!IsPictureFormat(reader.format()))
+        return fail("not a GIF, JPEG or PNG picture: " + QString::fromLatin1(reader.format()));
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kLargestSide || size.height() > kLargestSide))
+        return fail(
+            QString("the picture claims %1 by %2 pixels").arg(size.width()).arg(size.height()));
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return fail(reader.errorString());
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace platform
