@@ -80,6 +80,7 @@ int ScriptedModalDriver::RunDialog(QDialog& dialog) {
 
 QString ScriptedModalDriver::NextFile(const FileRequest& request) {
     RunPostedEvents();
+    fileRequests_.push_back(request);
     if (files_.empty()) {
         NoteUnexpected("file chooser: " + request.caption);
         return {};

@@ -35,6 +35,8 @@ public:
     void QueueColour(std::optional<QColor> colour) { colours_.push_back(colour); }
 
     const std::vector<Shown>& Messages() const { return messages_; }
+    // Every file chooser shown, with its caption, folder and filter.
+    const std::vector<FileRequest>& FileRequests() const { return fileRequests_; }
     QStringList MessageTexts() const;
     void ClearMessages() { messages_.clear(); }
     const QStringList& Unexpected() const { return unexpected_; }
@@ -55,6 +57,7 @@ private:
     std::deque<QString> files_;
     std::deque<std::optional<QColor>> colours_;
     std::vector<Shown> messages_;
+    std::vector<FileRequest> fileRequests_;
     QStringList unexpected_;
 };
 

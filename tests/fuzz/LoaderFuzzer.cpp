@@ -2,13 +2,13 @@
 // gave as the program opens a page: initialised for a document, laid out,
 // drawn and written back. Nothing may crash, hang or leak, whatever the file
 // holds.
+#include "elements/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
 #include "model/LoadError.h"
 #include "model/MainFrameServices.h"
 #include "model/PageScreen.h"
-#include "elements/StandardCreators.h"
 #include "platform/CDC.h"
 #include "platform/ScriptedModalDriver.h"
 #include "tests/support/FakeDocument.h"
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication application(*argc, *argv);
     RegisterStandardCreators(CreatorTable());
-    static CMainFrameServices mainFrame;
+    static FakeMainFrame mainFrame; // one page open: the site's first
+
     App().SetMainFrame(&mainFrame);
     return 0;
 }
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The first byte picks the page style a new page is given.
     OpenAsPage(std::move(root), size > 0 ? data[0] % 6 : 0);
-    App().ForgetStaticObjects();
+    // As when the site closes: the shared elements and pictures go.
+    App().DestroyStaticObjects();
+    App().GetMainFrame()->DeleteMappedImages();
     return 0;
 }

@@ -1,0 +1,191 @@
+// Pictures on a page: read from the site's images folder, decoded once per
+// path, chosen with a click, and sample pictures wherever none can be shown.
+#include "elements/ImageScreen.h"
+#include "model/AppServices.h"
+#include "tests/support/PageFixture.h"
+#include "tests/support/TestPictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char kCorrupted[] = "The Image is corrupted or is a type that is not currently "
+                          "supported.\nPlease try another image.";
+
+class Images : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        site = folder.filePath("site");
+        QDir().mkpath(site + "/images");
+        App().SetSiteFolder(site.toStdString());
+        WriteLayout("picture.xml", "<LAYOUT>\n<IMAGE DATASOURCE=\"picture\"/>\n</LAYOUT>\n");
+    }
+    // A page whose picture element holds the given SRC.
+    CImageScreen& OpenPictureWith(const std::string& src) {
+        OpenPage("<PAGE NAME=\"p\" TITLE=\"p\" >\r\n"
+                 "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/picture.xml\">\r\n"
+                 "<IMAGE NAME=\"picture\" SRC=\"" +
+                 src +
+                 "\" STATIC=\"\"/>\r\n"
+                 "</LAYOUT>\r\n</PAGE>\r\n");
+        return Picture();
+    }
+    CImageScreen& Picture() { return *dynamic_cast<CImageScreen*>(page->FindObject("picture")); }
+
+    QString site;
+};
+
+TEST_F(Images, PageFilePictureShownAtItsSizeAndWrittenBack) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/shop.jpg", QSize(120, 90)));
+    CImageScreen& picture = OpenPictureWith("images/shop.jpg");
+    ASSERT_NE(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetSize(), QSize(120, 90));
+    EXPECT_EQ(document->view.reshuffled, std::vector<CScreen*>{&picture});
+    EXPECT_NE(
+        SaveText(*page).find("<IMAGE NAME=\"picture\" SRC=\"images/shop.jpg\" STATIC=\"\"/>\r\n"),
+        std::string::npos);
+}
+
+TEST_F(Images, DecodedOncePerPathWhicheverSlash) {
+    ASSERT_TRUE(testpictures::WriteGif(site + "/images/a.gif", QSize(40, 30)));
+    CImageScreen forward;
+    CImageScreen backward;
+    CImageScreen full;
+    const QImage* first = forward.SetImage("images/a.gif");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(backward.SetImage("images\\a.gif"), first);
+    EXPECT_EQ(backward.GetAttribute("SRC"), "images\\a.gif"); // kept as written
+    const QImage* again = full.SetImage((site + "/images/a.gif").toStdString());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(*again, *first);
+}
+
+TEST_F(Images, LayoutPictureWithoutDataShowsTheSample) {
+    OpenPage("<PAGE NAME=\"p\" TITLE=\"p\" >\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/picture.xml\">\r\n</LAYOUT>\r\n"
+             "</PAGE>\r\n");
+    EXPECT_EQ(Picture().GetPlaceholder(), CImageScreen::kSamplePicture);
+    Paint();
+    EXPECT_EQ(Picture().GetSize(), QSize(300, 150)); // the sample's own size
+    EXPECT_NE(SaveText(*page).find("<IMAGE NAME=\"picture\" SRC=\"\" STATIC=\"\"/>"),
+              std::string::npos);
+}
+
+TEST_F(Images, ShortPictureReportsHeightOf65) {
+    ASSERT_TRUE(testpictures::WriteGif(site + "/images/logo.gif", QSize(200, 40)));
+    CImageScreen banner;
+    ASSERT_NE(banner.SetImage("images/logo.gif"), nullptr);
+    EXPECT_EQ(banner.GetSize(), QSize(200, 65));
+}
+
+struct BadPicture {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const BadPicture& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadPictures : public Images, public ::testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictures, ShowTheSampleAndKeepTheirName) {
+    ASSERT_TRUE(testpictures::WriteBytes(site + "/images/bad.jpg", GetParam().bytes));
+    CImageScreen& picture = OpenPictureWith("images/bad.jpg");
+    EXPECT_EQ(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetPlaceholder(), CImageScreen::kSamplePicture);
+    EXPECT_EQ(modal.MessageTexts(), QStringList{kCorrupted});
+    EXPECT_NE(SaveText(*page).find("SRC=\"images/bad.jpg\""), std::string::npos);
+    modal.ClearMessages();
+}
+
+QByteArray TruncatedJpeg() {
+    const QString path = QDir::temp().filePath("webloom-truncated.jpg");
+    testpictures::WriteJpeg(path, QSize(64, 64));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray whole = file.readAll();
+    file.remove();
+    return whole.left(whole.size() / 3);
+}
+
+QByteArray HugeGif() {
+    const QString path = QDir::temp().filePath("webloom-huge.gif");
+    testpictures::WriteGifHeader(path, QSize(65000, 65000));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.remove();
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadPictures,
+    ::testing::Values(BadPicture{"NotAPicture", "Dear customer, this is a letter."},
+                      BadPicture{"Empty", ""}, BadPicture{"TruncatedJpeg", TruncatedJpeg()},
+                      BadPicture{"HugeClaimedSize", HugeGif()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SourcesOutsideTheSite : public Images, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SourcesOutsideTheSite, AreNotReadButKept) {
+    // A real picture where the name points, to show that it is not read.
+    ASSERT_TRUE(testpictures::WriteJpeg(folder.filePath("secret.jpg"), QSize(20, 20)));
+    const std::string src = QString(GetParam()).replace("%FOLDER%", folder.path()).toStdString();
+    CImageScreen& picture = OpenPictureWith(src);
+    EXPECT_EQ(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetPlaceholder(), CImageScreen::kSamplePicture);
+    EXPECT_NE(SaveText(*page).find("SRC=\"" + src + "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SourcesOutsideTheSite,
+                         ::testing::Values("../secret.jpg", "images/../../secret.jpg",
+                                           "images\\..\\..\\secret.jpg", "%FOLDER%/secret.jpg"));
+
+TEST_F(Images, ChosenPictureIsCopiedIntoTheSite) {
+    const QString chosen = folder.filePath("camera/teapot.jpg");
+    ASSERT_TRUE(testpictures::WriteJpeg(chosen, QSize(80, 60)));
+    QFile::setPermissions(chosen, QFile::ReadOwner); // as from a CD
+    CImageScreen& picture = OpenPictureWith("");
+    modal.QueueFile(chosen);
+    picture.OnClick();
+    ASSERT_EQ(modal.FileRequests().size(), 1u);
+    EXPECT_EQ(modal.FileRequests()[0].caption, "Open Image File");
+    ASSERT_NE(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetAttribute("SRC"), "images/teapot.jpg");
+    EXPECT_TRUE(QFileInfo(site + "/images/teapot.jpg").isWritable());
+
+    // The next dialog opens where this file came from.
+    modal.QueueFile("");
+    picture.OnClick();
+    ASSERT_EQ(modal.FileRequests().size(), 2u);
+    EXPECT_EQ(modal.FileRequests()[1].folder, folder.filePath("camera"));
+}
+
+TEST_F(Images, CancelledChoiceLeavesThePicture) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/shop.jpg", QSize(50, 70)));
+    CImageScreen& picture = OpenPictureWith("images/shop.jpg");
+    const QImage* shown = picture.GetImage();
+    modal.QueueFile("");
+    picture.OnClick();
+    EXPECT_EQ(picture.GetImage(), shown);
+    EXPECT_EQ(picture.GetAttribute("SRC"), "images/shop.jpg");
+}
+
+TEST_F(Images, PictureAlreadyInTheSiteIsUsedWhereItIs) {
+    const QString inSite = site + "/images/shop.jpg";
+    ASSERT_TRUE(testpictures::WriteJpeg(inSite, QSize(50, 70)));
+    const qint64 size = QFileInfo(inSite).size();
+    CImageScreen& picture = OpenPictureWith("");
+    modal.QueueFile(inSite);
+    picture.OnClick();
+    EXPECT_EQ(QFileInfo(inSite).size(), size);
+    ASSERT_NE(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetSize(), QSize(50, 70));
+}
+
+} // namespace
