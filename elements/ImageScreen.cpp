@@ -33,7 +33,7 @@ QString& LastImageFolder() {
 
 QString PicturesFolder() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? QDir::homePath() : pictures;
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 // The images folder of an inserted CD or DVD, for pictures that came on one.
