@@ -1,6 +1,6 @@
 #include "shell/AboutDlg.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/Modal.h"
 

@@ -1,6 +1,6 @@
 #include "shell/AppStart.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/Log.h"
 #include "platform/Modal.h"

@@ -1,6 +1,6 @@
 #include "shell/BannerPicker.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "model/AppServices.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 #include "shell/MetaEditor.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/Modal.h"
 

@@ -1,6 +1,6 @@
 #include "shell/SiteNamePicker.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/Hosting.h"
 #include "platform/Log.h"

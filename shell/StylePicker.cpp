@@ -1,6 +1,6 @@
 #include "shell/StylePicker.h"
 
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include "platform/Log.h"
 #include "platform/Modal.h"

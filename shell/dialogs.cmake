@@ -4,7 +4,6 @@ set(WEBLOOM_DIALOG_SOURCES
     AboutDlg.cpp AboutDlg.h
     AppStart.cpp AppStart.h
     BannerPicker.cpp BannerPicker.h
-    DialogButtons.cpp DialogButtons.h
     MetaEditor.cpp MetaEditor.h
     SiteNamePicker.cpp SiteNamePicker.h
     StylePicker.cpp StylePicker.h

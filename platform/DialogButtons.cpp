@@ -1,4 +1,4 @@
-#include "shell/DialogButtons.h"
+#include "platform/DialogButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
