@@ -4,8 +4,10 @@
 //   g++ -std=c++17 -fPIC scripts/draw-bitmaps.cpp -o /tmp/draw-bitmaps
 //       $(pkg-config --cflags --libs Qt6Gui)
 //   QT_QPA_PLATFORM=offscreen /tmp/draw-bitmaps resources
+#include <QConicalGradient>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -292,6 +294,259 @@ void SampleBanner(QPainter& p) {
     p.drawText(QRectF(18, 32, 440, 20), Qt::AlignLeft | Qt::AlignVCenter,
                "Click to select your own logo");
     SampleStamp(p, QPointF(560, 29), 96);
+}
+
+// The largest font of at most maxPixels in which text fits the width, so
+// that no word of a small picture is cut off.
+QFont FittingFont(const QString& text, qreal width, int maxPixels, bool bold) {
+    QFont font("DejaVu Sans");
+    font.setBold(bold);
+    for (int pixels = maxPixels; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
+}
+
+// A green round badge with a white plus.
+void PlusBadge(QPainter& p, QPointF centre, qreal radius) {
+    p.setPen(QPen(QColor(0x23, 0x7a, 0x3d), 1));
+    p.setBrush(QColor(0x2e, 0x9d, 0x4f));
+    p.drawEllipse(centre, radius, radius);
+    const qreal arm = radius * 0.55;
+    p.setPen(QPen(Qt::white, radius * 0.38, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    p.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+}
+
+// A white button face with a soft shadow, on which the shop's invitations sit.
+QRectF ButtonFace(QPainter& p, QSize size) {
+    const QRectF face(0.5, 0.5, size.width() - 1.0, size.height() - 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawRoundedRect(face.translated(0, 1), 5, 5);
+    QLinearGradient shine(face.topLeft(), face.bottomLeft());
+    shine.setColorAt(0, kPaper);
+    shine.setColorAt(1, QColor(0xee, 0xf1, 0xf4));
+    p.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 1));
+    p.setBrush(shine);
+    p.drawRoundedRect(face, 5, 5);
+    return face;
+}
+
+// The catalogue's banner under its last product.
+void AddProductBanner(QPainter& p) {
+    const QRectF face = ButtonFace(p, QSize(233, 28));
+    const qreal radius = 8;
+    PlusBadge(p, QPointF(face.left() + 4 + radius, face.center().y()), radius);
+    PlusBadge(p, QPointF(face.right() - 4 - radius, face.center().y()), radius);
+    const QString text = "Click here to add a product";
+    const QRectF words = face.adjusted(6 + 2 * radius, 0, -6 - 2 * radius, 0);
+    p.setFont(FittingFont(text, words.width() - 4, 12, true));
+    p.setPen(kHeading);
+    p.drawText(words, Qt::AlignCenter, text);
+}
+
+// A closed book standing slightly turned, with a bookmark.
+void Book(QPainter& p, QRectF cover) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xfb, 0xf4, 0xe6));
+    p.drawRect(cover.translated(2.5, 1.5)); // the pages' edge
+    p.setPen(QPen(QColor(0xc9, 0xbf, 0xad), 0.6));
+    for (qreal y = cover.top() + 3; y < cover.bottom(); y += 2)
+        p.drawLine(QPointF(cover.right() + 0.5, y), QPointF(cover.right() + 2.2, y + 1));
+    QLinearGradient leather(cover.topLeft(), cover.topRight());
+    leather.setColorAt(0, kHeading.darker(130));
+    leather.setColorAt(0.18, kHeading);
+    leather.setColorAt(1, kHeading.lighter(115));
+    p.setPen(QPen(kHeading.darker(160), 0.8));
+    p.setBrush(leather);
+    p.drawRoundedRect(cover, 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf6, 0xc4, 0x3c));
+    p.drawRect(QRectF(cover.left() + 6, cover.top() + 5, cover.width() - 10, 2));
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawRect(QRectF(cover.left() + 6, cover.top() + 9, cover.width() - 14, 1.2));
+    p.setBrush(QColor(0xd6, 0x3a, 0x3a));
+    QPainterPath ribbon;
+    ribbon.moveTo(cover.right() - 6, cover.bottom());
+    ribbon.lineTo(cover.right() - 3.5, cover.bottom());
+    ribbon.lineTo(cover.right() - 3.5, cover.bottom() + 4);
+    ribbon.lineTo(cover.right() - 4.75, cover.bottom() + 3);
+    ribbon.lineTo(cover.right() - 6, cover.bottom() + 4);
+    ribbon.closeSubpath();
+    p.drawPath(ribbon);
+}
+
+// A silver disc with a rainbow sheen and its centre hole.
+void Disc(QPainter& p, QPointF centre, qreal radius) {
+    QRadialGradient silver(centre, radius, centre - QPointF(radius * 0.3, radius * 0.3));
+    silver.setColorAt(0, QColor(0xfb, 0xfc, 0xfd));
+    silver.setColorAt(1, QColor(0xb4, 0xbd, 0xc7));
+    p.setPen(QPen(QColor(0x6b, 0x7b, 0x8c), 0.8));
+    p.setBrush(silver);
+    p.drawEllipse(centre, radius, radius);
+    QConicalGradient sheen(centre, 30);
+    sheen.setColorAt(0, QColor(0x8e, 0xc8, 0xf2, 0));
+    sheen.setColorAt(0.1, QColor(0x8e, 0xc8, 0xf2, 150));
+    sheen.setColorAt(0.2, QColor(0xf6, 0xc4, 0x3c, 140));
+    sheen.setColorAt(0.3, QColor(0xd6, 0x3a, 0x3a, 0));
+    sheen.setColorAt(0.5, QColor(0x7b, 0x4f, 0xa8, 0));
+    sheen.setColorAt(0.6, QColor(0x7b, 0x4f, 0xa8, 120));
+    sheen.setColorAt(0.7, QColor(0x2e, 0x9d, 0x4f, 120));
+    sheen.setColorAt(0.8, QColor(0x2e, 0x9d, 0x4f, 0));
+    sheen.setColorAt(1, QColor(0x8e, 0xc8, 0xf2, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sheen);
+    p.drawEllipse(centre, radius - 1, radius - 1);
+    p.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 0.6));
+    p.setBrush(QColor(0xe9, 0xec, 0xef));
+    p.drawEllipse(centre, radius * 0.3, radius * 0.3);
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, radius * 0.12, radius * 0.12);
+}
+
+// The picture of a product until its own is chosen: a book and a disc, the
+// goods a small shop most often sells, with the invitation to click.
+void SampleProduct(QPainter& p) {
+    const QRectF all(0, 0, 78, 66);
+    p.fillRect(all, QColor(0xe9, 0xec, 0xef));
+    p.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QString caption = "Product Pic";
+    p.setFont(FittingFont(caption, 70, 10, true));
+    p.setPen(kInk);
+    p.drawText(QRectF(2, 2, 74, 13), Qt::AlignCenter, caption);
+    Book(p, QRectF(14, 16, 20, 22));
+    Disc(p, QPointF(52, 28), 12);
+    // Too narrow for one line: the invitation breaks after "here".
+    Label(p, QRectF(3, 43, 72, 20), "Click here\nto change", QColor(0x2b, 0x57, 0x97, 235),
+          Qt::white, 8, true);
+}
+
+// The basket as the designer shows it: the order table of the shop's order
+// page, empty.
+void EmptyBasket(QPainter& p) {
+    const QRectF all(0, 0, 212, 117);
+    const QColor frame(0x6b, 0x7b, 0x8c), rule(0xb4, 0xbd, 0xc7);
+    p.fillRect(all, QColor(0xe9, 0xec, 0xef));
+    // Column edges, chosen so that every heading fits its column.
+    const qreal edges[] = {0, 52, 106, 168, 212};
+    const QString headings[] = {"Quantity", "Product", "Unit price", "Total"};
+    const QRectF head(0, 0, 212, 20);
+    QLinearGradient band(head.topLeft(), head.bottomLeft());
+    band.setColorAt(0, QColor(0x8a, 0x96, 0xa3));
+    band.setColorAt(1, frame);
+    p.fillRect(head, band);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    for (int c = 0; c < 4; ++c) {
+        if (c > 0) {
+            p.setPen(QPen(QColor(255, 255, 255, 110), 1));
+            p.drawLine(QPointF(edges[c] + 0.5, head.top() + 4),
+                       QPointF(edges[c] + 0.5, head.bottom() - 4));
+        }
+        p.setPen(Qt::white);
+        p.drawText(QRectF(edges[c], head.top(), edges[c + 1] - edges[c], head.height()),
+                   Qt::AlignCenter, headings[c]);
+    }
+    const QRectF body(0, head.bottom(), 212, 75);
+    p.fillRect(body, QColor(0xf3, 0xf5, 0xf7));
+    // Broken by hand: the automatic break leaves one word on the second line.
+    const QString empty = "Your shopping basket\nis currently empty.";
+    font.setBold(false);
+    font.setItalic(true);
+    p.setFont(font);
+    p.setPen(kInk);
+    p.drawText(body.adjusted(0, 22, 0, -6), Qt::AlignCenter, empty);
+    // A faint basket above the words.
+    const QColor wicker(0x9a, 0xa3, 0xad);
+    p.setPen(QPen(wicker, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(99, body.top() + 6, 14, 14), 0, 180 * 16);
+    QPainterPath basket;
+    basket.moveTo(95, body.top() + 13);
+    basket.lineTo(117, body.top() + 13);
+    basket.lineTo(114, body.top() + 23);
+    basket.lineTo(98, body.top() + 23);
+    basket.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(wicker);
+    p.drawPath(basket);
+    p.setPen(QPen(QColor(0xf3, 0xf5, 0xf7), 1));
+    for (qreal x = 101; x < 113; x += 4)
+        p.drawLine(QPointF(x, body.top() + 15), QPointF(x, body.top() + 21));
+    // The footer row with the order's total.
+    const QRectF foot(0, body.bottom(), 212, all.height() - body.bottom());
+    p.fillRect(foot, QColor(0xd4, 0xda, 0xe1));
+    p.setPen(QPen(rule.darker(115), 1));
+    p.drawLine(QPointF(0, foot.top() + 0.5), QPointF(212, foot.top() + 0.5));
+    p.drawLine(QPointF(edges[3] + 0.5, foot.top()), QPointF(edges[3] + 0.5, foot.bottom()));
+    font.setItalic(false);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kInk);
+    p.drawText(QRectF(0, foot.top(), edges[3] - 6, foot.height()),
+               Qt::AlignRight | Qt::AlignVCenter, "Total Order Price:");
+    p.drawText(QRectF(edges[3], foot.top(), edges[4] - edges[3], foot.height()), Qt::AlignCenter,
+               "-");
+    p.setPen(QPen(frame, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(all.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// A yellow pencil lying at a slant, point down to the left.
+void Pencil(QPainter& p, QPointF point, qreal length) {
+    p.save();
+    p.translate(point);
+    p.rotate(-40);
+    const qreal half = length * 0.14, tip = length * 0.26;
+    QPainterPath wood;
+    wood.moveTo(0, 0);
+    wood.lineTo(tip, -half);
+    wood.lineTo(tip, half);
+    wood.closeSubpath();
+    p.setPen(QPen(QColor(0x8c, 0x5a, 0x3c), 0.7));
+    p.setBrush(QColor(0xe9, 0xd8, 0xbf));
+    p.drawPath(wood);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    QPainterPath lead;
+    lead.moveTo(0, 0);
+    lead.lineTo(tip * 0.35, -half * 0.35);
+    lead.lineTo(tip * 0.35, half * 0.35);
+    lead.closeSubpath();
+    p.drawPath(lead);
+    const qreal ferrule = length * 0.8, end = length;
+    p.setPen(QPen(QColor(0xb0, 0x7e, 0x10), 0.7));
+    QLinearGradient paint(0, -half, 0, half);
+    paint.setColorAt(0, QColor(0xfb, 0xd7, 0x6a));
+    paint.setColorAt(1, QColor(0xe8, 0xa8, 0x1e));
+    p.setBrush(paint);
+    p.drawRect(QRectF(tip, -half, ferrule - tip, 2 * half));
+    p.setPen(QPen(QColor(0x6b, 0x77, 0x85), 0.7));
+    p.setBrush(QColor(0xc9, 0xd3, 0xde));
+    p.drawRect(QRectF(ferrule, -half, length * 0.08, 2 * half));
+    p.setPen(QPen(QColor(0xa8, 0x4a, 0x4a), 0.7));
+    p.setBrush(QColor(0xe8, 0x8a, 0x8a));
+    p.drawRoundedRect(
+        QRectF(ferrule + length * 0.08, -half, end - ferrule - length * 0.08, 2 * half), 1.2, 1.2);
+    p.restore();
+}
+
+// The click box of a product: the button that reopens its details.
+void EditProductBox(QPainter& p) {
+    const QRectF face = ButtonFace(p, QSize(233, 28));
+    Pencil(p, QPointF(face.left() + 8, face.bottom() - 5), 22);
+    const QString text = "Click here to edit your product";
+    const QRectF words = face.adjusted(28, 0, -6, 0);
+    p.setFont(FittingFont(text, words.width() - 4, 12, true));
+    p.setPen(kHeading);
+    p.drawText(words, Qt::AlignCenter, text);
 }
 
 // The start picture: a shop front under a striped awning, with a band of
@@ -610,5 +865,9 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "webloom-icon.png", QSize(64, 64), ProgramIcon);
     ok &= Save(folder, "sample-picture.png", QSize(300, 150), SamplePicture);
     ok &= Save(folder, "sample-banner.png", QSize(640, 60), SampleBanner);
+    ok &= Save(folder, "catalogue-add-product.png", QSize(233, 28), AddProductBanner);
+    ok &= Save(folder, "sample-product.png", QSize(78, 66), SampleProduct);
+    ok &= Save(folder, "basket-empty.png", QSize(212, 117), EmptyBasket);
+    ok &= Save(folder, "click-box.png", QSize(233, 28), EditProductBox);
     return ok ? 0 : 1;
 }
