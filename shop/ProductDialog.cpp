@@ -1,0 +1,229 @@
+#include "shop/ProductDialog.h"
+
+#include "platform/DialogButtons.h"
+
+#include "platform/Modal.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kPerPound = 10000;
+constexpr qint64 kPerPenny = 100;
+constexpr int kFractionDigits = 4;
+
+const char kFractionOfPenny[] =
+    "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter price.";
+const char kCannotBeStored[] =
+    "Product names and codes cannot contain double quotes or line breaks.";
+
+enum class PriceReading { Amount, NotAnAmount, FractionOfPenny };
+
+// The user's locale as the field shows amounts: its digits and decimal point,
+// no thousands separators.
+QLocale FieldFormat() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// Only the significant fraction digits: 9.99, 9.9, 10, 0.5.
+QString FormatAmount(qint64 amount) {
+    const QLocale locale = FieldFormat();
+    // Unsigned, so that even the most negative amount has a magnitude.
+    const quint64 magnitude =
+        amount < 0 ? 0 - static_cast<quint64>(amount) : static_cast<quint64>(amount);
+    QString text = locale.toString(static_cast<qulonglong>(magnitude / kPerPound));
+    const quint64 fraction = magnitude % kPerPound;
+    if (fraction != 0) {
+        // Written behind a leading 1 and then cut, which keeps the zeros of
+        // 0.05 in the locale's own digits.
+        const QString zero = locale.zeroDigit();
+        QString digits = locale.toString(static_cast<qulonglong>(kPerPound + fraction));
+        digits.remove(0, zero.size());
+        while (digits.endsWith(zero))
+            digits.chop(zero.size());
+        text += locale.decimalPoint() + digits;
+    }
+    return amount < 0 ? locale.negativeSign() + text : text;
+}
+
+QString NotAnAmountMessage() {
+    return "Please enter the price as an amount of money, such as " + FormatAmount(99900) +
+           "; it cannot be negative.";
+}
+
+// Reads the price digit by digit, so that what was typed is what is kept
+// (a double would hold 9.99 as 9.98999...). Pounds may carry the locale's
+// thousands separators; fraction digits beyond the fourth must be zeros.
+PriceReading ReadAmount(const QString& typed, qint64& amount) {
+    const QLocale locale;
+    const QString text = typed.trimmed();
+    const int point = text.indexOf(locale.decimalPoint());
+    const QString pounds = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point + locale.decimalPoint().size());
+    if (pounds.isEmpty() && fraction.isEmpty())
+        return PriceReading::NotAnAmount;
+    // "-0.5" has no negative pounds, so the sign itself is looked at.
+    if (pounds.startsWith(locale.negativeSign()) || pounds.startsWith('-'))
+        return PriceReading::NotAnAmount;
+
+    qlonglong wholePounds = 0;
+    if (!pounds.isEmpty()) {
+        // toLongLong would take "5 .5" as well: blanks belong only around the price.
+        if (pounds.back().isSpace())
+            return PriceReading::NotAnAmount;
+        bool ok = false;
+        wholePounds = locale.toLongLong(pounds, &ok);
+        if (!ok || wholePounds < 0)
+            return PriceReading::NotAnAmount;
+    }
+
+    qint64 parts = 0;
+    int digitsRead = 0;
+    bool belowSmallestPart = false;
+    for (const QChar c : fraction) {
+        const int digit = c.digitValue();
+        if (digit < 0)
+            return PriceReading::NotAnAmount;
+        if (digitsRead < kFractionDigits) {
+            parts = parts * 10 + digit;
+            ++digitsRead;
+        } else if (digit != 0) {
+            belowSmallestPart = true;
+        }
+    }
+    for (; digitsRead < kFractionDigits; ++digitsRead)
+        parts *= 10;
+
+    if (wholePounds > (std::numeric_limits<qint64>::max() - parts) / kPerPound)
+        return PriceReading::NotAnAmount;
+    if (belowSmallestPart || parts % kPerPenny != 0)
+        return PriceReading::FractionOfPenny;
+    amount = wholePounds * kPerPound + parts;
+    return PriceReading::Amount;
+}
+
+// The name and code are written into the catalogue data file, whose reader
+// loses the rest of the file at a quote or a line break in an attribute.
+bool CannotBeStored(const QString& text) {
+    return text.contains('"') || text.contains('\n') || text.contains('\r');
+}
+
+QLabel* Note(const char* text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+CProductDialog::CProductDialog(QWidget* parent)
+    : QDialog(parent), nameBox_(new QLineEdit(this)), codeBox_(new QLineEdit(this)),
+      priceBox_(new QLineEdit(this)) {
+    setWindowTitle("Product Information");
+
+    nameBox_->setObjectName("productName");
+    codeBox_->setObjectName("productCode");
+    priceBox_->setObjectName("price");
+    auto* nameLabel = new QLabel("Product Name", this);
+    nameLabel->setBuddy(nameBox_);
+    auto* codeLabel = new QLabel("Product Order Code", this);
+    codeLabel->setBuddy(codeBox_);
+    auto* priceLabel = new QLabel("Price", this);
+    priceLabel->setBuddy(priceBox_);
+
+    // Typing after a delete request takes it back.
+    for (QLineEdit* box : {nameBox_, codeBox_, priceBox_})
+        connect(box, &QLineEdit::textEdited, this, [this] { deleteRequested_ = false; });
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(nameBox_, 0, 1, 1, 2);
+    fields->addWidget(codeLabel, 1, 0);
+    fields->addWidget(codeBox_, 1, 1, 1, 2);
+    fields->addWidget(Note("(A product order code will be generated automatically if this "
+                           "field is left blank.)",
+                           this),
+                      2, 1, 1, 2);
+    fields->addWidget(priceLabel, 3, 0);
+    fields->addWidget(new QLabel("\u00a3 ", this), 3, 1);
+    fields->addWidget(priceBox_, 3, 2);
+    fields->addWidget(Note("(Enter the price in pounds-and-pence form - eg. 9.99, for nine "
+                           "pounds ninety-nine pence.)",
+                           this),
+                      4, 1, 1, 2);
+    fields->setColumnStretch(2, 1);
+
+    auto* deleteButton = new QPushButton("&Delete Product", this);
+    deleteButton->setObjectName("deleteProduct");
+    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDeleteProduct(); });
+    QHBoxLayout* buttons = MakeButtonRow(
+        *this, [this] { OnOK(); }, true);
+    // Kept apart from OK, at the other end of the row.
+    buttons->insertWidget(0, deleteButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(Note("This product's description can be edited from the main "
+                           "catalogue-page screen, by clicking on the relevant text box.",
+                           this));
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(420, 260);
+}
+
+int CProductDialog::DoModal() {
+    nameBox_->setText(QString::fromStdString(name_));
+    codeBox_->setText(QString::fromStdString(code_));
+    priceBox_->setText(FormatAmount(price_));
+    nameBox_->setFocus();
+    return platform::RunModal(*this) == QDialog::Accepted ? 1 : 0;
+}
+
+void CProductDialog::OnOK() {
+    const QString name = nameBox_->text();
+    const QString code = codeBox_->text();
+    if (CannotBeStored(name) || CannotBeStored(code)) {
+        platform::MessageBox(kCannotBeStored);
+        return;
+    }
+    qint64 price = 0;
+    switch (ReadAmount(priceBox_->text(), price)) {
+    case PriceReading::NotAnAmount:
+        platform::MessageBox(NotAnAmountMessage());
+        return;
+    case PriceReading::FractionOfPenny:
+        platform::MessageBox(kFractionOfPenny);
+        return;
+    case PriceReading::Amount:
+        break;
+    }
+    // Taken only now, so that Cancel after a refused OK still leaves the
+    // values the dialog opened with.
+    name_ = name.toStdString();
+    code_ = code.toStdString();
+    price_ = price;
+    accept();
+}
+
+void CProductDialog::OnDeleteProduct() {
+    if (platform::MessageBox("Delete product ?", "", platform::Buttons::OkCancel) !=
+        platform::Answer::Ok)
+        return;
+    code_.clear();
+    name_.clear();
+    price_ = 0;
+    nameBox_->clear();
+    codeBox_->clear();
+    priceBox_->setText(FormatAmount(price_));
+    deleteRequested_ = true;
+    accept();
+}

@@ -1,0 +1,347 @@
+// The product and e-commerce dialogs, driven as a user would: how prices are
+// read and shown in the user's locale, cancel and delete, and the refusal of
+// what the site's files cannot hold.
+#include "platform/Hosting.h"
+#include "shop/ECommerceDialog.h"
+#include "shop/ProductDialog.h"
+#include "tests/support/ModelFixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+using platform::Answer;
+
+const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+const char kPenny[] =
+    "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter price.";
+const char kNotAnAmount[] =
+    "Please enter the price as an amount of money, such as 9.99; it cannot be negative.";
+const char kProductRefusal[] =
+    "Product names and codes cannot contain double quotes or line breaks.";
+const char kDetailsRefusal[] =
+    "The company name and email address cannot contain double quotes or line breaks.";
+
+void Click(QDialog& dialog, const char* button) {
+    auto* widget = dialog.findChild<QAbstractButton*>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QLineEdit* Box(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+}
+
+// QTest::keyClicks knows only ASCII keys; other letters go as key events
+// carrying their text, as an input method would send them.
+void Type(QLineEdit* edit, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Replaces the field's text as the user would: select all, delete, type.
+void Retype(QDialog& dialog, const char* box, const QString& text) {
+    QLineEdit* edit = Box(dialog, box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Type(edit, text);
+}
+
+void CancelIfOpen(QDialog& dialog) {
+    if (dialog.isVisible())
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+}
+
+// Every test starts in the British locale and leaves the default as it was.
+class ShopDialogs : public ModelFixture {
+protected:
+    ShopDialogs() { QLocale::setDefault(kBritish); }
+    ~ShopDialogs() override { QLocale::setDefault(savedLocale_); }
+
+private:
+    const QLocale savedLocale_;
+};
+
+struct PriceCase {
+    const char* title;
+    QLocale locale;
+    const char* typed;
+    const char* message; // "" when OK closes the dialog
+    qint64 price;        // the dialog opens with 50000 (five pounds)
+};
+
+void PrintTo(const PriceCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+const PriceCase kPriceCases[] = {
+    {"PoundsAndPence", kBritish, "9.99", "", 99900},
+    {"OneFractionDigit", kBritish, "9.9", "", 99000},
+    {"WholePounds", kBritish, "10", "", 100000},
+    {"PenceOnly", kBritish, "0.5", "", 5000},
+    {"NoPounds", kBritish, ".05", "", 500},
+    {"ThousandsSeparator", kBritish, "1,250.00", "", 12500000},
+    {"ZerosBeyondPence", kBritish, " 9.990000 ", "", 99900},
+    {"LargestWholePence", kBritish, "922337203685477.58", "", 9223372036854775800},
+    {"FractionOfPenny", kBritish, "9.999", kPenny, 50000},
+    {"FarBelowPenny", kBritish, "9.99001", kPenny, 50000},
+    {"NotANumber", kBritish, "nine", kNotAnAmount, 50000},
+    {"Empty", kBritish, "", kNotAnAmount, 50000},
+    {"PoundSign", kBritish, "\u00a39.99", kNotAnAmount, 50000},
+    {"TwoPoints", kBritish, "9.9.9", kNotAnAmount, 50000},
+    {"Negative", kBritish, "-5", kNotAnAmount, 50000},
+    {"NegativePence", kBritish, "-0.50", kNotAnAmount, 50000},
+    {"TooLarge", kBritish, "922337203685477.59", kNotAnAmount, 50000},
+    {"FarTooLarge", kBritish, "99999999999999999999", kNotAnAmount, 50000},
+    {"GermanComma", kGerman, "9,99", "", 99900},
+    {"GermanThousands", kGerman, "1.250,5", "", 12505000},
+    {"PointInGerman", kGerman, "9.99", kNotAnAmount, 50000},
+    {"CommaInBritish", kBritish, "9,99", kNotAnAmount, 50000},
+};
+
+class ShopDialogPrices : public ShopDialogs, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(ShopDialogPrices, OkReadsPriceExactly) {
+    const PriceCase& c = GetParam();
+    QLocale::setDefault(c.locale);
+    CProductDialog product;
+    product.SetName("Tea pot");
+    product.SetPrice(50000);
+    modal.QueueDialog([&](QDialog& dialog) {
+        Retype(dialog, "price", c.typed);
+        Click(dialog, "okButton");
+        CancelIfOpen(dialog);
+    });
+    EXPECT_EQ(product.DoModal(), *c.message ? 0 : 1);
+    EXPECT_EQ(product.GetPrice(), c.price);
+    EXPECT_EQ(product.GetName(), "Tea pot");
+    QStringList expected;
+    if (*c.message)
+        expected << (c.locale == kGerman ? QString(kNotAnAmount).replace("9.99", "9,99")
+                                         : QString(c.message));
+    EXPECT_EQ(modal.MessageTexts(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShopDialog, ShopDialogPrices, ::testing::ValuesIn(kPriceCases),
+                         [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(ShopDialogs, PriceShownInUserLocale) {
+    const struct {
+        QLocale locale;
+        qint64 price;
+        QString shown;
+    } cases[] = {
+        {kBritish, 99900, "9.99"}, {kBritish, 99000, "9.9"},
+        {kBritish, 100000, "10"},  {kBritish, 500, "0.05"},
+        {kBritish, 0, "0"},        {kBritish, 12345670000, "1234567"},
+        {kGerman, 99900, "9,99"},  {kGerman, 12345675000, "1234567,5"},
+        {kBritish, -50000, "-5"}, // from an edited catalogue file; OK then refuses it
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        CProductDialog product;
+        product.SetPrice(c.price);
+        modal.QueueDialog([&](QDialog& dialog) {
+            EXPECT_EQ(Box(dialog, "price")->text(), c.shown) << c.price;
+            Click(dialog, "cancelButton");
+        });
+        EXPECT_EQ(product.DoModal(), 0);
+    }
+}
+
+TEST_F(ShopDialogs, ProductOpensWithItsValuesAndOkTakesTheTyped) {
+    CProductDialog product;
+    product.SetName("Tea pot");
+    product.SetCode("A100");
+    product.SetPrice(99900);
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Product Information");
+        EXPECT_EQ(Box(dialog, "productName")->text(), "Tea pot");
+        EXPECT_EQ(Box(dialog, "productCode")->text(), "A100");
+        EXPECT_EQ(dialog.focusWidget(), Box(dialog, "productName"));
+        Retype(dialog, "productName", "Cup");
+        Retype(dialog, "productCode", "");
+        QTest::keyClick(Box(dialog, "price"), Qt::Key_Return);
+    });
+    EXPECT_EQ(product.DoModal(), 1);
+    EXPECT_EQ(product.GetName(), "Cup");
+    EXPECT_EQ(product.GetCode(), "");
+    EXPECT_EQ(product.GetPrice(), 99900);
+    EXPECT_FALSE(product.IsDeleteRequested());
+}
+
+TEST_F(ShopDialogs, ProductCancelKeepsTheValuesItOpenedWith) {
+    const std::function<void(QDialog&)> closings[] = {
+        [](QDialog& dialog) { Click(dialog, "cancelButton"); },
+        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+        // A refused OK must not have taken the name and code already.
+        [](QDialog& dialog) {
+            Retype(dialog, "price", "9.999");
+            Click(dialog, "okButton");
+            Click(dialog, "cancelButton");
+        },
+    };
+    for (const auto& closing : closings) {
+        CProductDialog product;
+        product.SetName("Tea pot");
+        product.SetCode("A100");
+        product.SetPrice(99900);
+        modal.QueueDialog([&](QDialog& dialog) {
+            Retype(dialog, "productName", "Cup");
+            Retype(dialog, "productCode", "B200");
+            Retype(dialog, "price", "5");
+            closing(dialog);
+        });
+        EXPECT_EQ(product.DoModal(), 0);
+        EXPECT_EQ(product.GetName(), "Tea pot");
+        EXPECT_EQ(product.GetCode(), "A100");
+        EXPECT_EQ(product.GetPrice(), 99900);
+        EXPECT_FALSE(product.IsDeleteRequested());
+    }
+    EXPECT_EQ(modal.MessageTexts(), QStringList{kPenny});
+}
+
+TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
+    CProductDialog product;
+    product.SetName("Tea pot");
+    product.SetCode("A100");
+    product.SetPrice(99900);
+    modal.QueueAnswer(Answer::Cancel);
+    modal.QueueAnswer(Answer::Ok);
+    modal.QueueDialog([](QDialog& dialog) {
+        Retype(dialog, "productName", "Cup");
+        Click(dialog, "deleteProduct");
+        EXPECT_TRUE(dialog.isVisible()); // the question was cancelled
+        Retype(dialog, "price", "9.999");
+        Click(dialog, "deleteProduct");
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Box(dialog, "productName")->text(), "");
+        EXPECT_EQ(Box(dialog, "productCode")->text(), "");
+        EXPECT_EQ(Box(dialog, "price")->text(), "0");
+    });
+    EXPECT_EQ(product.DoModal(), 1);
+    EXPECT_TRUE(product.IsDeleteRequested());
+    EXPECT_EQ(product.GetName(), "");
+    EXPECT_EQ(product.GetCode(), "");
+    EXPECT_EQ(product.GetPrice(), 0);
+    ASSERT_EQ(modal.Messages().size(), 2u);
+    for (const auto& shown : modal.Messages()) {
+        EXPECT_EQ(shown.text, "Delete product ?");
+        EXPECT_EQ(shown.buttons, platform::Buttons::OkCancel);
+    }
+
+    product.ClearDeleteRequest();
+    EXPECT_FALSE(product.IsDeleteRequested());
+}
+
+TEST_F(ShopDialogs, TypingAfterAnEarlierDeleteTakesTheRequestBack) {
+    CProductDialog product;
+    modal.QueueAnswer(Answer::Ok);
+    modal.QueueDialog([](QDialog& dialog) { Click(dialog, "deleteProduct"); });
+    ASSERT_EQ(product.DoModal(), 1);
+    ASSERT_TRUE(product.IsDeleteRequested());
+    // The owner forgot to clear it; what is typed now is a new entry.
+    modal.QueueDialog([](QDialog& dialog) {
+        Type(Box(dialog, "productName"), "Cup");
+        Click(dialog, "okButton");
+    });
+    EXPECT_EQ(product.DoModal(), 1);
+    EXPECT_FALSE(product.IsDeleteRequested());
+    EXPECT_EQ(product.GetName(), "Cup");
+}
+
+TEST_F(ShopDialogs, QuotesAndLineBreaksAreRefusedAndTheDialogStaysOpen) {
+    const struct {
+        bool product;
+        const char* box;
+    } fields[] = {
+        {true, "productName"}, {true, "productCode"}, {false, "companyName"}, {false, "address"}};
+    for (const auto& field : fields) {
+        for (const char* refused : {"Tea \"pot\"", "Tea\npot", "Tea\rpot"}) {
+            modal.ClearMessages();
+            const auto script = [&](QDialog& dialog) {
+                Box(dialog, field.box)->setText(refused); // as pasted
+                Click(dialog, "okButton");
+                EXPECT_TRUE(dialog.isVisible());
+                Retype(dialog, field.box, "Teapot");
+                Click(dialog, "okButton");
+            };
+            modal.QueueDialog(script);
+            std::string kept;
+            if (field.product) {
+                CProductDialog product;
+                EXPECT_EQ(product.DoModal(), 1);
+                kept =
+                    field.box == std::string("productName") ? product.GetName() : product.GetCode();
+            } else {
+                CECommerceDialog details;
+                EXPECT_EQ(details.DoModal(), 1);
+                kept = field.box == std::string("companyName") ? details.GetCompanyName()
+                                                               : details.GetAddress();
+            }
+            EXPECT_EQ(kept, "Teapot") << field.box;
+            EXPECT_EQ(modal.MessageTexts(),
+                      QStringList{field.product ? kProductRefusal : kDetailsRefusal})
+                << field.box;
+        }
+    }
+}
+
+TEST_F(ShopDialogs, DetailsOkTakesTheTyped) {
+    CECommerceDialog details;
+    details.SetAddress("orders@shop1.skyvane.example");
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "E-Commerce Details");
+        EXPECT_EQ(Box(dialog, "companyName")->text(), "");
+        EXPECT_EQ(Box(dialog, "address")->text(), "orders@shop1.skyvane.example");
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        const QString example = "(eg. orders@yoursitename." + platform::GetHostingDomain() + ").";
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](QLabel* label) { return label->text().endsWith(example); }));
+        Type(Box(dialog, "companyName"), "Caf\u00e9 & Co");
+        Retype(dialog, "address", "sales@example.org");
+        Click(dialog, "okButton");
+    });
+    EXPECT_EQ(details.DoModal(), 1);
+    EXPECT_EQ(details.GetCompanyName(), "Caf\u00e9 & Co");
+    EXPECT_EQ(details.GetAddress(), "sales@example.org");
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+TEST_F(ShopDialogs, DetailsCancelKeepsTheTypedForTheNextShowing) {
+    const std::function<void(QDialog&)> closings[] = {
+        [](QDialog& dialog) { Click(dialog, "cancelButton"); },
+        [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
+    };
+    for (const auto& closing : closings) {
+        CECommerceDialog details;
+        details.SetCompanyName("Pots Ltd");
+        details.SetAddress("orders@shop1.skyvane.example");
+        modal.QueueDialog([&](QDialog& dialog) {
+            Retype(dialog, "address", "sales@example.org");
+            closing(dialog);
+        });
+        modal.QueueDialog([](QDialog& dialog) {
+            EXPECT_EQ(Box(dialog, "companyName")->text(), "Pots Ltd");
+            EXPECT_EQ(Box(dialog, "address")->text(), "sales@example.org");
+            Click(dialog, "cancelButton");
+        });
+        EXPECT_EQ(details.DoModal(), 0);
+        EXPECT_EQ(details.GetAddress(), "sales@example.org");
+        EXPECT_EQ(details.DoModal(), 0);
+    }
+}
+
+} // namespace
