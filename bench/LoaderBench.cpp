@@ -2,7 +2,7 @@
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
 #include "model/Screen.h"
-#include "elements/StandardCreators.h"
+#include "shop/StandardCreators.h"
 
 #include <benchmark/benchmark.h>
 #include <sstream>

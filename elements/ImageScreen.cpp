@@ -57,6 +57,10 @@ QString ResourceOf(int placeholder) {
         return QStringLiteral(":/bitmaps/sample-picture.png");
     case CImageScreen::kSampleBanner:
         return QStringLiteral(":/bitmaps/sample-banner.png");
+    case CImageScreen::kSampleProduct:
+        return QStringLiteral(":/bitmaps/sample-product.png");
+    case CImageScreen::kEmptyBasket:
+        return QStringLiteral(":/bitmaps/basket-empty.png");
     default:
         return {};
     }

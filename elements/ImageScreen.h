@@ -13,7 +13,13 @@
 class CImageScreen : public CScreen {
 public:
     // The sample pictures shown while there is no picture.
-    enum Placeholder { kNoPlaceholder = 0, kSamplePicture = 131, kSampleBanner = 154 };
+    enum Placeholder {
+        kNoPlaceholder = 0,
+        kSamplePicture = 131,
+        kSampleBanner = 154,
+        kSampleProduct = 164,
+        kEmptyBasket = 178
+    };
     // What UploadImageFile answers when nothing was loaded.
     static constexpr int kNotLoaded = -1;
 

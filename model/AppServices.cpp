@@ -3,6 +3,7 @@
 #include "model/Screen.h"
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 
@@ -52,6 +53,16 @@ void CAppServices::DestroyStaticObjects() {
     for (CScreen* element : released_)
         delete element;
     released_.clear();
+}
+
+void DestroyLater(CScreen* element) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        delete element;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [element] { delete element; }, Qt::QueuedConnection);
 }
 
 void DestroyUnlessStatic(CScreen* element) {

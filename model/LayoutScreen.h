@@ -22,8 +22,11 @@ public:
     void OnClick() override {}
     std::string GetClassName() const override { return "Layout"; }
 
-private:
+protected:
+    // One log entry: the heading, then DATASOURCE, NAME and VALUE.
     void LogAttributes(const std::string& heading);
+
+private:
     // Keeps the shared navigation bar second among the children.
     void PlaceNavigationBar();
     void MergeWithPartner(CLayoutScreen& partner);

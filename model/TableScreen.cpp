@@ -36,6 +36,25 @@ std::unique_ptr<CCellScreen>* CTableScreen::FindSlot(const CScreen* cell) {
     return nullptr;
 }
 
+void CTableScreen::PlaceCell(std::unique_ptr<CCellScreen> cell, int column, int row) {
+    cell->SetParent(this);
+    cell->SetColumn(column);
+    cell->SetRow(row);
+    if (grid_.size() <= static_cast<std::size_t>(column))
+        grid_.resize(static_cast<std::size_t>(column) + 1);
+    auto& cells = grid_[static_cast<std::size_t>(column)];
+    if (cells.size() <= static_cast<std::size_t>(row))
+        cells.resize(static_cast<std::size_t>(row) + 1);
+    cells[static_cast<std::size_t>(row)] = std::move(cell);
+}
+
+void CTableScreen::SetEvenGrid(int rows, int columns, int columnWidth, int rowHeight) {
+    rows_ = rows;
+    columns_ = columns;
+    columnWidths_.assign(static_cast<std::size_t>(columns), columnWidth);
+    rowHeights_.assign(static_cast<std::size_t>(rows), rowHeight);
+}
+
 std::vector<CCellScreen*> CTableScreen::CellsByColumn() const {
     std::vector<CCellScreen*> cells;
     for (const auto& column : grid_) {
@@ -97,12 +116,7 @@ void CTableScreen::CollectCells() {
             delete cell;
             continue;
         }
-        if (grid_.size() <= static_cast<std::size_t>(column))
-            grid_.resize(static_cast<std::size_t>(column) + 1);
-        auto& cells = grid_[static_cast<std::size_t>(column)];
-        if (cells.size() <= static_cast<std::size_t>(row))
-            cells.resize(static_cast<std::size_t>(row) + 1);
-        cells[static_cast<std::size_t>(row)].reset(cell);
+        PlaceCell(std::unique_ptr<CCellScreen>(cell), column, row);
     }
     children_.RemoveAll();
 

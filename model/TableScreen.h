@@ -35,6 +35,14 @@ public:
     int GetColumns() const { return columns_; }
     CCellScreen* GetCell(int column, int row) const;
 
+protected:
+    // For tables that build their cells themselves: the cell goes into the
+    // grid at (column, row), owned by the table.
+    void PlaceCell(std::unique_ptr<CCellScreen> cell, int column, int row);
+    // rows by columns, every column and every row of the same size.
+    void SetEvenGrid(int rows, int columns, int columnWidth, int rowHeight);
+    std::vector<CCellScreen*> CellsByRow() const;
+
 private:
     // Moves the cells of the child list into the grid.
     void CollectCells();
@@ -43,7 +51,6 @@ private:
     std::unique_ptr<CCellScreen>* FindSlot(const CScreen* cell);
     // Snapshots of the cells, so that a walk survives cells being destroyed.
     std::vector<CCellScreen*> CellsByColumn() const;
-    std::vector<CCellScreen*> CellsByRow() const;
 
     int rows_ = 0;
     int columns_ = 0;

@@ -2,7 +2,6 @@
 
 #include "elements/ImageScreen.h"
 #include "elements/NavBarScreen.h"
-#include "elements/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/FileNames.h"
@@ -18,6 +17,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
+#include "shop/StandardCreators.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -24,6 +24,8 @@
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
 #include "shell/StylePicker.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueScreen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +57,8 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
     for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
         SetHandler(id, [this, id] { EditColour(id); });
     SetHandler(ID_EDIT_META_TAGS, [this] { EditMetaTags(); });
+    SetHandler(ID_ADD_PRODUCT, [this] { AddNewProduct(); });
+    SetHandler(ID_EDIT_ECOMMERCE, [this] { EditECommerceDetails(); });
 }
 
 CLumoDoc::~CLumoDoc() {
@@ -386,7 +390,20 @@ void CLumoDoc::EditMetaTags() {
 }
 
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {
-    if (id == ID_ADD_PRODUCT || id == ID_EDIT_ECOMMERCE)
-        return false; // the shop pages bring these
+    if (id == ID_ADD_PRODUCT)
+        return page_ && page_->FindObject("cat");
+    if (id == ID_EDIT_ECOMMERCE)
+        return page_ && page_->FindObject("basketObj");
     return std::nullopt;
+}
+
+void CLumoDoc::AddNewProduct() {
+    if (auto* catalogue = dynamic_cast<CCatalogueScreen*>(FindObject("cat")))
+        catalogue->AddNewProduct();
+}
+
+void CLumoDoc::EditECommerceDetails() {
+    if (auto* basket = dynamic_cast<CBasketScreen*>(FindObject("basketObj")))
+        basket->EditECommerceDetails();
+    UpdateAllViews();
 }

@@ -85,6 +85,8 @@ private:
     void OnFileClose();
     void EditColour(int id);
     void EditMetaTags();
+    void AddNewProduct();
+    void EditECommerceDetails();
 
     int style_ = -1;
     std::unique_ptr<CPageScreen> page_;

@@ -16,7 +16,9 @@
 #include "shell/LumoApp.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
+#include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
+#include "shop/CatalogueScreen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +31,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -343,6 +346,7 @@ bool CMainFrame::SaveSite() {
     bool saved = CLumoApp::Instance().SaveStaticObjects(folder);
     platform::WriteLog("MainFrame - save other objs");
     std::vector<std::string> pageFiles;
+    CScreen* catalogue = nullptr;
     for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
         CPageScreen* page = (*each)->GetPage();
         const std::string name = page ? page->GetAttribute("NAME") : std::string();
@@ -351,8 +355,17 @@ bool CMainFrame::SaveSite() {
         platform::SetStatusText(QString::fromStdString("Saving " + name));
         saved = (*each)->saveXML(folder) && saved;
         pageFiles.insert(pageFiles.begin(), name + ".xml");
+        if (!catalogue)
+            catalogue = (*each)->FindObject("cat");
     }
     platform::WriteLog("MainFrame - save catalogue");
+    if (auto* products = dynamic_cast<CCatalogueScreen*>(catalogue)) {
+        platform::SetStatusText("Saving catalogue...");
+        std::ostringstream out;
+        products->SaveXML(out);
+        saved =
+            CSiteFileWriter::Write(QDir(folder).filePath("CatalogueData.xml"), out.str()) && saved;
+    }
     platform::WriteLog("MainFrame - save .qor file");
     if (pageFiles.empty()) {
         // An index file listing nothing would lose every page of the site.

@@ -1,6 +1,5 @@
 #include "shell/SiteFileDump.h"
 
-#include "elements/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
@@ -8,6 +7,7 @@
 #include "model/Screen.h"
 #include "model/TreeDump.h"
 #include "shell/ConsoleModalDriver.h"
+#include "shop/StandardCreators.h"
 
 int DumpSiteFile(const std::string& path, std::ostream& out, std::ostream& err) {
     CConsoleModalDriver messages(err);

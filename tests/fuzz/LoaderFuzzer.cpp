@@ -2,7 +2,7 @@
 // gave as the program opens a page: initialised for a document, laid out,
 // drawn and written back. Nothing may crash, hang or leak, whatever the file
 // holds.
-#include "elements/StandardCreators.h"
+#include "shop/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/StandardCreators.h"
+#include "shop/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/MainFrameServices.h"

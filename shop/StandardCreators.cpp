@@ -1,4 +1,4 @@
-#include "elements/StandardCreators.h"
+#include "shop/StandardCreators.h"
 
 #include "elements/ImageScreen.h"
 #include "elements/NavBarElementScreen.h"
@@ -10,6 +10,9 @@
 #include "model/PageScreen.h"
 #include "model/TableScreen.h"
 #include "platform/Log.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueScreen.h"
+#include "shop/ProductScreen.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ void RegisterStandardCreators(CCreatorTable& table) {
     table.Register("IMAGE", PlainCreator<CImageScreen>("NEW CImageScreen"));
     table.Register("NAVBAR", &CNavBarScreen::Create);
     table.Register("NAVELEMENT", PlainCreator<CNavBarElementScreen>("NEW CNavbarElementScreen"));
+    table.Register("CATALOGUE", PlainCreator<CCatalogueScreen>("NEW CCataloguescreen"));
+    table.Register("PRODUCT", PlainCreator<CProductScreen>("NEW CProductScreen"));
+    table.Register("BASKET", &CBasketScreen::Create);
     table.Register("TD", [](const AttributeMap&) -> CScreen* {
         // A cell's tag attributes are not kept.
         platform::WriteLog("CreateCellScreen - NEW CCellScreen");

@@ -1,0 +1,66 @@
+#include "elements/ClickBoxScreen.h"
+
+#include "model/AppServices.h"
+#include "model/ContainerScreen.h"
+#include "model/LifeLog.h"
+#include "model/PageView.h"
+#include "platform/CDC.h"
+#include "platform/Log.h"
+
+#include <QPixmap>
+
+CClickBoxScreen::CClickBoxScreen() {
+    LogConstructed("CClickBox", this);
+    width_ = 320;
+    height_ = 20;
+    minWidth_ = 320;
+    minHeight_ = 20;
+}
+
+CClickBoxScreen::~CClickBoxScreen() {
+    LogDestructed("CClickBox", this);
+}
+
+void CClickBoxScreen::Initialise(IPageDocument*) {
+    x_ = 0;
+    y_ = 0;
+    minWidth_ = 5;
+    minHeight_ = 5;
+    const QSize size = parent_ ? parent_->GetSize() : QSize(width_, height_);
+    width_ = size.width();
+    height_ = size.height();
+}
+
+void CClickBoxScreen::GenerateXML(std::ostream&) {
+    platform::WriteLog("CLICKBOX - GenerateXML");
+}
+
+void CClickBoxScreen::Display(platform::CDC& dc, int x, int y) {
+    const QPixmap picture(QStringLiteral(":/bitmaps/click-box.png"));
+    if (picture.isNull()) {
+        platform::WriteLog("Couldn't load bitmap resource");
+        return;
+    }
+    width_ = picture.width();
+    height_ = picture.height();
+    dc.BitBlt(x + x_ + 1, y + y_ + 1, picture);
+}
+
+void CClickBoxScreen::OnClick() {
+    // The box sits in a cell of its product.
+    CScreen* product = parent_ ? parent_->GetParent() : nullptr;
+    if (!product || product->GetClassName() != "CProductScreen")
+        return;
+    product->SetAttribute("EDIT", "TRUE");
+    product->Initialise(GetDocument());
+    if (product->GetAttribute("DELETED") != "TRUE")
+        return;
+    if (IPageView* view = GetView())
+        view->PostRelayout();
+    auto* catalogue = dynamic_cast<CContainerScreen*>(product->GetParent());
+    if (catalogue)
+        catalogue->GetChildren().Remove(product);
+    product->SetParent(nullptr);
+    // This box belongs to the product: it goes after the click has returned.
+    DestroyLater(product);
+}

@@ -1,0 +1,86 @@
+#include "shop/BasketScreen.h"
+
+#include "model/AppServices.h"
+#include "model/LifeLog.h"
+#include "platform/Hosting.h"
+#include "platform/Log.h"
+#include "shop/ECommerceDialog.h"
+
+CBasketScreen::CBasketScreen() {
+    LogConstructed("CBasketScreen", this);
+    SetPlaceholder(kEmptyBasket);
+    width_ = 10;
+    height_ = 10;
+    x_ = 10;
+    y_ = 0;
+}
+
+CBasketScreen::~CBasketScreen() {
+    LogDestructed("CBasketScreen", this);
+}
+
+CScreen* CBasketScreen::Create(const AttributeMap& tagAttributes) {
+    AttributeMap attributes = tagAttributes;
+    platform::WriteLog("NEW CBasketScreen");
+    platform::WriteLog("BASKET - Creating \ndatasource: " + attributes["DATASOURCE"] +
+                       "\nname: " + attributes["NAME"] + "\nvalue: " + attributes["VALUE"]);
+    auto* basket = new CBasketScreen;
+    basket->SetAttributes(tagAttributes);
+    return basket;
+}
+
+void CBasketScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("BASKET initialise");
+    platform::WriteLog("BASKET - Initialising \ndatasource: " + GetAttribute("DATASOURCE") +
+                       "\nname: " + GetAttribute("NAME") + "\nvalue: " + GetAttribute("VALUE"));
+    x_ = 0;
+    y_ = 0;
+    minWidth_ = 300;
+    minHeight_ = 150;
+    width_ = 300;
+    height_ = 150;
+    selected_ = false;
+    if (GetAttribute("DATASOURCE").empty())
+        return;
+
+    platform::WriteLog("BASKET must be loaded from layout sheet");
+    auto* partner = dynamic_cast<CBasketScreen*>(FindDataPartner(document));
+    if (partner && partner != this) {
+        MergeAttributes(partner->GetAttributes());
+        partner->Delete(nullptr);
+        platform::WriteLog("BASKET found data partner, merged and deleted it");
+        dialog_ = std::make_unique<CECommerceDialog>();
+        dialog_->SetCompanyName(GetAttribute("COMPANYNAME"));
+        dialog_->SetAddress(GetAttribute("RECIPIENT"));
+        return;
+    }
+    platform::WriteLog(
+        "BASKET - Initialise - couldn't find data partner - must be created not loaded");
+    SetAttribute("NAME", GetAttribute("DATASOURCE"));
+    SetAttribute("VALUE", "CatalogueData.xml");
+    SetAttribute("MODE", "LIST");
+    dialog_ = std::make_unique<CECommerceDialog>();
+    EditECommerceDetails();
+}
+
+void CBasketScreen::EditECommerceDetails() {
+    if (!dialog_)
+        return; // a basket without DATASOURCE has no details to edit
+    if (GetAttribute("RECIPIENT").empty()) {
+        // Orders go to the site's own host at the hosting service.
+        dialog_->SetAddress("orders@" + App().GetSiteName() + "." +
+                            platform::GetHostingDomain().toStdString());
+    }
+    if (dialog_->DoModal() != 1)
+        return;
+    SetAttribute("COMPANYNAME", dialog_->GetCompanyName());
+    SetAttribute("RECIPIENT", dialog_->GetAddress());
+}
+
+void CBasketScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("BASKET - GenerateXML");
+    out << "<BASKET NAME=\"" << GetAttribute("NAME") << "\" MODE=\"" << GetAttribute("MODE")
+        << "\" VALUE=\"" << GetAttribute("VALUE") << "\" COMPANYNAME=\""
+        << GetAttribute("COMPANYNAME") << "\" RECIPIENT=\"" << GetAttribute("RECIPIENT")
+        << "\"/>\n";
+}

@@ -1,0 +1,151 @@
+#include "shop/CatalogueScreen.h"
+
+#include "model/AppServices.h"
+#include "model/DataLoader.h"
+#include "model/FileNames.h"
+#include "model/LifeLog.h"
+#include "model/LoadError.h"
+#include "platform/CDC.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "shop/ProductScreen.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <algorithm>
+
+namespace {
+
+const char kCatalogueFile[] = "CatalogueData.xml";
+// Room under the last product for the picture that adds one.
+constexpr int kAddPictureRoom = 30;
+
+} // namespace
+
+CCatalogueScreen::CCatalogueScreen() {
+    LogConstructed("CCatalogueScreen", this);
+}
+
+CCatalogueScreen::~CCatalogueScreen() {
+    LogDestructed("CCatalogueScreen", this);
+}
+
+void CCatalogueScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("CATALOGUE initialising");
+    LogAttributes("PRODUCT - Initialising - ");
+    x_ = 0;
+    y_ = 0;
+    selected_ = false;
+    minWidth_ = 640;
+    minHeight_ = 100;
+    width_ = std::max(640, parent_ ? parent_->GetRect().Width() : 0);
+    height_ = 100;
+    if (GetAttribute("DATASOURCE").empty())
+        return;
+
+    platform::WriteLog("CATALOGUE initialising has datasource");
+    auto* partner = dynamic_cast<CLayoutScreen*>(FindDataPartner(document));
+    if (!partner || partner == this) {
+        platform::WriteLog(" CATALOGUE No partner so must be created not loaded");
+        SetAttribute("NAME", GetAttribute("DATASOURCE"));
+        SetAttribute("VALUE", kCatalogueFile);
+        return;
+    }
+    MergeAttributes(partner->GetAttributes());
+    LogAttributes("CATALOGUE - Merging Attributes - new values - addr: ");
+    children_.AddHeadList(partner->GetChildren());
+    partner->RemoveAllChildren();
+    partner->Delete(nullptr);
+    platform::WriteLog("CATALOGUE found, merged with and deleted partner.");
+    if (!GetAttribute("VALUE").empty()) {
+        platform::WriteLog("CATALOGUE - Has value - must be from data sheet");
+        if (!LoadProducts())
+            return;
+    }
+    for (CScreen* child : children_.DocumentOrder())
+        child->SetParent(this);
+    InitialiseChildren(document);
+}
+
+bool CCatalogueScreen::LoadProducts() {
+    const std::string file = GetAttribute("VALUE");
+    // The name comes from a page file: only a file of the site folder is read.
+    if (!IsPlainFileName(file)) {
+        platform::MessageBox("Problem parsing catalogue file.");
+        return false;
+    }
+    const QString path = QDir(QString::fromStdString(App().GetSiteFilesFolder()))
+                             .filePath(QString::fromStdString(file));
+    platform::WriteLog("NEW CDataLoader");
+    std::unique_ptr<CScreen> loaded;
+    try {
+        loaded = CDataLoader().Load(path.toStdString());
+    } catch (const CLoadError&) {
+        // The loader has told the user.
+    }
+    auto* read = dynamic_cast<CCatalogueScreen*>(loaded.get());
+    if (!read) {
+        platform::MessageBox("Problem parsing catalogue file.");
+        return false;
+    }
+    // What the page file held is replaced by the file's products.
+    for (CScreen* child : children_.NewestFirst())
+        DestroyChild(child);
+    children_.RemoveAll();
+    children_.AddHeadList(read->GetChildren());
+    read->RemoveAllChildren();
+    MergeAttributes(read->GetAttributes());
+    return true;
+}
+
+void CCatalogueScreen::GenerateXML(std::ostream& out) {
+    platform::WriteLog("CATALOGUE - GenerateXML");
+    out << "<CATALOGUE NAME=\"" << GetAttribute("NAME") << "\" VALUE=\"" << GetAttribute("VALUE")
+        << "\"/>\n";
+}
+
+void CCatalogueScreen::SaveXML(std::ostream& out) {
+    platform::WriteLog("CATALOGUE - SaveXML");
+    out << "<CATALOGUE>\n";
+    CContainerScreen::GenerateXML(out);
+    out << "</CATALOGUE>\n";
+}
+
+void CCatalogueScreen::Display(platform::CDC& dc, int x, int y) {
+    const QPixmap picture(QStringLiteral(":/bitmaps/catalogue-add-product.png"));
+    if (picture.isNull()) {
+        platform::WriteLog("Couldn't load bitmap resource");
+        return;
+    }
+    dc.BitBlt(x + x_, y + y_ + height_ - kAddPictureRoom, picture);
+    for (CScreen* child : children_.NewestFirst())
+        child->Display(dc, x + x_, y + y_);
+}
+
+platform::Rect CCatalogueScreen::Resize() {
+    platform::WriteLog(GetClassName() + "resizing");
+    int y = 0;
+    int widest = 0;
+    for (CScreen* child : children_.DocumentOrder()) {
+        child->SetOffset(child->GetOffset().x(), y);
+        y += child->GetSize().height();
+        widest = std::max(widest, child->GetSize().width());
+    }
+    if (y + kAddPictureRoom + 1 >= minHeight_)
+        height_ = y + kAddPictureRoom;
+    width_ = std::max(minWidth_, widest);
+    return GetRect();
+}
+
+void CCatalogueScreen::AddNewProduct() {
+    platform::WriteLog("NEW CDataLoader");
+    auto product = std::make_unique<CProductScreen>();
+    product->SetParent(this);
+    product->Initialise(GetDocument());
+    if (product->GetAttribute("CANCELLED") == "TRUE" || product->GetAttribute("DELETED") == "TRUE")
+        return; // the catalogue stays as it was
+    product->Resize();
+    AddChild(product.release(), true);
+    platform::WriteLog("NEW CNotification");
+    Notify(std::make_unique<CNotification>(platform::Rect{}, true));
+}

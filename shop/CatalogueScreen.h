@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/LayoutScreen.h"
+
+// The product list of a shop site: its products stacked one under the other,
+// with the picture that adds a product under the last. The page file holds
+// only a reference; the products live in the site's catalogue data file,
+// read when the page opens and written at every Save Site.
+class CCatalogueScreen : public CLayoutScreen {
+public:
+    CCatalogueScreen();
+    ~CCatalogueScreen() override;
+
+    void Initialise(IPageDocument* document) override;
+    void GenerateXML(std::ostream& out) override;
+    std::string GetClassName() const override { return "CCatalogueScreen"; }
+    void OnClick() override { AddNewProduct(); }
+    void Display(platform::CDC& dc, int x, int y) override;
+    platform::Rect Resize() override;
+
+    // The whole catalogue data file.
+    void SaveXML(std::ostream& out);
+    // Asks for a new product in the product dialog and adds it.
+    void AddNewProduct();
+
+private:
+    // Takes the products of the catalogue data file; false when it could
+    // not be read.
+    bool LoadProducts();
+};

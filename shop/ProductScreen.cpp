@@ -1,0 +1,318 @@
+#include "shop/ProductScreen.h"
+
+#include "elements/ClickBoxScreen.h"
+#include "elements/ImageScreen.h"
+#include "elements/TextScreen.h"
+#include "model/CellScreen.h"
+#include "model/LifeLog.h"
+#include "model/PageDocument.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "shop/ProductDialog.h"
+
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+const char kPound[] = "\xc2\xa3";
+const char kDuplicateCode[] = "This code has already been assigned to another product in your "
+                              "catalogue.\nPlease enter a replacement code.";
+
+// Codes made for products entered without one, counted from 0 in every run.
+int& CodeCounter() {
+    static int counter = 0;
+    return counter;
+}
+
+QString DecimalPoint() {
+    return QLocale().decimalPoint();
+}
+
+// Pounds with only the fraction digits that matter: 9.99, 9.9, 10, 0.5.
+std::string PoundsText(qint64 pence) {
+    QString text = QString::number(pence / 100);
+    if (const qint64 fraction = pence % 100) {
+        QString digits = QString::number(fraction).rightJustified(2, '0');
+        if (digits.endsWith('0'))
+            digits.chop(1);
+        text += DecimalPoint() + digits;
+    }
+    return text.toStdString();
+}
+
+// Whole pence with at least three digits, as PRICE keeps them: 999, 050, 1000.
+std::string PenceText(qint64 pence) {
+    return QString::number(pence).rightJustified(3, '0').toStdString();
+}
+
+// The pence of a PRICE read from a file; what is not a count of pence is none.
+qint64 ReadPence(const std::string& price) {
+    const QString text = QString::fromStdString(price);
+    bool ok = false;
+    const qint64 pence = text.toLongLong(&ok);
+    const bool digitsOnly =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return ok && digitsOnly ? pence : 0;
+}
+
+void Name(CScreen& part, const std::string& genericName, const std::string& ownName) {
+    part.SetAttribute("SWAPNAME", genericName);
+    part.SetAttribute("NAME", ownName);
+    part.SetAttribute("DATASOURCE", ownName);
+}
+
+void Rename(CScreen* part, const std::string& ownName) {
+    if (!part)
+        return;
+    part->SetAttribute("NAME", ownName);
+    part->SetAttribute("DATASOURCE", ownName);
+}
+
+} // namespace
+
+CProductScreen::CProductScreen() {
+    LogConstructed("CProductScreen", this);
+}
+
+CProductScreen::~CProductScreen() {
+    LogDestructed("CProductScreen", this);
+}
+
+std::string CProductScreen::ShownPrice(const std::string& price) {
+    const QString digits = QString::number(ReadPence(price)).rightJustified(3, '0');
+    return kPound +
+           (digits.left(digits.size() - 2) + DecimalPoint() + digits.right(2)).toStdString();
+}
+
+void CProductScreen::Initialise(IPageDocument* document) {
+    platform::WriteLog("Product initialise");
+    minWidth_ = 10;
+    minHeight_ = 10;
+    width_ = 640;
+    height_ = 100;
+    platform::WriteLog("PRODUCT - Initialising - \ndatasource: " + GetAttribute("DATASOURCE") +
+                       "\nname: " + GetAttribute("NAME") + "\nvalue: " + GetAttribute("VALUE"));
+    const bool editing = GetAttribute("EDIT") == "TRUE";
+    if (editing) {
+        platform::WriteLog("PRODUCT being edited NOT initialised");
+    } else {
+        x_ = 0;
+        y_ = 0;
+        selected_ = false;
+    }
+    if (!dialog_)
+        dialog_ = std::make_unique<CProductDialog>();
+    if (!editing)
+        dialog_->ClearDeleteRequest();
+
+    const std::string oldName = GetAttribute("NAME");
+    SetAttribute("OLDNAME", oldName);
+    const bool showDialog = oldName.empty() || editing;
+    std::string shownPrice;
+    if (showDialog) {
+        switch (RunDialog(document, editing)) {
+        case Outcome::Cancelled:
+            SetAttribute("CANCELLED", "TRUE");
+            return;
+        case Outcome::Deleted:
+            SetAttribute("DELETED", "TRUE");
+            return;
+        case Outcome::Entered:
+            break;
+        }
+        // PRICE comes from the amount, never from the shown text, whose
+        // decimal point depends on the user's locale.
+        const qint64 pence = dialog_->GetPrice() / 100;
+        shownPrice = kPound + PoundsText(pence);
+        SetAttribute("PRICE", PenceText(pence));
+    } else {
+        shownPrice = ShownPrice(GetAttribute("PRICE"));
+        dialog_->SetCode(oldName);
+        dialog_->SetPrice(ReadPence(GetAttribute("PRICE")) * 100);
+    }
+    if (editing)
+        EditCells(oldName, shownPrice);
+    else
+        BuildCells(document, showDialog, shownPrice);
+}
+
+CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool editing) {
+    platform::WriteLog("PRODUCT starting editor");
+    for (;;) {
+        if (dialog_->DoModal() != 1) {
+            platform::WriteLog("PRODUCT Initialise CANCELLED");
+            return Outcome::Cancelled;
+        }
+        if (dialog_->IsDeleteRequested()) {
+            platform::WriteLog("PRODUCT Initialise DELETED");
+            dialog_->ClearDeleteRequest();
+            return Outcome::Deleted;
+        }
+        std::string code = dialog_->GetCode();
+        if (code.empty()) {
+            code = "product" + std::to_string(CodeCounter()++);
+            dialog_->SetCode(code);
+        }
+        CScreen* root = document ? document->GetPageRoot() : nullptr;
+        const bool taken = root && root->FindObject(code + "code");
+        if (taken && (GetAttribute("NAME") != code || !editing)) {
+            platform::MessageBox(kDuplicateCode);
+            continue;
+        }
+        SetAttribute("NAME", code);
+        if (!editing)
+            SetAttribute("OLDNAME", code);
+        return Outcome::Entered;
+    }
+}
+
+CTextScreen* CProductScreen::NewPart(bool readOnly) {
+    platform::WriteLog("NEW CTextScreen");
+    auto* text = new CTextScreen;
+    if (readOnly)
+        text->SetReadOnly();
+    return text;
+}
+
+CScreen* CProductScreen::TakeReadPart(const std::string& genericName, bool isText) {
+    for (CScreen* child : children_.DocumentOrder()) {
+        const bool rightKind = isText ? dynamic_cast<CTextScreen*>(child) != nullptr
+                                      : dynamic_cast<CImageScreen*>(child) != nullptr;
+        if (rightKind && child->GetAttribute("NAME") == genericName) {
+            children_.Remove(child);
+            return child;
+        }
+    }
+    // A file that lacks the part gets an empty one.
+    if (isText)
+        return NewPart(false);
+    return new CImageScreen;
+}
+
+void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
+                                const std::string& shownPrice) {
+    const std::string name = GetAttribute("NAME");
+    const auto cell = [this](int row, int column, std::initializer_list<CScreen*> parts) {
+        platform::WriteLog("PRODUCT Init - NEW CCellScreen");
+        auto made = std::make_unique<CCellScreen>();
+        for (CScreen* part : parts)
+            made->AddChild(part, false);
+        PlaceCell(std::move(made), column, row);
+    };
+
+    CTextScreen* code = NewPart(true);
+    Name(*code, "code", name + "code");
+    code->SetText("Product Code: " + name);
+
+    auto* shortname =
+        dialogShown ? NewPart(true) : static_cast<CTextScreen*>(TakeReadPart("shortname", true));
+    shortname->SetReadOnly();
+    Name(*shortname, "shortname", name + "shortname");
+    if (!dialogShown)
+        dialog_->SetName(shortname->GetText());
+    shortname->SetText("Product Name: " + dialog_->GetName());
+
+    platform::WriteLog("NEW CImageScreen");
+    auto* image =
+        dialogShown ? new CImageScreen : static_cast<CImageScreen*>(TakeReadPart("image", false));
+    if (dialogShown || image->GetAttribute("SRC").empty())
+        image->SetPlaceholder(CImageScreen::kSampleProduct);
+    Name(*image, "image", name + "image");
+
+    CTextScreen* description =
+        dialogShown ? NewPart(false) : static_cast<CTextScreen*>(TakeReadPart("description", true));
+    if (dialogShown)
+        description->SetText("Click here to edit product description");
+    CTextScreen* label = NewPart(true);
+    label->SetText("Product Description:");
+    Name(*description, "description", name + "description");
+    Name(*label, "descriptionTag", name + "descriptionTag");
+
+    platform::WriteLog("NEW CClickBoxScreen");
+    auto* clickBox = new CClickBoxScreen;
+    Rename(clickBox, name + "clickbox");
+
+    CTextScreen* price = NewPart(true);
+    Name(*price, "price", name + "price");
+    price->SetText("Price: " + shownPrice);
+
+    cell(0, 0, {code});
+    cell(0, 1, {shortname});
+    cell(1, 0, {image});
+    cell(1, 1, {label, description});
+    cell(2, 0, {clickBox});
+    cell(2, 1, {price});
+
+    const int columnWidth = std::max(5, width_ / 2);
+    const int rowHeight = std::max(5, height_ / 3);
+    SetEvenGrid(3, 2, columnWidth, rowHeight);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            GetCell(c, r)->InitWithDataSource(
+                document,
+                {c * columnWidth, r * rowHeight, (c + 1) * columnWidth, (r + 1) * rowHeight}, r, c);
+        }
+    }
+    width_ = 2 * columnWidth;
+    height_ = 3 * rowHeight;
+
+    // Whatever else the file held with the product has no place in it.
+    for (CScreen* child : children_.NewestFirst())
+        DestroyChild(child);
+    children_.RemoveAll();
+}
+
+void CProductScreen::EditCells(const std::string& oldName, const std::string& shownPrice) {
+    const std::string name = GetAttribute("NAME");
+    const auto text = [&](const std::string& part) {
+        return dynamic_cast<CTextScreen*>(FindObject(oldName + part));
+    };
+    CTextScreen* code = text("code");
+    CTextScreen* shortname = text("shortname");
+    CScreen* image = FindObject(oldName + "image");
+    CTextScreen* description = text("description");
+    CTextScreen* label = text("descriptionTag");
+    CTextScreen* price = text("price");
+
+    Rename(code, name + "code");
+    Rename(shortname, name + "shortname");
+    Rename(image, name + "image");
+    Rename(description, name + "description");
+    Rename(label, name + "descriptionTag");
+    Rename(price, name + "price");
+    if (code) {
+        code->SetText("Product Code: " + name);
+        code->ReloadEditor();
+    }
+    if (shortname) {
+        shortname->SetText("Product Name: " + dialog_->GetName());
+        shortname->ReloadEditor();
+    }
+    if (price) {
+        price->SetText("Price: " + shownPrice);
+        price->ReloadEditor();
+    }
+}
+
+void CProductScreen::SwapNames() {
+    for (CCellScreen* cell : CellsByRow()) {
+        for (CScreen* part : cell->GetChildren().DocumentOrder()) {
+            const std::string name = part->GetAttribute("NAME");
+            part->SetAttribute("NAME", part->GetAttribute("SWAPNAME"));
+            part->SetAttribute("SWAPNAME", name);
+        }
+    }
+}
+
+void CProductScreen::GenerateXML(std::ostream& out) {
+    SwapNames();
+    platform::WriteLog("PRODUCT - GenerateXML");
+    out << "<PRODUCT NAME=\"" << GetAttribute("NAME") << "\" PRICE=\"" << GetAttribute("PRICE")
+        << "\" CURRENCY=\"POUNDS\">\n";
+    for (CCellScreen* cell : CellsByRow())
+        cell->GenerateXML(out);
+    out << "</PRODUCT>\n";
+    SwapNames();
+}

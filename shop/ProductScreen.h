@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/TableScreen.h"
+
+#include <memory>
+
+class CProductDialog;
+class CTextScreen;
+
+// One product of the catalogue: order code, name, price, picture and
+// description in a table of two columns and three rows that the product
+// builds itself. Its parts are named after its code; while it is written
+// they carry generic names, so that the catalogue file does not depend on
+// the codes.
+class CProductScreen : public CTableScreen {
+public:
+    CProductScreen();
+    ~CProductScreen() override;
+
+    // Builds a new or read product, or edits it when EDIT is "TRUE"; the
+    // dialog's outcome is left in CANCELLED or DELETED.
+    void Initialise(IPageDocument* document) override;
+    void GenerateXML(std::ostream& out) override;
+    std::string GetClassName() const override { return "CProductScreen"; }
+
+    // Exchanges every part's NAME with its SWAPNAME.
+    void SwapNames();
+
+    // The price of PRICE (whole pence) as the product shows it: "£5.00".
+    static std::string ShownPrice(const std::string& pence);
+
+private:
+    enum class Outcome { Entered, Cancelled, Deleted };
+    // Shows the dialog until it ends with a code no other product has.
+    Outcome RunDialog(IPageDocument* document, bool editing);
+    void BuildCells(IPageDocument* document, bool dialogShown, const std::string& shownPrice);
+    void EditCells(const std::string& oldName, const std::string& shownPrice);
+    CTextScreen* NewPart(bool readOnly);
+    // The part that came from the catalogue file, taken out of the child
+    // list; a new empty one when the file lacked it.
+    CScreen* TakeReadPart(const std::string& genericName, bool isText);
+
+    std::unique_ptr<CProductDialog> dialog_;
+};

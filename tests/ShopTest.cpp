@@ -1,0 +1,269 @@
+// The shop as its owner builds it: a catalogue page with products entered in
+// the product dialog, edited and deleted from their click boxes, a basket
+// page with the e-commerce details, all saved and opened again.
+#include "elements/ClickBoxScreen.h"
+#include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
+#include "model/AppServices.h"
+#include "shell/CommandIds.h"
+#include "shell/LumoDoc.h"
+#include "shell/MainFrame.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueScreen.h"
+#include "shop/ProductScreen.h"
+#include "tests/support/ShellFixture.h"
+#include "tests/support/TestLeaf.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const char kDuplicateCode[] = "This code has already been assigned to another product in your "
+                              "catalogue.\nPlease enter a replacement code.";
+
+void Press(QDialog& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+void Fill(QDialog& dialog, const char* name, const QString& text) {
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    box->setText(text);
+}
+
+class Shop : public ShellFixture {
+protected:
+    void AddPage(int style, const QString& name) {
+        QueueStyle(style, name);
+        Run(ID_FILE_NEW);
+    }
+    // A site "shop" with a catalogue page "products".
+    void StartShop() {
+        StartNewSite("shop");
+        AddPage(4, "products");
+        ASSERT_NE(Catalogue(), nullptr);
+    }
+    CCatalogueScreen* Catalogue() {
+        CLumoDoc* page = DocNamed("products");
+        return page ? dynamic_cast<CCatalogueScreen*>(page->FindObject("cat")) : nullptr;
+    }
+    void QueueProduct(const QString& name, const QString& code, const QString& price) {
+        modal.QueueDialog([=](QDialog& dialog) {
+            Fill(dialog, "productName", name);
+            Fill(dialog, "productCode", code);
+            Fill(dialog, "price", price);
+            Press(dialog, "OK");
+        });
+    }
+    void QueueCancel() {
+        modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Cancel"); });
+    }
+    void AddProduct(const QString& name, const QString& code, const QString& price) {
+        QueueProduct(name, code, price);
+        Run(ID_ADD_PRODUCT);
+    }
+    std::vector<CProductScreen*> Products() {
+        std::vector<CProductScreen*> products;
+        for (CScreen* child : Catalogue()->GetChildren().DocumentOrder())
+            products.push_back(dynamic_cast<CProductScreen*>(child));
+        return products;
+    }
+    QString Shown(const std::string& part) {
+        auto* text = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject(part));
+        return text && text->GetEditor() ? text->GetEditor()->toPlainText() : QString();
+    }
+    void ClickBox(const std::string& code) {
+        auto* box =
+            dynamic_cast<CClickBoxScreen*>(DocNamed("products")->FindObject(code + "clickbox"));
+        ASSERT_NE(box, nullptr) << code;
+        box->OnClick();
+        Settle();
+    }
+    QString CatalogueFile() { return ReadFile(SiteFolder("shop") + "/CatalogueData.xml"); }
+};
+
+TEST_F(Shop, EmptyCatalogueSavesTwoLines) {
+    StartShop();
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(CatalogueFile(), "<CATALOGUE>\r\n</CATALOGUE>\r\n");
+    EXPECT_TRUE(ReadFile(SiteFolder("shop") + "/products.xml")
+                    .contains("<CATALOGUE NAME=\"cat\" VALUE=\"CatalogueData.xml\"/>\r\n"));
+}
+
+TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
+    StartShop();
+    AddProduct("Pot", "", "5");
+    EXPECT_EQ(Products().size(), 1u);
+    EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "product0");
+    EXPECT_EQ(Products()[0]->GetAttribute("PRICE"), "500");
+    EXPECT_EQ(Shown("product0code"), "Product Code: product0");
+    EXPECT_EQ(Shown("product0shortname"), "Product Name: Pot");
+    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("Price: \xc2\xa3"
+                                                        "5"));
+    AddProduct("Tea pot", "A100", "9.99");
+    auto* description =
+        dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
+    ASSERT_NE(description, nullptr);
+    description->GetEditor()->setPlainText("Blue china tea pot\nholds six cups");
+
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(CatalogueFile(),
+              "<CATALOGUE>\r\n"
+              "<PRODUCT NAME=\"product0\" PRICE=\"500\" CURRENCY=\"POUNDS\">\r\n"
+              "<TEXT NAME=\"shortname\">Pot</TEXT>\r\n"
+              "<IMAGE NAME=\"image\" SRC=\"\" STATIC=\"\"/>\r\n"
+              "<TEXT NAME=\"description\"><P>\r\nClick here to edit product description</P>\r\n"
+              "</TEXT>\r\n"
+              "</PRODUCT>\r\n"
+              "<PRODUCT NAME=\"A100\" PRICE=\"999\" CURRENCY=\"POUNDS\">\r\n"
+              "<TEXT NAME=\"shortname\">Tea pot</TEXT>\r\n"
+              "<IMAGE NAME=\"image\" SRC=\"\" STATIC=\"\"/>\r\n"
+              "<TEXT NAME=\"description\"><P>\r\nBlue china tea pot\r<BR/>holds six cups</P>\r\n"
+              "</TEXT>\r\n"
+              "</PRODUCT>\r\n"
+              "</CATALOGUE>\r\n");
+
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    modal.QueueFile(SiteFolder("shop") + "/shop.qor");
+    Run(ID_FILE_OPEN);
+    ASSERT_NE(Catalogue(), nullptr);
+    ASSERT_EQ(Products().size(), 2u);
+    EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "product0");
+    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("Price: \xc2\xa3"
+                                                        "5.00"));
+    EXPECT_EQ(Shown("A100shortname"), "Product Name: Tea pot");
+    EXPECT_EQ(Shown("A100description"), "Blue china tea pot\nholds six cups");
+}
+
+TEST_F(Shop, CodesAreUniqueOnAddAndOnEdit) {
+    StartShop();
+    AddProduct("Pot", "A100", "5");
+    QueueProduct("Cup", "A100", "2");
+    QueueProduct("Cup", "B200", "2"); // shown again after the message
+    Run(ID_ADD_PRODUCT);
+    EXPECT_EQ(Messages(), QStringList{kDuplicateCode});
+    ASSERT_EQ(Products().size(), 2u);
+
+    // Keeping its own code is fine; taking another product's is not.
+    QueueProduct("Big pot", "A100", "6");
+    ClickBox("A100");
+    EXPECT_EQ(Messages().size(), 1);
+    QueueProduct("Big pot", "B200", "6");
+    QueueProduct("Big pot", "C300", "6");
+    ClickBox("A100");
+    EXPECT_EQ(Messages().size(), 2);
+    for (const char* part : {"C300code", "C300shortname", "C300image", "C300description",
+                             "C300descriptionTag", "C300price", "A100clickbox"})
+        EXPECT_NE(DocNamed("products")->FindObject(part), nullptr) << part;
+    EXPECT_EQ(DocNamed("products")->FindObject("A100code"), nullptr);
+    EXPECT_EQ(Shown("C300shortname"), "Product Name: Big pot");
+}
+
+TEST_F(Shop, CancelledNewProductLeavesTheCatalogue) {
+    StartShop();
+    AddProduct("Pot", "", "5");
+    QueueCancel();
+    Run(ID_ADD_PRODUCT);
+    EXPECT_EQ(Products().size(), 1u);
+    QueueCancel();
+    ClickBox(Products()[0]->GetAttribute("NAME"));
+    EXPECT_EQ(Products().size(), 1u);
+}
+
+TEST_F(Shop, ProductDeletedFromItsClickBoxLeavesThePage) {
+    StartShop();
+    AddProduct("Pot", "A100", "5");
+    AddProduct("Cup", "B200", "2");
+    modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Delete Product"); });
+    modal.QueueAnswer(platform::Answer::Ok);
+    ClickBox("A100");
+    ASSERT_EQ(Products().size(), 1u);
+    EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "B200");
+    Run(ID_FILE_SAVE);
+    EXPECT_FALSE(CatalogueFile().contains("A100"));
+}
+
+TEST_F(Shop, CatalogueHeightFollowsItsProducts) {
+    StartShop();
+    CCatalogueScreen* catalogue = Catalogue();
+    struct Case {
+        int total;
+        int height;
+    };
+    // Room for the add picture below the products; a short list keeps the height it has.
+    for (const Case c : {Case{200, 230}, Case{68, 230}, Case{69, 99}}) {
+        catalogue->RemoveAllChildren();
+        catalogue->AddChild(new TestLeaf(100, c.total), false);
+        catalogue->Resize();
+        EXPECT_EQ(catalogue->GetSize().height(), c.height) << c.total;
+        catalogue->GetChildren().DocumentOrder().front()->Delete(nullptr);
+    }
+    catalogue->AddChild(new TestLeaf(700, 10), false);
+    EXPECT_EQ(catalogue->Resize().Width(), 700);
+}
+
+TEST_F(Shop, BasketAsksForDetailsWithTheDefaultAddress) {
+    StartNewSite("shop1");
+    QString shownAddress;
+    QueueStyle(5);
+    modal.QueueDialog([&](QDialog& dialog) {
+        shownAddress = dialog.findChild<QLineEdit*>("address")->text();
+        Press(dialog, "&Cancel");
+    });
+    Run(ID_FILE_NEW);
+    CLumoDoc* basketPage = DocNamed("basket");
+    ASSERT_NE(basketPage, nullptr);
+    EXPECT_EQ(shownAddress, "orders@shop1.skyvane.example");
+    Run(ID_FILE_SAVE);
+    EXPECT_TRUE(
+        ReadFile(SiteFolder("shop1") + "/basket.xml")
+            .contains("<BASKET NAME=\"basketObj\" MODE=\"LIST\" VALUE=\"CatalogueData.xml\" "
+                      "COMPANYNAME=\"\" RECIPIENT=\"\"/>\r\n"));
+
+    modal.QueueDialog([](QDialog& dialog) {
+        Fill(dialog, "companyName", "Rosie's Tea Rooms");
+        Press(dialog, "OK");
+    });
+    Run(ID_EDIT_ECOMMERCE);
+    Run(ID_FILE_SAVE);
+    EXPECT_TRUE(ReadFile(SiteFolder("shop1") + "/basket.xml")
+                    .contains("COMPANYNAME=\"Rosie's Tea Rooms\" "
+                              "RECIPIENT=\"orders@shop1.skyvane.example\"/>"));
+    EXPECT_FALSE(Enabled(ID_ADD_PRODUCT));
+}
+
+TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
+    StartShop();
+    AddProduct("Pot", "A100", "5");
+    Run(ID_FILE_SAVE);
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+    QFile file(SiteFolder("shop") + "/CatalogueData.xml");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(
+        "<CATALOGUE>\r\n<PRODUCT NAME=\"X1\" PRICE=\"5\" CURRENCY=\"POUNDS\">\r\n</PRODUCT>\r\n"
+        "<PRODUCT NAME=\"X2\" PRICE=\"12a\" CURRENCY=\"POUNDS\">\r\n"
+        "<TEXT NAME=\"shortname\">Cup</TEXT>\r\n</PRODUCT>\r\n</CATALOGUE>\r\n");
+    file.close();
+    modal.QueueFile(SiteFolder("shop") + "/shop.qor");
+    Run(ID_FILE_OPEN);
+    ASSERT_NE(Catalogue(), nullptr);
+    ASSERT_EQ(Products().size(), 2u);
+    EXPECT_EQ(Shown("X1price"), QString::fromUtf8("Price: \xc2\xa3"
+                                                  "0.05"));
+    EXPECT_EQ(Shown("X2shortname"), "Product Name: Cup");
+    EXPECT_EQ(Shown("X2price"), QString::fromUtf8("Price: \xc2\xa3"
+                                                  "0.00"));
+}
+
+} // namespace
