@@ -15,7 +15,9 @@
 #include "tests/support/TestLeaf.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -145,6 +147,20 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     EXPECT_EQ(Shown("A100description"), "Blue china tea pot\nholds six cups");
 }
 
+TEST_F(Shop, PriceIsStoredInPenceWhateverTheLocaleWrites) {
+    StartShop();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    AddProduct("Pot", "A100", "9,99");
+    AddProduct("Cup", "B200", "0,5");
+    QLocale::setDefault(before);
+    ASSERT_EQ(Products().size(), 2u);
+    EXPECT_EQ(Products()[0]->GetAttribute("PRICE"), "999");
+    EXPECT_EQ(Products()[1]->GetAttribute("PRICE"), "050");
+    EXPECT_EQ(Shown("A100price"), QString::fromUtf8("Price: \xc2\xa3"
+                                                    "9,99"));
+}
+
 TEST_F(Shop, CodesAreUniqueOnAddAndOnEdit) {
     StartShop();
     AddProduct("Pot", "A100", "5");
@@ -240,6 +256,8 @@ TEST_F(Shop, BasketAsksForDetailsWithTheDefaultAddress) {
                     .contains("COMPANYNAME=\"Rosie's Tea Rooms\" "
                               "RECIPIENT=\"orders@shop1.skyvane.example\"/>"));
     EXPECT_FALSE(Enabled(ID_ADD_PRODUCT));
+    EXPECT_TRUE(Enabled(ID_EDIT_ECOMMERCE));
+    EXPECT_FALSE(QFile::exists(SiteFolder("shop1") + "/CatalogueData.xml")); // no catalogue page
 }
 
 TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
