@@ -48,20 +48,20 @@ void CDC::FrameRect(const Rect& rect, ColourRef colour) {
     painter_.fillRect(QRect(rect.right - 1, rect.top, 1, rect.Height()), qcolour);
 }
 
-void CDC::BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op) {
+template <typename Draw> void CDC::WithRasterOp(RasterOp op, Draw draw) {
     const QPainter::CompositionMode old = painter_.compositionMode();
     if (op == RasterOp::Xor)
         painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter_.drawPixmap(x, y, pixmap);
+    draw();
     painter_.setCompositionMode(old);
 }
 
+void CDC::BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op) {
+    WithRasterOp(op, [&] { painter_.drawPixmap(x, y, pixmap); });
+}
+
 void CDC::BitBlt(int x, int y, const QImage& image, RasterOp op) {
-    const QPainter::CompositionMode old = painter_.compositionMode();
-    if (op == RasterOp::Xor)
-        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter_.drawImage(x, y, image);
-    painter_.setCompositionMode(old);
+    WithRasterOp(op, [&] { painter_.drawImage(x, y, image); });
 }
 
 } // namespace platform

@@ -44,6 +44,8 @@ public:
     QPainter& Painter() { return painter_; }
 
 private:
+    template <typename Draw> void WithRasterOp(RasterOp op, Draw draw);
+
     QPainter& painter_;
     ColourRef textColour_ = MakeRGB(0, 0, 0);
     ColourRef backgroundColour_ = MakeRGB(255, 255, 255);

@@ -78,10 +78,8 @@ TEST_F(BannerAndBar, BannerChosenOnTheFirstPageShowsOnEveryPageAndComesBack) {
               "<NAVELEMENT LINK=\"about_us.xml\">\r\nabout us\r\n</NAVELEMENT>\r\n"
               "</NAVBAR>\r\n");
 
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
-    modal.QueueFile(SiteFolder("shop") + "/shop.qor");
-    Run(ID_FILE_OPEN);
+    CloseSite();
+    OpenSite("shop");
     ASSERT_EQ(Frame().GetDocCount(), 2);
     for (const char* name : {"home", "about_us"}) {
         ASSERT_NE(Banner(DocNamed(name)), nullptr) << name;

@@ -103,24 +103,26 @@ TEST_P(BadPictures, ShowTheSampleAndKeepTheirName) {
     modal.ClearMessages();
 }
 
-QByteArray TruncatedJpeg() {
-    const QString path = QDir::temp().filePath("webloom-truncated.jpg");
-    testpictures::WriteJpeg(path, QSize(64, 64));
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray whole = file.readAll();
-    file.remove();
-    return whole.left(whole.size() / 3);
-}
-
-QByteArray HugeGif() {
-    const QString path = QDir::temp().filePath("webloom-huge.gif");
-    testpictures::WriteGifHeader(path, QSize(65000, 65000));
+// The bytes a picture writer gives.
+template <typename Writer> QByteArray BytesOf(Writer write) {
+    const QString path = QDir::temp().filePath("webloom-test-picture");
+    write(path);
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     file.remove();
     return bytes;
+}
+
+QByteArray TruncatedJpeg() {
+    const QByteArray whole =
+        BytesOf([](const QString& path) { testpictures::WriteJpeg(path, QSize(64, 64)); });
+    return whole.left(whole.size() / 3);
+}
+
+QByteArray HugeGif() {
+    return BytesOf(
+        [](const QString& path) { testpictures::WriteGifHeader(path, QSize(65000, 65000)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -134,10 +134,8 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
               "</PRODUCT>\r\n"
               "</CATALOGUE>\r\n");
 
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
-    modal.QueueFile(SiteFolder("shop") + "/shop.qor");
-    Run(ID_FILE_OPEN);
+    CloseSite();
+    OpenSite("shop");
     ASSERT_NE(Catalogue(), nullptr);
     ASSERT_EQ(Products().size(), 2u);
     EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "product0");
@@ -264,8 +262,7 @@ TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
     StartShop();
     AddProduct("Pot", "A100", "5");
     Run(ID_FILE_SAVE);
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     QFile file(SiteFolder("shop") + "/CatalogueData.xml");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shop/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/MainFrameServices.h"
 #include "platform/ScriptedModalDriver.h"
+#include "shop/StandardCreators.h"
 #include "tests/support/FakeDocument.h"
 
 #include "tests/support/QtPrinters.h"

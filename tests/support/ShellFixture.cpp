@@ -5,6 +5,7 @@
 #include "model/AppServices.h"
 #include "model/PageScreen.h"
 #include "platform/ShellOpen.h"
+#include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
@@ -140,6 +141,16 @@ void ShellFixture::Settle() {
 void ShellFixture::Run(int command) {
     Frame().RunCommand(command);
     Settle();
+}
+
+void ShellFixture::CloseSite() {
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_CLOSE_SITE);
+}
+
+void ShellFixture::OpenSite(const QString& siteName) {
+    modal.QueueFile(SiteFolder(siteName) + "/" + siteName + ".qor");
+    Run(ID_FILE_OPEN);
 }
 
 bool ShellFixture::Enabled(int command) {

@@ -38,6 +38,10 @@ protected:
     // Handles the posted events (page initialisation, closing, deletion).
     void Settle();
     void Run(int command);
+    // Close Site without saving.
+    void CloseSite();
+    // Open Site with the site's index file in the documents folder.
+    void OpenSite(const QString& siteName);
     bool Enabled(int command);
 
     CMainFrame& Frame();
