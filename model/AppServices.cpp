@@ -26,12 +26,19 @@ CScreen* CAppServices::GetStaticObject(const std::string& name) {
 }
 
 void CAppServices::SetStaticObject(const std::string& name, CScreen* element) {
-    staticObjects_[name] = element;
+    CScreen*& entry = staticObjects_[name];
+    // An element that was shared may still sit in several pages: replaced in
+    // the table, it stays shared until the site closes.
+    if (entry && entry != element)
+        released_.insert(entry);
+    entry = element;
 }
 
 bool CAppServices::IsStaticObject(const CScreen* element) const {
     if (!element)
         return false;
+    if (released_.count(const_cast<CScreen*>(element)))
+        return true;
     for (const auto& entry : staticObjects_) {
         if (entry.second == element)
             return true;

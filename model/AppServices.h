@@ -30,7 +30,8 @@ public:
     bool IsStaticObject(const CScreen* element) const;
     const std::map<std::string, CScreen*>& GetStaticObjects() const { return staticObjects_; }
     // A page that goes hands its static elements here instead of destroying
-    // them: other pages may still show them.
+    // them: other pages may still show them. An element once registered
+    // stays static, even when another takes its name.
     void ReleaseStaticObject(CScreen* element) { released_.insert(element); }
     // Forgets the table and destroys the static elements that the pages let
     // go. Only once no page is open any more.

@@ -5,6 +5,7 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/TreeText.h"
 
 #include <QFontMetrics>
 #include <sstream>
@@ -115,6 +116,17 @@ TEST_F(NavBars, StaticTagOfALaterPageGetsTheSameBar) {
     EXPECT_EQ(again.get(), &bar);
     EXPECT_EQ(bar.GetAttribute("VALUE"), "stdmain1_nav.xml");
     again.release(); // the page owns it
+}
+
+TEST_F(NavBars, SharedBarReplacedInTheTableIsFreedOnce) {
+    // The first bar sits in two places when a later tag of its name takes
+    // its place in the table of static objects.
+    std::istringstream in("<LAYOUT><NAVBAR NAME=\"bar\" STATIC=\"TRUE\"/><TABLE>"
+                          "<NAVBAR NAME=\"bar\" STATIC=\"TRUE\"/></TABLE>"
+                          "<NAVBAR NAME=\"bar\"/></LAYOUT>");
+    CDataLoader().Read(in).reset();
+    App().DestroyStaticObjects();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
 TEST_F(NavBars, BarWithoutNameIsNamedAfterTheSite) {
