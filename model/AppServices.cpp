@@ -37,7 +37,7 @@ void CAppServices::SetStaticObject(const std::string& name, CScreen* element) {
 bool CAppServices::IsStaticObject(const CScreen* element) const {
     if (!element)
         return false;
-    if (released_.count(const_cast<CScreen*>(element)))
+    if (released_.count(const_cast<CScreen*>(element)) || IsBeingDestroyed(element))
         return true;
     for (const auto& entry : staticObjects_) {
         if (entry.second == element)
@@ -55,11 +55,21 @@ CAppServices& App() {
     return services;
 }
 
+void CAppServices::ReleaseStaticObject(CScreen* element) {
+    if (!IsBeingDestroyed(element))
+        released_.insert(element);
+}
+
+bool CAppServices::IsBeingDestroyed(const CScreen* element) const {
+    return destroying_.count(const_cast<CScreen*>(element)) > 0;
+}
+
 void CAppServices::DestroyStaticObjects() {
     staticObjects_.clear();
-    for (CScreen* element : released_)
+    destroying_.swap(released_);
+    for (CScreen* element : destroying_)
         delete element;
-    released_.clear();
+    destroying_.clear();
 }
 
 void DestroyLater(CScreen* element) {

@@ -32,7 +32,10 @@ public:
     // A page that goes hands its static elements here instead of destroying
     // them: other pages may still show them. An element once registered
     // stays static, even when another takes its name.
-    void ReleaseStaticObject(CScreen* element) { released_.insert(element); }
+    void ReleaseStaticObject(CScreen* element);
+    // While DestroyStaticObjects runs: one static element may hold another,
+    // which must then be neither touched nor destroyed twice.
+    bool IsBeingDestroyed(const CScreen* element) const;
     // Forgets the table and destroys the static elements that the pages let
     // go. Only once no page is open any more.
     void DestroyStaticObjects();
@@ -50,6 +53,7 @@ private:
     bool stylePickerCancelled_ = false;
     std::map<std::string, CScreen*> staticObjects_; // shared, not owned
     std::set<CScreen*> released_;                   // owned
+    std::set<CScreen*> destroying_;                 // being destroyed
     std::map<int, std::string> styleTemplates_;
     std::string siteFolder_;
     std::string siteName_;

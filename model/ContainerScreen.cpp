@@ -16,7 +16,7 @@ CContainerScreen::~CContainerScreen() {
 void CContainerScreen::DestroyChild(CScreen* child) {
     // A shared static child lives on in other pages: it must not point back
     // at a container that is gone.
-    if (child->GetParent() == this)
+    if (!App().IsBeingDestroyed(child) && child->GetParent() == this)
         child->SetParent(nullptr);
     DestroyUnlessStatic(child);
 }

@@ -129,6 +129,14 @@ TEST_F(NavBars, SharedBarReplacedInTheTableIsFreedOnce) {
     EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
+TEST_F(NavBars, SharedBarInsideAnotherIsFreedOnce) {
+    std::istringstream in("<LAYOUT><NAVBAR NAME=\"outer\" STATIC=\"TRUE\"><TD>"
+                          "<NAVBAR NAME=\"inner\" STATIC=\"TRUE\"/></TD></NAVBAR></LAYOUT>");
+    CDataLoader().Read(in).reset();
+    App().DestroyStaticObjects();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
 TEST_F(NavBars, BarWithoutNameIsNamedAfterTheSite) {
     App().SetSiteName("my shop");
     WriteLayout("bar.xml", "<LAYOUT>\n<NAVBAR/>\n</LAYOUT>\n");
