@@ -236,14 +236,21 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     result.responseCode = session.responseCode;
     result.responseText = session.responseText;
 
+    // Only a regular file is sent: a folder among the pictures is reported
+    // like an unreadable file, as the other pictures go on.
     std::FILE* file = std::fopen(localPath.c_str(), "rb");
     struct stat status {};
-    if (!file || fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        result.status = PutResult::Status::LocalFileError;
-        result.errorCode = !file ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        result.errorText = std::strerror(result.errorCode);
+    int localError = !file ? errno : 0;
+    if (file && fstat(fileno(file), &status) != 0)
+        localError = errno;
+    else if (file && !S_ISREG(status.st_mode))
+        localError = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    if (localError != 0) {
         if (file)
             std::fclose(file);
+        result.status = PutResult::Status::LocalFileError;
+        result.errorCode = localError;
+        result.errorText = std::strerror(localError);
         return result;
     }
 
