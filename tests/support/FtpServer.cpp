@@ -10,8 +10,7 @@ constexpr int kWaitMs = 10000;
 
 FtpServer::FtpServer(const QString& user, const QString& password, const QString& home,
                      Security security) {
-    QStringList arguments{
-        WEBLOOM_FTP_SERVER_SCRIPT, "--user", user, "--password", password, "--home", home};
+    QStringList arguments{WEBLOOM_FTP_SERVER_SCRIPT, "--user", user, "--home", home};
     if (security == Security::Tls)
         arguments << "--tls-folder" << m_certificates.path();
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -20,6 +19,8 @@ FtpServer::FtpServer(const QString& user, const QString& password, const QString
         m_error = "cannot start " WEBLOOM_SYSTEM_PYTHON ": " + m_process.errorString();
         return;
     }
+    m_process.write(password.toUtf8() + "\n"); // not on the command line
+    m_process.waitForBytesWritten(kWaitMs);
     const QDeadlineTimer deadline(kWaitMs);
     while (m_port == 0) {
         ReadEvents();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A one-user FTP server on 127.0.0.1 for the uploader's tests.
 
-Prints "PORT <n>" once it listens on the port the system picked, then one
+Reads the password from the first line of its input (so that it shows in no
+process listing) and ends when its input ends. Prints "PORT <n>" once it listens on the port the system picked, then one
 line per event: "CONNECT", "COMMAND <name>" (never an argument), "LOGIN
 <user>", "DISCONNECT". With --tls-folder it makes a self-signed certificate
 for 127.0.0.1 there (cert.pem, key.pem) and demands TLS on the control
@@ -26,7 +27,7 @@ def report(line):
 
 
 def exit_when_parent_goes():
-    # The test holds our stdin open; end of input means it has gone, even
+    # The test holds our input open; its end means the test has gone, even
     # when it could not stop us itself.
     sys.stdin.buffer.read()
     os._exit(0)
@@ -69,10 +70,10 @@ def make_certificate(folder):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
     parser.add_argument("--home", required=True)
     parser.add_argument("--tls-folder")
     args = parser.parse_args()
+    password = sys.stdin.buffer.readline().decode("utf-8").rstrip("\n")
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     base = TLS_FTPHandler if args.tls_folder else FTPHandler
@@ -94,7 +95,7 @@ def main():
             super().pre_process_command(line, cmd, arg)
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
+    authorizer.add_user(args.user, password, args.home, perm="elradfmwMT")
     Handler.authorizer = authorizer
     if args.tls_folder:
         Handler.certfile, Handler.keyfile = make_certificate(args.tls_folder)
