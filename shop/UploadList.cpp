@@ -1,0 +1,47 @@
+#include "shop/UploadList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasXmlExtension(const std::string& name) {
+    static const std::string extension = ".xml";
+    if (name.size() < extension.size())
+        return false;
+    return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                      [](char wanted, char actual) {
+                          return wanted == std::tolower(static_cast<unsigned char>(actual));
+                      });
+}
+
+// Adds the entries of a folder that pass the filter; false when the listing
+// broke off. A folder that cannot be opened adds nothing and is not an error.
+template <typename Filter>
+bool AddEntries(const fs::path& folder, const std::string& remotePrefix, Filter keep,
+                std::vector<UploadItem>& items) {
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    if (error)
+        return true;
+    for (; entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (keep(name))
+            items.push_back({entry->path().string(), remotePrefix + name});
+    }
+    return !error;
+}
+
+} // namespace
+
+UploadList ListUploadFiles(const std::string& siteFolder) {
+    UploadList list;
+    const fs::path folder(siteFolder);
+    list.pagesBrokenOff = !AddEntries(folder, "", HasXmlExtension, list.items);
+    list.imagesBrokenOff = !AddEntries(
+        folder / "images", "images/", [](const std::string&) { return true; }, list.items);
+    return list;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What an upload sends: one local file and the name it gets on the server.
+struct UploadItem {
+    std::string localPath;
+    std::string remoteName;
+};
+
+struct UploadList {
+    std::vector<UploadItem> items;
+    // A folder listing that broke off before its end: some files are missing
+    // from the list ("File System Error" in the program).
+    bool pagesBrokenOff = false;
+    bool imagesBrokenOff = false;
+};
+
+// Every "*.xml" entry of the site folder under its own name, then every entry
+// of its images folder as "images/" + name, each in the order the folder lists
+// them. A sub-folder is listed like a file (and fails when sent); a missing
+// images folder gives no pictures.
+UploadList ListUploadFiles(const std::string& siteFolder);

@@ -1,0 +1,487 @@
+// The uploader against a real FTP server on 127.0.0.1 (plain and with TLS):
+// files arrive byte for byte under their names, failures give the messages
+// the user sees, and the password shows up nowhere.
+#include "shop/Uploader.h"
+#include "platform/Log.h"
+#include "shop/UploadList.h"
+#include "shop/UploadMessages.h"
+#include "tests/support/FtpServer.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tls = UploadSettings::Tls;
+
+const char kUser[] = "shop1";
+const char kPassword[] = "Zq7-secret-Xw9";
+const char kSupport[] = "help@host.example";
+
+const char kLoginFailed[] =
+    "Login has failed.\n\nEither you have not signed up with this site name as the user name,\n"
+    "or the password you entered was incorrect. Please check and try again.\n\n"
+    "(If you have forgotten your password, email us at help@host.example.)";
+const char kTimedOut[] = "The Internet connection has timed out.\n\nThis may be due to a fault "
+                         "with your modem, connection software or phone-line. Please re-connect "
+                         "and try again.";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every byte value, line ends of both kinds and a marker, so that a text-mode
+// transfer or a mixed-up file shows.
+std::string BinaryContent(const std::string& marker) {
+    std::string bytes = marker + "\r\n\n\r";
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    return bytes + marker;
+}
+
+// Relative path -> content of every file below a folder.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            tree[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
+    return tree;
+}
+
+// A port on 127.0.0.1 whose connections the kernel accepts and nobody ever
+// answers.
+class SilentListener {
+public:
+    SilentListener() : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (m_socket >= 0 && bind(m_socket, generic, length) == 0 && listen(m_socket, 4) == 0 &&
+            getsockname(m_socket, generic, &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { Close(); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int Port() const { return m_port; }
+    void Close() {
+        if (m_socket >= 0)
+            close(m_socket);
+        m_socket = -1;
+    }
+
+private:
+    int m_socket;
+    int m_port = 0;
+};
+
+bool Connected(const ConnectResult& result) {
+    return result.status == ConnectResult::Status::Connected;
+}
+
+class UploaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        fs::create_directories(Home());
+    }
+
+    fs::path Root() const { return fs::path(folder.path().toStdString()); }
+    fs::path Home() const { return Root() / "home"; }
+    fs::path Site() const { return Root() / "site"; }
+
+    std::unique_ptr<FtpServer>
+    StartServer(FtpServer::Security security = FtpServer::Security::Plain) {
+        auto server = std::make_unique<FtpServer>(
+            kUser, kPassword, QString::fromStdString(Home().string()), security);
+        EXPECT_EQ(server->Error().toStdString(), "");
+        return server;
+    }
+
+    static UploadSettings SettingsFor(FtpServer& server, Tls tls = Tls::Off) {
+        UploadSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = server.Port();
+        settings.user = kUser;
+        settings.tls = tls;
+        settings.timeoutSeconds = 10;
+        settings.caCertificates = server.CertificateFile().toStdString();
+        return settings;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(UploaderTest, SiteArrivesByteForByteUnderItsNamesOverOneLogin) {
+    struct Case {
+        bool passive;
+        std::string remoteFolder;
+    };
+    const Case cases[] = {{false, ""}, {true, "public html/shop #1"}};
+    const std::string pictures[] = {"logo.gif",  "a b.gif",   "#1.jpg",
+                                    "100%.jpg",  "what?.jpg", "Caf\u00e9 \u00f1o\u00f1o.jpg",
+                                    "\u65e5.gif"};
+    std::map<std::string, std::string> expected;
+    for (const std::string name : {"home.xml", "CatalogueData.xml", "stdmain1_nav.xml"})
+        expected[name] = BinaryContent(name);
+    for (const std::string& name : pictures)
+        expected["images/" + name] = BinaryContent(name);
+    for (const auto& [name, bytes] : expected)
+        WriteBytes(Site() / name, bytes);
+    WriteBytes(Site() / "shop1.qor", "home\r\n");
+    WriteBytes(Site() / "notes.txt", "not sent");
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.remoteFolder);
+        fs::remove_all(Home());
+        fs::create_directories(Home());
+        auto server = StartServer();
+        UploadSettings settings = SettingsFor(*server);
+        settings.passive = test.passive;
+        settings.remoteFolder = test.remoteFolder;
+        CUploader uploader(settings);
+        ASSERT_TRUE(Connected(uploader.Connect(kPassword)));
+
+        const UploadList list = ListUploadFiles(Site().string());
+        EXPECT_FALSE(list.pagesBrokenOff || list.imagesBrokenOff);
+        for (const UploadItem& item : list.items) {
+            std::int64_t lastProgress = -1;
+            const PutResult result = uploader.PutFile(
+                item.localPath, item.remoteName, [&](std::int64_t sent) { lastProgress = sent; });
+            EXPECT_EQ(result.status, PutResult::Status::Sent) << item.remoteName;
+            EXPECT_EQ(lastProgress, std::int64_t(fs::file_size(item.localPath)));
+        }
+        uploader.Close();
+        server->Stop();
+
+        EXPECT_EQ(Tree(Home() / fs::u8path(test.remoteFolder)), expected);
+        const QStringList events = server->Events();
+        EXPECT_EQ(events.count("LOGIN shop1"), 1);
+        const bool activeSeen = events.contains("COMMAND EPRT") || events.contains("COMMAND PORT");
+        const bool passiveSeen = events.contains("COMMAND EPSV") || events.contains("COMMAND PASV");
+        EXPECT_EQ(activeSeen, !test.passive);
+        EXPECT_EQ(passiveSeen, test.passive);
+    }
+}
+
+TEST_F(UploaderTest, ListsPagesAndPicturesUnderTheirRemoteNames) {
+    WriteBytes(Site() / "home.xml", "h");
+    WriteBytes(Site() / "Basket.XML", "b");
+    WriteBytes(Site() / "shop1.qor", "i");
+    std::map<std::string, std::string> listed;
+    for (const UploadItem& item : ListUploadFiles(Site().string()).items)
+        listed[item.remoteName] = fs::path(item.localPath).lexically_relative(Site()).string();
+    EXPECT_EQ(listed, (std::map<std::string, std::string>{{"Basket.XML", "Basket.XML"},
+                                                          {"home.xml", "home.xml"}}));
+
+    fs::create_directories(Site() / "images" / "old");
+    WriteBytes(Site() / "images" / "a.gif", "a");
+    listed.clear();
+    for (const UploadItem& item : ListUploadFiles(Site().string()).items)
+        listed[item.remoteName] = fs::path(item.localPath).lexically_relative(Site()).string();
+    EXPECT_EQ(listed.at("images/old"), "images/old");
+    EXPECT_EQ(listed.at("images/a.gif"), "images/a.gif");
+}
+
+TEST_F(UploaderTest, WrongPasswordGivesTheLoginMessageAndLeavesNoConnection) {
+    auto server = StartServer();
+    CUploader uploader(SettingsFor(*server));
+    const ConnectResult result = uploader.Connect("wrong");
+    EXPECT_EQ(result.status, ConnectResult::Status::LoginRefused);
+    EXPECT_EQ(ConnectFailureMessages(result, kSupport), std::vector<std::string>{kLoginFailed});
+    EXPECT_TRUE(server->WaitForEvent("DISCONNECT"));
+    EXPECT_EQ(server->Count("CONNECT"), 1);
+    EXPECT_EQ(server->Count("LOGIN shop1"), 0);
+    EXPECT_EQ(uploader.PutFile((Root() / "x").string(), "x").status,
+              PutResult::Status::TransferFailed);
+}
+
+TEST_F(UploaderTest, StoppedServerGivesLibcurlsTextAndTheErrorNumber) {
+    int port = 0;
+    {
+        auto server = StartServer();
+        port = server->Port();
+    }
+    UploadSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    settings.user = kUser;
+    settings.tls = Tls::Off;
+    CUploader uploader(settings);
+    const ConnectResult result = uploader.Connect(kPassword);
+    EXPECT_EQ(result.status, ConnectResult::Status::Failed);
+    EXPECT_EQ(result.code, 7); // could not connect
+    const std::vector<std::string> messages = ConnectFailureMessages(result, kSupport);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], result.errorText);
+    EXPECT_NE(messages[0], "");
+    EXPECT_EQ(messages[1], "Error no. 7Please ensure you have signed up, and entered the correct "
+                           "password and try again later.");
+}
+
+TEST_F(UploaderTest, ListenerThatNeverAnswersTimesOut) {
+    SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    UploadSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = silent.Port();
+    settings.user = kUser;
+    settings.timeoutSeconds = 1;
+    CUploader uploader(settings);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ConnectResult result = uploader.Connect(kPassword);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(result.status, ConnectResult::Status::TimedOut);
+    EXPECT_EQ(ConnectFailureMessages(result, kSupport), std::vector<std::string>{kTimedOut});
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LT(elapsed, 8000);
+}
+
+TEST_F(UploaderTest, TlsModesAgainstServersWithAndWithoutTls) {
+    struct Case {
+        FtpServer::Security security;
+        Tls tls;
+        bool trustCertificate;
+        ConnectResult::Status expected;
+    };
+    using S = ConnectResult::Status;
+    const Case cases[] = {
+        {FtpServer::Security::Plain, Tls::Required, true, S::TlsNotOffered},
+        {FtpServer::Security::Plain, Tls::Try, true, S::Connected},
+        {FtpServer::Security::Plain, Tls::Off, true, S::Connected},
+        {FtpServer::Security::Tls, Tls::Required, true, S::Connected},
+        {FtpServer::Security::Tls, Tls::Try, true, S::Connected},
+        // The server demands TLS before login, so the two Connected cases
+        // above were encrypted; plain FTP does not get in.
+        {FtpServer::Security::Tls, Tls::Off, true, S::LoginRefused},
+        // A certificate nobody vouches for is not accepted.
+        {FtpServer::Security::Tls, Tls::Required, false, S::Failed},
+    };
+    WriteBytes(Site() / "home.xml", BinaryContent("home"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "TLS server " << (test.security == FtpServer::Security::Tls) << ", mode "
+                     << int(test.tls));
+        fs::remove_all(Home());
+        fs::create_directories(Home());
+        auto server = StartServer(test.security);
+        UploadSettings settings = SettingsFor(*server, test.tls);
+        if (!test.trustCertificate)
+            settings.caCertificates = (Site() / "home.xml").string(); // trusts nobody
+        CUploader uploader(settings);
+        const ConnectResult result = uploader.Connect(kPassword);
+        EXPECT_EQ(result.status, test.expected) << result.errorText;
+        if (Connected(result)) {
+            const PutResult put = uploader.PutFile((Site() / "home.xml").string(), "home.xml");
+            EXPECT_EQ(put.status, PutResult::Status::Sent) << put.errorText << put.responseText;
+            EXPECT_EQ(ReadBytes(Home() / "home.xml"), BinaryContent("home"));
+        }
+        uploader.Close();
+        server->Stop();
+        const QStringList events = server->Events();
+        if (test.expected == S::TlsNotOffered) {
+            EXPECT_TRUE(events.contains("COMMAND AUTH"));
+            EXPECT_FALSE(events.contains("COMMAND USER"));
+            EXPECT_FALSE(events.contains("COMMAND PASS"));
+            EXPECT_EQ(ConnectFailureMessages(result, kSupport).size(), 1u);
+        }
+        if (test.tls == Tls::Off) {
+            EXPECT_FALSE(events.contains("COMMAND AUTH"));
+        }
+        if (Connected(result)) {
+            EXPECT_EQ(events.count("COMMAND PASS"), 1); // a refused TLS cost no password
+        }
+    }
+}
+
+TEST_F(UploaderTest, FileThatCannotBeReadIsReportedAndTheNextStillArrives) {
+    auto server = StartServer();
+    fs::create_directories(Site() / "images" / "old");
+    WriteBytes(Site() / "images" / "a.gif", BinaryContent("a"));
+    CUploader uploader(SettingsFor(*server));
+    ASSERT_TRUE(Connected(uploader.Connect(kPassword)));
+    ASSERT_EQ(uploader.PutFile((Site() / "images" / "a.gif").string(), "images/a.gif").status,
+              PutResult::Status::Sent);
+
+    struct Case {
+        std::string local;
+        int errorCode;
+    };
+    const Case cases[] = {{"images/old", EISDIR}, {"images/vanished.gif", ENOENT}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.local);
+        const PutResult failed = uploader.PutFile((Site() / test.local).string(), test.local);
+        EXPECT_EQ(failed.status, PutResult::Status::LocalFileError);
+        EXPECT_EQ(failed.errorCode, test.errorCode);
+        EXPECT_EQ(failed.responseCode, 226); // the last reply: the picture sent before
+        EXPECT_EQ(FileTransferErrorMessage(failed),
+                  "File Transfer Error " + std::to_string(test.errorCode) +
+                      "\nPlease contact Korvane Ltd.\n226 : " + failed.responseText);
+        EXPECT_EQ(failed.responseText.substr(0, 4), "226 ");
+    }
+
+    WriteBytes(Site() / "home.xml", BinaryContent("home"));
+    EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+              PutResult::Status::Sent);
+    uploader.Close();
+    server->Stop();
+    EXPECT_EQ(Tree(Home()),
+              (std::map<std::string, std::string>{{"home.xml", BinaryContent("home")},
+                                                  {"images/a.gif", BinaryContent("a")}}));
+}
+
+TEST_F(UploaderTest, CancelFromAnotherThreadStopsAfterTheCurrentFile) {
+    auto server = StartServer();
+    const std::string names[] = {"a.xml", "b.xml", "c.xml"};
+    for (const std::string& name : names)
+        WriteBytes(Site() / name, BinaryContent(name));
+    CUploader uploader(SettingsFor(*server));
+    ASSERT_TRUE(Connected(uploader.Connect(kPassword)));
+
+    std::promise<void> sending;
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelDone = cancelled.get_future().share();
+    std::vector<PutResult::Status> statuses;
+    std::thread worker([&] {
+        bool first = true;
+        const CUploader::Progress progress = [&](std::int64_t) {
+            if (std::exchange(first, false)) {
+                sending.set_value();
+                cancelDone.wait();
+            }
+        };
+        for (const std::string& name : names)
+            statuses.push_back(uploader.PutFile((Site() / name).string(), name, progress).status);
+    });
+    sending.get_future().wait();
+    uploader.Cancel();
+    cancelled.set_value();
+    worker.join();
+
+    EXPECT_EQ(statuses,
+              (std::vector<PutResult::Status>{PutResult::Status::Sent, PutResult::Status::Cancelled,
+                                              PutResult::Status::Cancelled}));
+    EXPECT_EQ(Tree(Home()),
+              (std::map<std::string, std::string>{{"a.xml", BinaryContent("a.xml")}}));
+}
+
+TEST_F(UploaderTest, PasswordAppearsInNoLogLineAndNoFile) {
+    const fs::path log = Root() / "pxlog.txt";
+    platform::OpenLog(QString::fromStdString(log.string()));
+    // Everything an upload shows or logs, written to the log as the program does.
+    const auto logConnect = [&](const ConnectResult& result) {
+        platform::WriteLog(result.errorText);
+        for (const std::string& message : ConnectFailureMessages(result, kSupport))
+            platform::WriteLog(message);
+    };
+    fs::create_directories(Site() / "images" / "old");
+    WriteBytes(Site() / "home.xml", "home");
+    {
+        auto server = StartServer();
+        logConnect(CUploader(SettingsFor(*server, Tls::Required)).Connect(kPassword));
+        CUploader uploader(SettingsFor(*server, Tls::Try));
+        logConnect(uploader.Connect(kPassword));
+        for (const UploadItem& item : ListUploadFiles(Site().string()).items) {
+            const PutResult result = uploader.PutFile(item.localPath, item.remoteName);
+            platform::WriteLog(TransferLine(item.localPath, item.remoteName));
+            platform::WriteLog(result.errorText);
+            platform::WriteLog(FileTransferErrorMessage(result));
+        }
+    }
+    SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    UploadSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = silent.Port();
+    settings.timeoutSeconds = 1;
+    logConnect(CUploader(settings).Connect(kPassword));
+    silent.Close();
+    logConnect(CUploader(settings).Connect(kPassword));
+    platform::CloseLog();
+
+    EXPECT_NE(ReadBytes(log).find("home.xml transferred to home.xml"), std::string::npos);
+    EXPECT_EQ(ReadBytes(Home() / "home.xml"), "home");
+    for (const auto& [name, bytes] : Tree(Root()))
+        EXPECT_EQ(bytes.find(kPassword), std::string::npos) << name;
+}
+
+TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
+    const QString ini = folder.filePath("settings.ini");
+    qputenv("WEBLOOM_SETTINGS", ini.toUtf8());
+    const UploadSettings defaults = ReadUploadSettings("shop1");
+    EXPECT_EQ(defaults.host, "ftp.skyvane.example");
+    EXPECT_EQ(defaults.port, 21);
+    EXPECT_EQ(defaults.user, "shop1");
+    EXPECT_EQ(defaults.remoteFolder, "");
+    EXPECT_FALSE(defaults.passive);
+    EXPECT_EQ(defaults.tls, Tls::Required);
+    EXPECT_EQ(defaults.timeoutSeconds, 30);
+    EXPECT_EQ(platform::GetSupportAddress(), "support@skyvane.example");
+
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.beginGroup("Hosting");
+        settings.setValue("FtpHost", "ftp.other.example");
+        settings.setValue("FtpPort", 2121);
+        settings.setValue("FtpUser", "bob");
+        settings.setValue("FtpFolder", "www");
+        settings.setValue("FtpPassive", true);
+        settings.setValue("Tls", "try");
+        settings.setValue("FtpTimeout", 5);
+    }
+    const UploadSettings set = ReadUploadSettings("shop1");
+    EXPECT_EQ(set.host, "ftp.other.example");
+    EXPECT_EQ(set.port, 2121);
+    EXPECT_EQ(set.user, "bob");
+    EXPECT_EQ(set.remoteFolder, "www");
+    EXPECT_TRUE(set.passive);
+    EXPECT_EQ(set.tls, Tls::Try);
+    EXPECT_EQ(set.timeoutSeconds, 5);
+
+    // Values that make no sense fall back to the safe defaults.
+    const std::pair<const char*, Tls> modes[] = {
+        {"off", Tls::Off}, {"OFF", Tls::Off}, {"requird", Tls::Required}, {"", Tls::Required}};
+    for (const auto& [text, mode] : modes) {
+        QSettings(ini, QSettings::IniFormat).setValue("Hosting/Tls", text);
+        EXPECT_EQ(ReadUploadSettings("shop1").tls, mode) << text;
+    }
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue("Hosting/FtpPort", 70000);
+        settings.setValue("Hosting/FtpTimeout", 0);
+        settings.setValue("Hosting/FtpUser", "");
+    }
+    const UploadSettings odd = ReadUploadSettings("shop2");
+    EXPECT_EQ(odd.port, 21);
+    EXPECT_EQ(odd.timeoutSeconds, 30);
+    EXPECT_EQ(odd.user, "shop2");
+    qunsetenv("WEBLOOM_SETTINGS");
+}
+
+} // namespace
