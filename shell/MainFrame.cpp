@@ -18,6 +18,8 @@
 #include "shell/LumoView.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
+#include "shell/HostingSettingsDialog.h"
+#include "shell/SiteUpload.h"
 #include "shop/CatalogueScreen.h"
 
 #include <QApplication>
@@ -129,6 +131,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_EDIT_LINK_COLOUR, "Edit &Link Colour",
               "Change the site's link-text colour\nEdit Link");
     AddAction(ID_EDIT_META_TAGS, "Edit &Meta Tags", "Edit the meta tags for this site\nEdit Tags");
+    AddAction(ID_HOSTING_SETTINGS, "&Hosting Settings...",
+              "Choose the server that Upload Site sends the site to\nHosting Settings");
     AddAction(ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows");
     AddAction(ID_WINDOW_TILE_HORZ, "&Tile",
               "Arrange windows as non-overlapping tiles\nTile Windows");
@@ -146,6 +150,11 @@ void CMainFrame::SetHandlers() {
     SetHandler(ID_APP_EXIT, [this] { OnAppExit(); });
     SetHandler(ID_HELP, [this] { ShowHelp(); });
     SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    SetHandler(ID_UPLOAD_SITE, [this] { CSiteUpload(*this).Run(); });
+    SetHandler(ID_HOSTING_SETTINGS, [this] {
+        CHostingSettingsDialog dialog(this);
+        dialog.DoModal();
+    });
     SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });
     SetHandler(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
     SetHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
@@ -174,6 +183,8 @@ void CMainFrame::CreateMenus() {
         colours->addAction(actions_.at(id));
     connect(colours, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     edit->addAction(actions_.at(ID_EDIT_META_TAGS));
+    edit->addSeparator();
+    edit->addAction(actions_.at(ID_HOSTING_SETTINGS));
     pageMenus_ = {menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE,
                                  ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
                                  ID_FILE_PRINT_PREVIEW, 0, ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
@@ -243,7 +254,12 @@ void CMainFrame::RunCommand(int id) {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-    return IsEnabledAlong(CommandChain(), id);
+    return !uploading_ && IsEnabledAlong(CommandChain(), id);
+}
+
+void CMainFrame::SetUploading(bool uploading) {
+    uploading_ = uploading;
+    UpdateCommandStates();
 }
 
 bool CMainFrame::IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) {
@@ -260,7 +276,7 @@ void CMainFrame::UpdateCommandStates() {
         return;
     const std::vector<CCommandTarget*> chain = CommandChain();
     for (const auto& [id, action] : actions_)
-        action->setEnabled(IsEnabledAlong(chain, id));
+        action->setEnabled(!uploading_ && IsEnabledAlong(chain, id));
     actions_.at(ID_VIEW_TOOLBAR)->setChecked(toolBar_ && toolBar_->isVisible());
     actions_.at(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
 }
@@ -466,6 +482,10 @@ void CMainFrame::OnAppExit() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (uploading_) {
+        event->ignore(); // the upload ends first; its Cancel button stops it
+        return;
+    }
     platform::WriteLog("MAINFRAME - OnClose");
     CloseSite();
     QMainWindow::closeEvent(event);
@@ -477,6 +497,8 @@ std::optional<bool> CMainFrame::GetCommandState(int id) const {
         return documents_.empty();
     case ID_CLOSE_SITE:
         return !documents_.empty();
+    case ID_UPLOAD_SITE:
+        return !documents_.empty() && FindInSite("mainlayout") != nullptr;
     default:
         return std::nullopt;
     }

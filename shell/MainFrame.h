@@ -51,6 +51,10 @@ public:
     // Opens the pages an index file lists, from the site folder.
     void OpenListedPages(const CIndexFile::Contents& index, const QString& folder);
 
+    // While an upload runs, every other command waits for it.
+    void SetUploading(bool uploading);
+    bool IsUploading() const { return uploading_; }
+
     // Sends a command along the chain, as the menus and toolbar do.
     void RunCommand(int id);
     bool IsCommandEnabled(int id) const;
@@ -84,4 +88,5 @@ private:
     std::vector<QMenu*> pageMenus_;
     QToolBar* toolBar_ = nullptr;
     std::vector<CLumoDoc*> documents_; // not owned; oldest first
+    bool uploading_ = false;
 };

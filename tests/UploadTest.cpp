@@ -1,0 +1,128 @@
+// Upload Site as a shop owner uses it: the site's files sent to a real FTP
+// server on this machine, the page checks, the password dialog, the messages
+// of a failed upload and the preview of the published site.
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/ShellFixture.h"
+#include "tests/support/TestPictures.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+const char kPassword[] = "tea-and-scones";
+
+void Press(QDialog& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString() << " in "
+                  << dialog.windowTitle().toStdString();
+}
+
+class Upload : public ShellFixture {
+protected:
+    void TearDown() override {
+        server.reset();
+        ShellFixture::TearDown();
+    }
+    // A server for the site's account, and the Hosting settings pointing at it.
+    void StartServer(const QString& user) {
+        QDir().mkpath(ServerHome());
+        server = std::make_unique<FtpServer>(user, kPassword, ServerHome());
+        ASSERT_EQ(server->Error().toStdString(), "");
+        QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+        settings.beginGroup("Hosting");
+        settings.setValue("FtpHost", "127.0.0.1");
+        settings.setValue("FtpPort", server->Port());
+        settings.setValue("Tls", "off");
+        settings.setValue("FtpTimeout", 5);
+    }
+    QString ServerHome() const { return home.filePath("server"); }
+    void QueuePassword(const QString& password) {
+        modal.QueueDialog([password](QDialog& dialog) {
+            for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+                if (box->echoMode() == QLineEdit::Password)
+                    box->setText(password);
+            }
+            Press(dialog, "&Upload");
+        });
+    }
+    void QueuePreview(const QString& button) {
+        modal.QueueDialog([button](QDialog& dialog) { Press(dialog, button); });
+    }
+    QString Status() { return Frame().statusBar()->currentMessage(); }
+
+    std::unique_ptr<FtpServer> server;
+};
+
+TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + "/images/tea pot #1.gif", QSize(8, 8)));
+    StartServer("shop1");
+    QueuePassword(kPassword);
+    QueuePreview("&Preview");
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Messages(), QStringList());
+    for (const QString& name :
+         {QString("home.xml"), QString("about_us.xml"), QString("stdmain1_nav.xml"),
+          QString("images/tea pot #1.gif")})
+        EXPECT_EQ(ReadFile(ServerHome() + "/" + name), ReadFile(SiteFolder("shop1") + "/" + name))
+            << name.toStdString();
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/shop1.qor"));
+    EXPECT_EQ(Status(), "Site Uploaded");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().contains("shop1")) << opened[0].toString().toStdString();
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE)); // the other commands are back
+}
+
+TEST_F(Upload, WrongPasswordGivesOneMessageAndNoPreview) {
+    StartNewSite("shop1");
+    StartServer("shop1");
+    QueuePassword("not the password");
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Login has failed.")) << Messages()[0].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Upload, PageChecksComeInTheirOrderAfterSaving) {
+    StartNewSite("shop1");
+    QueueStyle(4, "products");
+    Run(ID_FILE_NEW);
+    Run(ID_UPLOAD_SITE); // no dialog: a catalogue without a basket page
+    EXPECT_EQ(Messages(), QStringList{"You need to create a shopping basket page.\nClick "
+                                      "File->New Page and select shopping basket."});
+    EXPECT_TRUE(QFile::exists(SiteFolder("shop1") + "/CatalogueData.xml")); // saved first
+}
+
+TEST_F(Upload, FileThatCannotBeSentIsReportedAndTheRestArrives) {
+    StartNewSite("shop1");
+    QDir().mkpath(SiteFolder("shop1") + "/images/holiday");
+    ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + "/images/cake.gif", QSize(8, 8)));
+    StartServer("shop1");
+    QueuePassword(kPassword);
+    Run(ID_UPLOAD_SITE);
+    ASSERT_GE(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[0].startsWith("File Transfer Error ")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages().last().startsWith("Site not fully uploaded: 1 of"))
+        << Messages().last().toStdString();
+    EXPECT_TRUE(Messages().last().contains("images/holiday"));
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/images/cake.gif"));
+    EXPECT_TRUE(opened.isEmpty()); // no preview after a partial upload
+}
+
+} // namespace
