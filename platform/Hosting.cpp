@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 
 #include <QSettings>
+#include <QUrl>
 
 namespace platform {
 namespace {
@@ -26,6 +27,19 @@ QString GetHostingDomain() {
 
 QString GetPublishedAddress(const QString& siteName) {
     return "http://www." + siteName + "." + GetHostingDomain() + "/";
+}
+
+QString GetSignUpHost() {
+    return ReadHosting("SignUpHost", "signup.skyvane.example").toString();
+}
+
+// The page gives the user the account's password, so it is fetched over TLS.
+QString GetSignUpPage() {
+    return "https://" + GetSignUpHost() + "/signup.cgi";
+}
+
+QString GetSignUpAddress(const QString& siteName) {
+    return GetSignUpPage() + "?name=" + QString::fromLatin1(QUrl::toPercentEncoding(siteName));
 }
 
 QString GetFtpHost() {

@@ -11,6 +11,13 @@ QString GetHostingDomain();
 // The web address a site of that name is published at.
 QString GetPublishedAddress(const QString& siteName);
 
+QString GetSignUpHost();
+// The sign-up page without its query, for users whose browser cannot be
+// started from the program.
+QString GetSignUpPage();
+// The sign-up page with the account name filled in (percent-encoded).
+QString GetSignUpAddress(const QString& siteName);
+
 // How the FTP control connection is protected: AUTH TLS demanded, tried, or
 // never asked for (plain FTP, for servers without TLS).
 enum class TlsMode { Required, Try, Off };

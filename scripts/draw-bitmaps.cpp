@@ -843,6 +843,54 @@ void ProgramIcon(QPainter& p) {
     }
 }
 
+// The hosting service's logo for the upload dialog: a weather vane against
+// a round patch of sky, with the service's name beneath.
+void HostingLogo(QPainter& p) {
+    const QPointF centre(48, 40);
+    QRadialGradient sky(centre + QPointF(-10, -12), 44);
+    sky.setColorAt(0, QColor(0xd4, 0xec, 0xfc));
+    sky.setColorAt(1, QColor(0x4a, 0x9a, 0xe0));
+    p.setPen(QPen(QColor(0x2b, 0x6c, 0xb0), 1.5));
+    p.setBrush(sky);
+    p.drawEllipse(centre, 36, 36);
+
+    // A cloud low on the left, behind the vane.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawEllipse(QPointF(30, 56), 10, 7);
+    p.drawEllipse(QPointF(40, 52), 10, 9);
+    p.drawEllipse(QPointF(50, 57), 9, 6);
+
+    // Mast, compass arms and the arrow turned into the wind.
+    const QColor iron(0x1f, 0x2d, 0x3d);
+    p.setPen(QPen(iron, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(48, 26), QPointF(48, 72));
+    p.setPen(QPen(iron, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(36, 50), QPointF(60, 50));
+    QPainterPath arrow;
+    arrow.moveTo(76, 26);
+    arrow.lineTo(64, 19);
+    arrow.lineTo(64, 24);
+    arrow.lineTo(28, 24);
+    arrow.lineTo(22, 18);
+    arrow.lineTo(24, 26);
+    arrow.lineTo(22, 34);
+    arrow.lineTo(28, 28);
+    arrow.lineTo(64, 28);
+    arrow.lineTo(64, 33);
+    arrow.closeSubpath();
+    p.setPen(QPen(iron, 1));
+    p.setBrush(QColor(0xf6, 0xc4, 0x3c));
+    p.drawPath(arrow);
+    p.setBrush(iron);
+    p.drawEllipse(QPointF(48, 26), 3, 3);
+
+    const QString name = "Skyvane";
+    p.setFont(FittingFont(name, 90, 18, true));
+    p.setPen(QColor(0x1e, 0x4f, 0x8c));
+    p.drawText(QRectF(0, 78, 96, 18), Qt::AlignCenter, name);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -869,5 +917,6 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "sample-product.png", QSize(78, 66), SampleProduct);
     ok &= Save(folder, "basket-empty.png", QSize(212, 117), EmptyBasket);
     ok &= Save(folder, "click-box.png", QSize(233, 28), EditProductBox);
+    ok &= Save(folder, "hosting-logo.png", QSize(96, 96), HostingLogo);
     return ok ? 0 : 1;
 }

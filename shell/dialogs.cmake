@@ -1,10 +1,14 @@
-# The dialogs: style and site name pickers, start, banner, meta tags, About.
+# The dialogs: style and site name pickers, start, banner, meta tags, About,
+# upload password and preview, hosting settings.
 # Paths relative to shell/.
 set(WEBLOOM_DIALOG_SOURCES
     AboutDlg.cpp AboutDlg.h
     AppStart.cpp AppStart.h
     BannerPicker.cpp BannerPicker.h
+    HostingSettingsDialog.cpp HostingSettingsDialog.h
     MetaEditor.cpp MetaEditor.h
+    PasswordDialog.cpp PasswordDialog.h
     SiteNamePicker.cpp SiteNamePicker.h
     StylePicker.cpp StylePicker.h
+    WebPreviewDialog.cpp WebPreviewDialog.h
 )

@@ -1,0 +1,146 @@
+#include "shell/PasswordDialog.h"
+
+#include "platform/Hosting.h"
+#include "platform/Modal.h"
+#include "platform/ShellOpen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kMostPasswordCharacters = 32;
+
+QLabel* Paragraph(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* Button(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// Overwrites the characters before letting the string go, so that the
+// password does not linger in freed memory.
+void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+} // namespace
+
+CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
+                                 std::function<void()> renameSite, QWidget* parent)
+    : QDialog(parent), siteName_(std::move(siteName)), renameSite_(std::move(renameSite)),
+      passwordBox_(new QLineEdit(this)) {
+    setWindowTitle("Upload to Server");
+
+    QPushButton* signUp = Button("&Sign Up", "signUpButton", this);
+    connect(signUp, &QPushButton::clicked, this, [this] { OnSignUp(); });
+    QPushButton* rename = Button("&Rename Site", "renameButton", this);
+    connect(rename, &QPushButton::clicked, this, [this] { renameSite_(); });
+    // Users whose browser does not start copy the address from here.
+    QLabel* direct = Paragraph("(If your browser does not respond to this button being pressed, "
+                               "you may access the Web page directly at " +
+                                   platform::GetSignUpPage() + ")",
+                               this);
+    direct->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* account = new QVBoxLayout;
+    account->addWidget(Paragraph(
+        "If you have not signed up with Skyvane, you must do so before uploading, to obtain your "
+        "password. Click the \"Sign Up\" button to access Skyvane's Web-based sign-up page. Be "
+        "sure to enter your site name in the \"Account Name\" field.",
+        this));
+    account->addWidget(signUp, 0, Qt::AlignLeft);
+    account->addWidget(direct);
+    account->addWidget(Paragraph("Should the sign-up indicate that a site with your chosen name "
+                                 "already exists, click this button to rename your site.",
+                                 this));
+    account->addWidget(rename, 0, Qt::AlignLeft);
+    auto* logo = new QLabel(this);
+    logo->setObjectName("logo");
+    logo->setPixmap(QPixmap(":/bitmaps/hosting-logo.png"));
+    logo->setFixedSize(96, 96);
+    auto* top = new QHBoxLayout;
+    top->addLayout(account, 1);
+    top->addWidget(logo, 0, Qt::AlignTop);
+
+    passwordBox_->setObjectName("password");
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    passwordBox_->setMaxLength(kMostPasswordCharacters);
+    auto* passwordLabel = new QLabel("Password", this);
+    passwordLabel->setBuddy(passwordBox_);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(passwordLabel);
+    passwordRow->addWidget(passwordBox_, 1);
+
+    QPushButton* upload = Button("&Upload", "uploadButton", this);
+    upload->setDefault(true);
+    connect(upload, &QPushButton::clicked, this, [this] { OnUpload(); });
+    QPushButton* cancel = Button("&Cancel", "cancelButton", this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(upload);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(
+        Paragraph("If you have signed up with Skyvane, you will have been given a password - "
+                  "enter this in the text box below, then click \"Upload\" to upload your site "
+                  "to the Internet.",
+                  this));
+    layout->addWidget(Paragraph("(Depending on the speed of your connection, and the size and "
+                                "number of the images on your site, this upload may take a few "
+                                "seconds to a few minutes.)",
+                                this));
+    layout->addLayout(passwordRow);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(480, 400);
+}
+
+CPasswordDialog::~CPasswordDialog() {
+    Forget();
+}
+
+int CPasswordDialog::DoModal() {
+    passwordBox_->setFocus();
+    return platform::RunModal(*this) == QDialog::Accepted ? 1 : 0;
+}
+
+std::string CPasswordDialog::TakePassword() {
+    std::string taken = password_;
+    Forget();
+    return taken;
+}
+
+void CPasswordDialog::reject() {
+    Forget();
+    QDialog::reject();
+}
+
+void CPasswordDialog::OnSignUp() {
+    const QString name = QString::fromStdString(siteName_());
+    platform::ShellOpen(QUrl(platform::GetSignUpAddress(name), QUrl::StrictMode));
+}
+
+void CPasswordDialog::OnUpload() {
+    password_ = passwordBox_->text().toStdString();
+    accept();
+}
+
+void CPasswordDialog::Forget() {
+    Wipe(password_);
+    passwordBox_->clear();
+}

@@ -1,0 +1,304 @@
+// The dialogs of an upload, driven as a user would: the password dialog with
+// its sign-up and rename buttons, the preview of the published site, and the
+// settings of another web host.
+#include "platform/Hosting.h"
+#include "platform/ShellOpen.h"
+#include "shell/HostingSettingsDialog.h"
+#include "shell/PasswordDialog.h"
+#include "shell/WebPreviewDialog.h"
+#include "tests/support/ModelFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+void Click(QDialog& dialog, const char* button) {
+    auto* widget = dialog.findChild<QPushButton*>(button);
+    ASSERT_NE(widget, nullptr) << button;
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QLineEdit* Box(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    EXPECT_NE(box, nullptr) << name;
+    return box;
+}
+
+// Near the left edge, where a check box's indicator is.
+void Tick(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QCheckBox*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void Retype(QDialog& dialog, const char* box, const QString& text) {
+    QLineEdit* edit = Box(dialog, box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+class UploadDialogs : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        qputenv("WEBLOOM_SETTINGS", SettingsPath().toUtf8());
+        platform::SetOpener([this](const QUrl& url) {
+            opened << url.toString(QUrl::FullyEncoded);
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::SetOpener(nullptr);
+        qunsetenv("WEBLOOM_SETTINGS");
+        ModelFixture::TearDown();
+    }
+    QString SettingsPath() const { return folder.filePath("settings.ini"); }
+    QVariant Stored(const char* key) const {
+        return QSettings(SettingsPath(), QSettings::IniFormat).value(QString("Hosting/") + key);
+    }
+    void Store(const char* key, const QVariant& value) {
+        QSettings(SettingsPath(), QSettings::IniFormat).setValue(QString("Hosting/") + key, value);
+    }
+    // A password dialog for a site whose name the test may change.
+    std::unique_ptr<CPasswordDialog> MakePasswordDialog() {
+        return std::make_unique<CPasswordDialog>([this] { return siteName; },
+                                                 [this] { ++renames; });
+    }
+
+    QStringList opened;
+    std::string siteName = "shop1";
+    int renames = 0;
+};
+
+TEST_F(UploadDialogs, PasswordMaskedLimitedAndTakenOnce) {
+    const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+    const QString typed = "Zq7-secret-Xw9-0123456789abcdefghijklmnop"; // 40 characters
+    modal.QueueDialog([&](QDialog& shown) {
+        QLineEdit* box = Box(shown, "password");
+        EXPECT_EQ(shown.focusWidget(), box);
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text(), typed.left(32));
+        EXPECT_FALSE(box->displayText().contains("secret"));
+        QTest::keyClick(box, Qt::Key_Return); // "Upload" is the default button
+    });
+    EXPECT_EQ(dialog->DoModal(), 1);
+    EXPECT_EQ(dialog->TakePassword(), typed.left(32).toStdString());
+    EXPECT_EQ(dialog->TakePassword(), "");
+    EXPECT_EQ(Box(*dialog, "password")->text(), "");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(renames, 0);
+    EXPECT_EQ(ReadLog().find("Zq7"), std::string::npos);
+}
+
+TEST_F(UploadDialogs, PasswordDialogShowsLogoAndSignUpPage) {
+    const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+    auto* logo = dialog->findChild<QLabel*>("logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->pixmap().size(), QSize(96, 96));
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->text().endsWith("directly at https://signup.skyvane.example/signup.cgi)");
+    }));
+}
+
+TEST_F(UploadDialogs, CancelGivesNoPassword) {
+    for (const char* how : {"cancelButton", "escape"}) {
+        const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+        modal.QueueDialog([how](QDialog& shown) {
+            QTest::keyClicks(Box(shown, "password"), "secret");
+            if (std::string(how) == "escape")
+                QTest::keyClick(&shown, Qt::Key_Escape);
+            else
+                Click(shown, how);
+        });
+        EXPECT_EQ(dialog->DoModal(), 0) << how;
+        EXPECT_EQ(dialog->TakePassword(), "") << how;
+        EXPECT_EQ(Box(*dialog, "password")->text(), "") << how;
+    }
+}
+
+TEST_F(UploadDialogs, SignUpOpensPageForSiteAndStaysOpen) {
+    const struct {
+        std::string site;
+        const char* host; // "" for the default
+        QString address;
+    } cases[] = {
+        {"shop1", "", "https://signup.skyvane.example/signup.cgi?name=shop1"},
+        {"my shop&co=1", "join.host.example",
+         "https://join.host.example/signup.cgi?name=my%20shop%26co%3D1"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        siteName = c.site;
+        if (*c.host)
+            Store("SignUpHost", c.host);
+        const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+        modal.QueueDialog([](QDialog& shown) {
+            Click(shown, "signUpButton");
+            EXPECT_TRUE(shown.isVisible());
+            Click(shown, "cancelButton");
+        });
+        EXPECT_EQ(dialog->DoModal(), 0);
+        EXPECT_EQ(opened, QStringList{c.address});
+    }
+}
+
+TEST_F(UploadDialogs, RenameCallsOwnerStaysOpenAndSignUpUsesNewName) {
+    const std::unique_ptr<CPasswordDialog> dialog =
+        std::make_unique<CPasswordDialog>([this] { return siteName; },
+                                          [this] {
+                                              ++renames;
+                                              siteName = "shop2";
+                                          });
+    modal.QueueDialog([&](QDialog& shown) {
+        Click(shown, "renameButton");
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(renames, 1);
+        Click(shown, "signUpButton");
+        QTest::keyClicks(Box(shown, "password"), "pw");
+        Click(shown, "uploadButton");
+    });
+    EXPECT_EQ(dialog->DoModal(), 1);
+    EXPECT_EQ(opened, QStringList{"https://signup.skyvane.example/signup.cgi?name=shop2"});
+    EXPECT_EQ(dialog->TakePassword(), "pw");
+}
+
+TEST_F(UploadDialogs, PreviewOpensPublishedAddressAndCloses) {
+    const QString address = platform::GetPublishedAddress("shop1");
+    EXPECT_EQ(address, "http://www.shop1.skyvane.example/");
+    Store("Domain", "host.example");
+    EXPECT_EQ(platform::GetPublishedAddress("shop1"), "http://www.shop1.host.example/");
+
+    CWebPreviewDialog preview(address);
+    modal.QueueDialog([&](QDialog& shown) {
+        QLineEdit* line = Box(shown, "address");
+        EXPECT_EQ(line->text(), address);
+        EXPECT_TRUE(line->isReadOnly());
+        Click(shown, "previewButton"); // the driver notes a dialog left open
+    });
+    EXPECT_EQ(preview.DoModal(), 1);
+    EXPECT_EQ(opened, QStringList{address});
+
+    opened.clear();
+    modal.QueueDialog([](QDialog& shown) { Click(shown, "cancelButton"); });
+    EXPECT_EQ(preview.DoModal(), 0);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
+    CHostingSettingsDialog settings;
+    modal.QueueDialog([](QDialog& shown) {
+        EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.skyvane.example");
+        EXPECT_EQ(Box(shown, "ftpPort")->text(), "21");
+        EXPECT_EQ(Box(shown, "ftpUser")->text(), "");
+        EXPECT_EQ(Box(shown, "ftpFolder")->text(), "");
+        EXPECT_EQ(Box(shown, "ftpTimeout")->text(), "30");
+        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 0);
+        EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+
+        Retype(shown, "ftpHost", " ftp.other.example ");
+        Retype(shown, "ftpPort", "2121");
+        Retype(shown, "ftpUser", "bob");
+        Retype(shown, "ftpFolder", "www/shop");
+        Retype(shown, "ftpTimeout", "5");
+        shown.findChild<QComboBox*>("tls")->setCurrentIndex(1);
+        Tick(shown, "ftpPassive");
+        Click(shown, "okButton");
+    });
+    EXPECT_EQ(settings.DoModal(), 1);
+    EXPECT_EQ(platform::GetFtpHost(), "ftp.other.example");
+    EXPECT_EQ(platform::GetFtpPort(), 2121);
+    EXPECT_EQ(platform::GetFtpUser(), "bob");
+    EXPECT_EQ(platform::GetFtpFolder(), "www/shop");
+    EXPECT_EQ(platform::GetTlsMode(), platform::TlsMode::Try);
+    EXPECT_TRUE(platform::GetFtpPassive());
+    EXPECT_EQ(platform::GetFtpTimeout(), 5);
+    EXPECT_EQ(Stored("Tls"), "try");
+
+    // Shown again as stored; emptied names go back to their meaning.
+    Store("Tls", "off");
+    modal.QueueDialog([](QDialog& shown) {
+        EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.other.example");
+        EXPECT_EQ(Box(shown, "ftpFolder")->text(), "www/shop");
+        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 2);
+        EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        Retype(shown, "ftpUser", "");
+        Retype(shown, "ftpFolder", "");
+        shown.findChild<QComboBox*>("tls")->setCurrentIndex(0);
+        Click(shown, "okButton");
+    });
+    EXPECT_EQ(settings.DoModal(), 1);
+    EXPECT_EQ(platform::GetFtpUser(), "");
+    EXPECT_EQ(platform::GetFtpFolder(), "");
+    EXPECT_EQ(Stored("Tls"), "required");
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+TEST_F(UploadDialogs, HostingSettingsCancelWritesNothing) {
+    CHostingSettingsDialog settings;
+    modal.QueueDialog([](QDialog& shown) {
+        Retype(shown, "ftpHost", "ftp.other.example");
+        Retype(shown, "ftpPort", "2121");
+        Tick(shown, "ftpPassive");
+        Click(shown, "cancelButton");
+    });
+    EXPECT_EQ(settings.DoModal(), 0);
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
+    const char kPort[] = "The port must be a whole number from 1 to 65535.";
+    const char kTimeout[] = "The time-out must be a whole number of seconds from 1 to 86400.";
+    const char kHost[] = "Please enter the name of the FTP server.";
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"ftpPort", "0", kPort},
+        {"ftpPort", "65536", kPort},
+        {"ftpPort", "", kPort},
+        {"ftpPort", "21a", kPort},
+        {"ftpPort", "-21", kPort},
+        {"ftpTimeout", "0", kTimeout},
+        {"ftpTimeout", "86401", kTimeout},
+        {"ftpTimeout", "1.5", kTimeout},
+        {"ftpHost", "  ", kHost},
+    };
+    for (const auto& c : cases) {
+        modal.ClearMessages();
+        CHostingSettingsDialog settings;
+        modal.QueueDialog([&](QDialog& shown) {
+            Retype(shown, "ftpUser", "bob");
+            Retype(shown, c.box, c.typed);
+            Click(shown, "okButton");
+            EXPECT_TRUE(shown.isVisible()) << c.box << " " << c.typed;
+            EXPECT_EQ(shown.focusWidget(), Box(shown, c.box));
+            EXPECT_FALSE(QFile::exists(SettingsPath())) << c.box << " " << c.typed;
+            Click(shown, "cancelButton");
+        });
+        EXPECT_EQ(settings.DoModal(), 0);
+        EXPECT_EQ(modal.MessageTexts(), QStringList{c.message}) << c.box << " " << c.typed;
+    }
+    // The edges of the ranges are taken.
+    CHostingSettingsDialog settings;
+    modal.QueueDialog([](QDialog& shown) {
+        Retype(shown, "ftpPort", "65535");
+        Retype(shown, "ftpTimeout", "86400");
+        Click(shown, "okButton");
+    });
+    EXPECT_EQ(settings.DoModal(), 1);
+    EXPECT_EQ(Stored("FtpPort"), 65535);
+    EXPECT_EQ(Stored("FtpTimeout"), 86400);
+}
+
+} // namespace
