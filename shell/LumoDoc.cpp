@@ -62,9 +62,12 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
 }
 
 CLumoDoc::~CLumoDoc() {
-    // The shared bar outlives this page: it must not keep pointing at it.
+    // The shared bar and the main window's list outlive this page: neither
+    // may keep pointing at it (the program's end closes pages unasked).
     if (CNavBarScreen* bar = FindNavBar())
         bar->RemoveEntries(this);
+    if (IsListed())
+        MainFrame().RemoveDoc(this);
 }
 
 void CLumoDoc::SetTitle(const std::string& text) {

@@ -13,12 +13,12 @@
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
+#include "shell/HostingSettingsDialog.h"
 #include "shell/LumoApp.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
-#include "shell/HostingSettingsDialog.h"
 #include "shell/SiteUpload.h"
 #include "shop/CatalogueScreen.h"
 

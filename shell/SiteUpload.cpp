@@ -182,8 +182,8 @@ void CSiteUpload::Run() {
     }
 }
 
-bool CSiteUpload::ReportEnd(const std::vector<std::string>& notSent, bool cancelled,
-                            bool listedAll, int sent, int total) {
+bool CSiteUpload::ReportEnd(const std::vector<std::string>& notSent, bool cancelled, bool listedAll,
+                            int sent, int total) {
     if (cancelled) {
         const QString text =
             QString("Upload cancelled: %1 of %2 files were sent.").arg(sent).arg(total);
@@ -203,8 +203,8 @@ bool CSiteUpload::ReportEnd(const std::vector<std::string>& notSent, bool cancel
                            .arg(total);
         for (const std::string& name : notSent)
             text += "\n" + QString::fromStdString(name);
-        platform::SetStatusText(QString("Site not fully uploaded: %1 files were not sent.")
-                                    .arg(notSent.size()));
+        platform::SetStatusText(
+            QString("Site not fully uploaded: %1 files were not sent.").arg(notSent.size()));
         platform::MessageBox(text);
         return false;
     }

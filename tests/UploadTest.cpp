@@ -71,15 +71,15 @@ TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
     StartNewSite("shop1");
     QueueStyle(1, "about us");
     Run(ID_FILE_NEW);
-    ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + "/images/tea pot #1.gif", QSize(8, 8)));
+    ASSERT_TRUE(
+        testpictures::WriteGif(SiteFolder("shop1") + "/images/tea pot #1.gif", QSize(8, 8)));
     StartServer("shop1");
     QueuePassword(kPassword);
     QueuePreview("&Preview");
     Run(ID_UPLOAD_SITE);
     EXPECT_EQ(Messages(), QStringList());
-    for (const QString& name :
-         {QString("home.xml"), QString("about_us.xml"), QString("stdmain1_nav.xml"),
-          QString("images/tea pot #1.gif")})
+    for (const QString& name : {QString("home.xml"), QString("about_us.xml"),
+                                QString("stdmain1_nav.xml"), QString("images/tea pot #1.gif")})
         EXPECT_EQ(ReadFile(ServerHome() + "/" + name), ReadFile(SiteFolder("shop1") + "/" + name))
             << name.toStdString();
     EXPECT_FALSE(QFile::exists(ServerHome() + "/shop1.qor"));
