@@ -333,7 +333,7 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     Run(ID_EDIT_PASTE);
     EXPECT_EQ(editor->toPlainText(), "Fresh bread");
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO)); // nothing handles it
-    EXPECT_FALSE(Enabled(ID_UPLOAD_SITE));
+    EXPECT_TRUE(Enabled(ID_UPLOAD_SITE)); // a site is open
 }
 
 TEST_F(Shell, OpeningAPageWindowEmptiesTheClipboard) {
