@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -85,7 +87,7 @@ TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
     EXPECT_FALSE(QFile::exists(ServerHome() + "/shop1.qor"));
     EXPECT_EQ(Status(), "Site Uploaded");
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].toString().contains("shop1")) << opened[0].toString().toStdString();
+    EXPECT_EQ(opened[0], QUrl("http://www.shop1.skyvane.example/"));
     EXPECT_TRUE(Enabled(ID_FILE_SAVE)); // the other commands are back
 }
 
@@ -96,6 +98,54 @@ TEST_F(Upload, WrongPasswordGivesOneMessageAndNoPreview) {
     Run(ID_UPLOAD_SITE);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("Login has failed.")) << Messages()[0].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Upload, RenamedSiteLogsInUnderItsNewName) {
+    StartNewSite("shop1");
+    StartServer("shop2");
+    const QString renamed = home.filePath("Documents/QORWebloom/shop2");
+    modal.QueueFile(renamed); // the Save As of Rename Site
+    modal.QueueDialog([](QDialog& dialog) {
+        Press(dialog, "&Rename Site");
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->echoMode() == QLineEdit::Password)
+                box->setText(kPassword);
+        }
+        Press(dialog, "&Upload");
+    });
+    QueuePreview("&Cancel");
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Status(), "Site Uploaded");
+    EXPECT_EQ(server->Count("LOGIN shop2"), 1);
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/home.xml"));
+}
+
+TEST_F(Upload, CancelStopsBeforeEveryFileIsSent) {
+    StartNewSite("shop1");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
+                                           QSize(8, 8)));
+    StartServer("shop1");
+    modal.QueueDialog([this](QDialog& dialog) {
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->echoMode() == QLineEdit::Password)
+                box->setText(kPassword);
+        }
+        Press(dialog, "&Upload");
+        // The Cancel button of the status bar, pressed as soon as the
+        // upload lets the window handle events.
+        QTimer::singleShot(0, &Frame(), [this] {
+            auto* cancel = Frame().findChild<QPushButton*>("cancelUpload");
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+    });
+    Run(ID_UPLOAD_SITE);
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().last().startsWith("Upload cancelled:"))
+        << Messages().last().toStdString();
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/images/p2.gif"));
     EXPECT_TRUE(opened.isEmpty());
 }
 
