@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -118,12 +119,15 @@ void CSiteUpload::Run() {
     CUploader uploader(ReadUploadSettings(siteName));
     const UploadList list = ListUploadFiles(App().GetSiteFilesFolder());
     platform::WaitCursor busy;
-    UploadingState state(frame_, uploader, static_cast<int>(list.items.size()));
+    // The progress goes as soon as the transfers end, before any message.
+    std::optional<UploadingState> state;
+    state.emplace(frame_, uploader, static_cast<int>(list.items.size()));
 
     const ConnectResult connected =
         OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(password); });
     WipeSecret(password);
     if (connected.status != ConnectResult::Status::Connected) {
+        state.reset();
         for (const std::string& message :
              ConnectFailureMessages(connected, platform::GetSupportAddress().toStdString()))
             platform::MessageBox(message);
@@ -162,7 +166,7 @@ void CSiteUpload::Run() {
             platform::WriteLog(message);
             notSent.push_back(item.remoteName);
         }
-        state.Progress().setValue(sent + static_cast<int>(notSent.size()));
+        state->Progress().setValue(sent + static_cast<int>(notSent.size()));
     }
     if (list.imagesBrokenOff)
         platform::MessageBox("File System Error\nSome Image files may be lost");
@@ -174,6 +178,7 @@ void CSiteUpload::Run() {
         uploader.Close();
         return true;
     });
+    state.reset();
     const bool listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff;
     if (ReportEnd(notSent, uploader.IsCancelled(), listedAll, sent,
                   static_cast<int>(list.items.size()))) {
