@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -50,11 +51,12 @@ bool IsPicture(const UploadItem& item) {
 // progress with a Cancel button.
 class UploadingState {
 public:
-    UploadingState(CMainFrame& frame, CUploader& uploader, int files) : frame_(frame) {
+    UploadingState(CMainFrame& frame, CUploader& uploader, int files, qint64 bytes)
+        : frame_(frame), files_(files), bytes_(bytes) {
         frame_.SetUploading(true);
         progress_ = new QProgressBar;
-        progress_->setRange(0, files);
-        progress_->setFormat(QStringLiteral("%v of %m files"));
+        progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
+        Show(0, 0);
         cancel_ = new QPushButton(QStringLiteral("Cancel"));
         cancel_->setObjectName(QStringLiteral("cancelUpload"));
         QObject::connect(cancel_, &QPushButton::clicked, [&uploader] { uploader.Cancel(); });
@@ -69,10 +71,25 @@ public:
     UploadingState(const UploadingState&) = delete;
     UploadingState& operator=(const UploadingState&) = delete;
 
-    QProgressBar& Progress() { return *progress_; }
+    void Show(int files, qint64 bytes) {
+        progress_->setValue(static_cast<int>(bytes / 1024));
+        progress_->setFormat(QString("%1 of %2 files, %3 of %4 KB")
+                                 .arg(files)
+                                 .arg(files_)
+                                 .arg(bytes / 1024)
+                                 .arg(bytes_ / 1024));
+    }
+    // From the uploading thread: shown once the GUI thread handles events;
+    // dropped when the upload has ended meanwhile.
+    void ShowLater(int files, qint64 bytes) {
+        QMetaObject::invokeMethod(
+            progress_, [this, files, bytes] { Show(files, bytes); }, Qt::QueuedConnection);
+    }
 
 private:
     CMainFrame& frame_;
+    const int files_;
+    const qint64 bytes_;
     QProgressBar* progress_; // owned: deleted with the state
     QPushButton* cancel_;    // owned: deleted with the state
 };
@@ -120,8 +137,11 @@ void CSiteUpload::Run() {
     const UploadList list = ListUploadFiles(App().GetSiteFilesFolder());
     platform::WaitCursor busy;
     // The progress goes as soon as the transfers end, before any message.
+    qint64 totalBytes = 0;
+    for (const UploadItem& item : list.items)
+        totalBytes += QFileInfo(QString::fromStdString(item.localPath)).size();
     std::optional<UploadingState> state;
-    state.emplace(frame_, uploader, static_cast<int>(list.items.size()));
+    state.emplace(frame_, uploader, static_cast<int>(list.items.size()), totalBytes);
 
     const ConnectResult connected =
         OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(password); });
@@ -138,6 +158,7 @@ void CSiteUpload::Run() {
     std::vector<std::string> notSent;
     bool imagesStarted = false;
     int sent = 0;
+    qint64 bytesDone = 0;
     platform::WriteLog("MainFrame - upload xml files");
     for (const UploadItem& item : list.items) {
         if (uploader.IsCancelled())
@@ -151,8 +172,16 @@ void CSiteUpload::Run() {
         const std::string name = FileName(item.localPath);
         platform::WriteLog("uploading: " + name);
         platform::SetStatusText(QString::fromStdString("uploading: " + name));
-        const PutResult result = OffTheGuiThread<PutResult>(
-            [&] { return uploader.PutFile(item.localPath, item.remoteName); });
+        UploadingState* shown = &*state;
+        const int filesDone = sent + static_cast<int>(notSent.size());
+        const qint64 before = bytesDone;
+        const PutResult result = OffTheGuiThread<PutResult>([&] {
+            return uploader.PutFile(item.localPath, item.remoteName,
+                                    [shown, filesDone, before](std::int64_t bytesSent) {
+                                        shown->ShowLater(filesDone, before + bytesSent);
+                                    });
+        });
+        bytesDone += QFileInfo(QString::fromStdString(item.localPath)).size();
         if (result.status == PutResult::Status::Cancelled)
             break;
         const std::string line = TransferLine(name, item.remoteName);
@@ -166,7 +195,7 @@ void CSiteUpload::Run() {
             platform::WriteLog(message);
             notSent.push_back(item.remoteName);
         }
-        state->Progress().setValue(sent + static_cast<int>(notSent.size()));
+        state->Show(sent + static_cast<int>(notSent.size()), bytesDone);
     }
     if (list.imagesBrokenOff)
         platform::MessageBox("File System Error\nSome Image files may be lost");

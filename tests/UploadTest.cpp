@@ -1,7 +1,11 @@
 // Upload Site as a shop owner uses it: the site's files sent to a real FTP
 // server on this machine, the page checks, the password dialog, the messages
 // of a failed upload and the preview of the published site.
+#include "model/PageScreen.h"
+#include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DocManager.h"
+#include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ShellFixture.h"
@@ -89,6 +93,7 @@ TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("http://www.shop1.skyvane.example/"));
     EXPECT_TRUE(Enabled(ID_FILE_SAVE)); // the other commands are back
+    EXPECT_FALSE(ReadFile(home.filePath("pxlog.txt")).contains(kPassword));
 }
 
 TEST_F(Upload, WrongPasswordGivesOneMessageAndNoPreview) {
@@ -157,6 +162,33 @@ TEST_F(Upload, PageChecksComeInTheirOrderAfterSaving) {
     EXPECT_EQ(Messages(), QStringList{"You need to create a shopping basket page.\nClick "
                                       "File->New Page and select shopping basket."});
     EXPECT_TRUE(QFile::exists(SiteFolder("shop1") + "/CatalogueData.xml")); // saved first
+}
+
+TEST_F(Upload, BasketWithoutCatalogueAndSiteWithoutHomeAreRefused) {
+    StartNewSite("shop1");
+    QueueStyle(5);
+    modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Cancel"); }); // e-commerce details
+    Run(ID_FILE_NEW);
+    modal.ClearMessages();
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Messages(), QStringList{"You need to create a catalogue page.\nClick File->New "
+                                      "Page and select catalogue."});
+
+    // Without the shop pages and without "home".
+    CloseSite();
+    Restart();
+    StartNewSite("shop2");
+    QueueStyle(0, "about");
+    Run(ID_FILE_NEW);
+    modal.QueueAnswer(platform::Answer::Yes);
+    app->GetDocManager().GetFrame(DocNamed("home"))->close();
+    Settle();
+    ASSERT_EQ(DocNamed("home"), nullptr);
+    modal.ClearMessages();
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Your site doesn't have a home page."))
+        << Messages()[0].toStdString();
 }
 
 TEST_F(Upload, FileThatCannotBeSentIsReportedAndTheRestArrives) {
