@@ -332,7 +332,7 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     editor->selectAll();
     Run(ID_EDIT_PASTE);
     EXPECT_EQ(editor->toPlainText(), "Fresh bread");
-    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)); // nothing handles it
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));  // nothing handles it
     EXPECT_TRUE(Enabled(ID_UPLOAD_SITE)); // a site is open
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Hosting.h"
 #include "shop/ECommerceDialog.h"
 #include "shop/ProductDialog.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ModelFixture.h"
 
 #include <QAbstractButton>
@@ -27,18 +28,6 @@ const char kProductRefusal[] =
     "Product names and codes cannot contain double quotes or line breaks.";
 const char kDetailsRefusal[] =
     "The company name and email address cannot contain double quotes or line breaks.";
-
-void Click(QDialog& dialog, const char* button) {
-    auto* widget = dialog.findChild<QAbstractButton*>(button);
-    ASSERT_NE(widget, nullptr) << button;
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-QLineEdit* Box(QDialog& dialog, const char* name) {
-    auto* box = dialog.findChild<QLineEdit*>(name);
-    EXPECT_NE(box, nullptr) << name;
-    return box;
-}
 
 // QTest::keyClicks knows only ASCII keys; other letters go as key events
 // carrying their text, as an input method would send them.
@@ -121,7 +110,7 @@ TEST_P(ShopDialogPrices, OkReadsPriceExactly) {
     product.SetPrice(50000);
     modal.QueueDialog([&](QDialog& dialog) {
         Retype(dialog, "price", c.typed);
-        Click(dialog, "okButton");
+        ClickNamed(dialog, "okButton");
         CancelIfOpen(dialog);
     });
     EXPECT_EQ(product.DoModal(), *c.message ? 0 : 1);
@@ -155,7 +144,7 @@ TEST_F(ShopDialogs, PriceShownInUserLocale) {
         product.SetPrice(c.price);
         modal.QueueDialog([&](QDialog& dialog) {
             EXPECT_EQ(Box(dialog, "price")->text(), c.shown) << c.price;
-            Click(dialog, "cancelButton");
+            ClickNamed(dialog, "cancelButton");
         });
         EXPECT_EQ(product.DoModal(), 0);
     }
@@ -184,13 +173,13 @@ TEST_F(ShopDialogs, ProductOpensWithItsValuesAndOkTakesTheTyped) {
 
 TEST_F(ShopDialogs, ProductCancelKeepsTheValuesItOpenedWith) {
     const std::function<void(QDialog&)> closings[] = {
-        [](QDialog& dialog) { Click(dialog, "cancelButton"); },
+        [](QDialog& dialog) { ClickNamed(dialog, "cancelButton"); },
         [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
         // A refused OK must not have taken the name and code already.
         [](QDialog& dialog) {
             Retype(dialog, "price", "9.999");
-            Click(dialog, "okButton");
-            Click(dialog, "cancelButton");
+            ClickNamed(dialog, "okButton");
+            ClickNamed(dialog, "cancelButton");
         },
     };
     for (const auto& closing : closings) {
@@ -222,10 +211,10 @@ TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
     modal.QueueAnswer(Answer::Ok);
     modal.QueueDialog([](QDialog& dialog) {
         Retype(dialog, "productName", "Cup");
-        Click(dialog, "deleteProduct");
+        ClickNamed(dialog, "deleteProduct");
         EXPECT_TRUE(dialog.isVisible()); // the question was cancelled
         Retype(dialog, "price", "9.999");
-        Click(dialog, "deleteProduct");
+        ClickNamed(dialog, "deleteProduct");
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(Box(dialog, "productName")->text(), "");
         EXPECT_EQ(Box(dialog, "productCode")->text(), "");
@@ -249,13 +238,13 @@ TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
 TEST_F(ShopDialogs, TypingAfterAnEarlierDeleteTakesTheRequestBack) {
     CProductDialog product;
     modal.QueueAnswer(Answer::Ok);
-    modal.QueueDialog([](QDialog& dialog) { Click(dialog, "deleteProduct"); });
+    modal.QueueDialog([](QDialog& dialog) { ClickNamed(dialog, "deleteProduct"); });
     ASSERT_EQ(product.DoModal(), 1);
     ASSERT_TRUE(product.IsDeleteRequested());
     // The owner forgot to clear it; what is typed now is a new entry.
     modal.QueueDialog([](QDialog& dialog) {
         Type(Box(dialog, "productName"), "Cup");
-        Click(dialog, "okButton");
+        ClickNamed(dialog, "okButton");
     });
     EXPECT_EQ(product.DoModal(), 1);
     EXPECT_FALSE(product.IsDeleteRequested());
@@ -273,10 +262,10 @@ TEST_F(ShopDialogs, QuotesAndLineBreaksAreRefusedAndTheDialogStaysOpen) {
             modal.ClearMessages();
             const auto script = [&](QDialog& dialog) {
                 Box(dialog, field.box)->setText(refused); // as pasted
-                Click(dialog, "okButton");
+                ClickNamed(dialog, "okButton");
                 EXPECT_TRUE(dialog.isVisible());
                 Retype(dialog, field.box, "Teapot");
-                Click(dialog, "okButton");
+                ClickNamed(dialog, "okButton");
             };
             modal.QueueDialog(script);
             std::string kept;
@@ -312,7 +301,7 @@ TEST_F(ShopDialogs, DetailsOkTakesTheTyped) {
                                 [&](QLabel* label) { return label->text().endsWith(example); }));
         Type(Box(dialog, "companyName"), "Caf\u00e9 & Co");
         Retype(dialog, "address", "sales@example.org");
-        Click(dialog, "okButton");
+        ClickNamed(dialog, "okButton");
     });
     EXPECT_EQ(details.DoModal(), 1);
     EXPECT_EQ(details.GetCompanyName(), "Caf\u00e9 & Co");
@@ -322,7 +311,7 @@ TEST_F(ShopDialogs, DetailsOkTakesTheTyped) {
 
 TEST_F(ShopDialogs, DetailsCancelKeepsTheTypedForTheNextShowing) {
     const std::function<void(QDialog&)> closings[] = {
-        [](QDialog& dialog) { Click(dialog, "cancelButton"); },
+        [](QDialog& dialog) { ClickNamed(dialog, "cancelButton"); },
         [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
     };
     for (const auto& closing : closings) {
@@ -336,7 +325,7 @@ TEST_F(ShopDialogs, DetailsCancelKeepsTheTypedForTheNextShowing) {
         modal.QueueDialog([](QDialog& dialog) {
             EXPECT_EQ(Box(dialog, "companyName")->text(), "Pots Ltd");
             EXPECT_EQ(Box(dialog, "address")->text(), "sales@example.org");
-            Click(dialog, "cancelButton");
+            ClickNamed(dialog, "cancelButton");
         });
         EXPECT_EQ(details.DoModal(), 0);
         EXPECT_EQ(details.GetAddress(), "sales@example.org");

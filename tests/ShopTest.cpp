@@ -11,6 +11,7 @@
 #include "shop/BasketScreen.h"
 #include "shop/CatalogueScreen.h"
 #include "shop/ProductScreen.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestLeaf.h"
 
@@ -25,16 +26,6 @@ namespace {
 
 const char kDuplicateCode[] = "This code has already been assigned to another product in your "
                               "catalogue.\nPlease enter a replacement code.";
-
-void Press(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 void Fill(QDialog& dialog, const char* name, const QString& text) {
     auto* box = dialog.findChild<QLineEdit*>(name);

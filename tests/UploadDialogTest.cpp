@@ -6,6 +6,7 @@
 #include "shell/HostingSettingsDialog.h"
 #include "shell/PasswordDialog.h"
 #include "shell/WebPreviewDialog.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ModelFixture.h"
 
 #include <QCheckBox>
@@ -18,18 +19,6 @@
 #include <QTest>
 
 namespace {
-
-void Click(QDialog& dialog, const char* button) {
-    auto* widget = dialog.findChild<QPushButton*>(button);
-    ASSERT_NE(widget, nullptr) << button;
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-QLineEdit* Box(QDialog& dialog, const char* name) {
-    auto* box = dialog.findChild<QLineEdit*>(name);
-    EXPECT_NE(box, nullptr) << name;
-    return box;
-}
 
 // Near the left edge, where a check box's indicator is.
 void Tick(QDialog& dialog, const char* name) {
@@ -118,7 +107,7 @@ TEST_F(UploadDialogs, CancelGivesNoPassword) {
             if (std::string(how) == "escape")
                 QTest::keyClick(&shown, Qt::Key_Escape);
             else
-                Click(shown, how);
+                ClickNamed(shown, how);
         });
         EXPECT_EQ(dialog->DoModal(), 0) << how;
         EXPECT_EQ(dialog->TakePassword(), "") << how;
@@ -143,9 +132,9 @@ TEST_F(UploadDialogs, SignUpOpensPageForSiteAndStaysOpen) {
             Store("SignUpHost", c.host);
         const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
         modal.QueueDialog([](QDialog& shown) {
-            Click(shown, "signUpButton");
+            ClickNamed(shown, "signUpButton");
             EXPECT_TRUE(shown.isVisible());
-            Click(shown, "cancelButton");
+            ClickNamed(shown, "cancelButton");
         });
         EXPECT_EQ(dialog->DoModal(), 0);
         EXPECT_EQ(opened, QStringList{c.address});
@@ -160,12 +149,12 @@ TEST_F(UploadDialogs, RenameCallsOwnerStaysOpenAndSignUpUsesNewName) {
                                               siteName = "shop2";
                                           });
     modal.QueueDialog([&](QDialog& shown) {
-        Click(shown, "renameButton");
+        ClickNamed(shown, "renameButton");
         EXPECT_TRUE(shown.isVisible());
         EXPECT_EQ(renames, 1);
-        Click(shown, "signUpButton");
+        ClickNamed(shown, "signUpButton");
         QTest::keyClicks(Box(shown, "password"), "pw");
-        Click(shown, "uploadButton");
+        ClickNamed(shown, "uploadButton");
     });
     EXPECT_EQ(dialog->DoModal(), 1);
     EXPECT_EQ(opened, QStringList{"https://signup.skyvane.example/signup.cgi?name=shop2"});
@@ -183,13 +172,13 @@ TEST_F(UploadDialogs, PreviewOpensPublishedAddressAndCloses) {
         QLineEdit* line = Box(shown, "address");
         EXPECT_EQ(line->text(), address);
         EXPECT_TRUE(line->isReadOnly());
-        Click(shown, "previewButton"); // the driver notes a dialog left open
+        ClickNamed(shown, "previewButton"); // the driver notes a dialog left open
     });
     EXPECT_EQ(preview.DoModal(), 1);
     EXPECT_EQ(opened, QStringList{address});
 
     opened.clear();
-    modal.QueueDialog([](QDialog& shown) { Click(shown, "cancelButton"); });
+    modal.QueueDialog([](QDialog& shown) { ClickNamed(shown, "cancelButton"); });
     EXPECT_EQ(preview.DoModal(), 0);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -212,7 +201,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         Retype(shown, "ftpTimeout", "5");
         shown.findChild<QComboBox*>("tls")->setCurrentIndex(1);
         Tick(shown, "ftpPassive");
-        Click(shown, "okButton");
+        ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
     EXPECT_EQ(platform::GetFtpHost(), "ftp.other.example");
@@ -234,7 +223,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         Retype(shown, "ftpUser", "");
         Retype(shown, "ftpFolder", "");
         shown.findChild<QComboBox*>("tls")->setCurrentIndex(0);
-        Click(shown, "okButton");
+        ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
     EXPECT_EQ(platform::GetFtpUser(), "");
@@ -249,7 +238,7 @@ TEST_F(UploadDialogs, HostingSettingsCancelWritesNothing) {
         Retype(shown, "ftpHost", "ftp.other.example");
         Retype(shown, "ftpPort", "2121");
         Tick(shown, "ftpPassive");
-        Click(shown, "cancelButton");
+        ClickNamed(shown, "cancelButton");
     });
     EXPECT_EQ(settings.DoModal(), 0);
     EXPECT_FALSE(QFile::exists(SettingsPath()));
@@ -280,11 +269,11 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
         modal.QueueDialog([&](QDialog& shown) {
             Retype(shown, "ftpUser", "bob");
             Retype(shown, c.box, c.typed);
-            Click(shown, "okButton");
+            ClickNamed(shown, "okButton");
             EXPECT_TRUE(shown.isVisible()) << c.box << " " << c.typed;
             EXPECT_EQ(shown.focusWidget(), Box(shown, c.box));
             EXPECT_FALSE(QFile::exists(SettingsPath())) << c.box << " " << c.typed;
-            Click(shown, "cancelButton");
+            ClickNamed(shown, "cancelButton");
         });
         EXPECT_EQ(settings.DoModal(), 0);
         EXPECT_EQ(modal.MessageTexts(), QStringList{c.message}) << c.box << " " << c.typed;
@@ -294,7 +283,7 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
     modal.QueueDialog([](QDialog& shown) {
         Retype(shown, "ftpPort", "65535");
         Retype(shown, "ftpTimeout", "86400");
-        Click(shown, "okButton");
+        ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
     EXPECT_EQ(Stored("FtpPort"), 65535);

@@ -7,6 +7,7 @@
 #include "shell/DocManager.h"
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
@@ -25,17 +26,6 @@
 namespace {
 
 const char kPassword[] = "tea-and-scones";
-
-void Press(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString() << " in "
-                  << dialog.windowTitle().toStdString();
-}
 
 class Upload : public ShellFixture {
 protected:

@@ -1,5 +1,7 @@
 #include "tests/support/ShellFixture.h"
 
+#include "tests/support/DialogDriving.h"
+
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
@@ -18,25 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-namespace {
-
-QPushButton* Button(QDialog& dialog, const QString& text) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == text)
-            return button;
-    }
-    ADD_FAILURE() << "no button " << text.toStdString() << " in "
-                  << dialog.windowTitle().toStdString();
-    return nullptr;
-}
-
-void Click(QDialog& dialog, const QString& text) {
-    if (QPushButton* button = Button(dialog, text))
-        QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
 
 void ShellFixture::SetUp() {
     ASSERT_TRUE(home.isValid());
@@ -68,7 +51,7 @@ void ShellFixture::QueueStart(bool createSite) {
             if (radio->text() == (createSite ? "Create a new Website" : "Edit an existing Website"))
                 QTest::mouseClick(radio, Qt::LeftButton);
         }
-        Click(dialog, "OK");
+        Press(dialog, "OK");
     });
 }
 
@@ -77,7 +60,7 @@ void ShellFixture::QueueSiteName(const QString& name) {
         auto* box = dialog.findChild<QLineEdit*>();
         ASSERT_NE(box, nullptr);
         box->setText(name);
-        Click(dialog, "OK");
+        Press(dialog, "OK");
     });
 }
 
@@ -91,7 +74,7 @@ void ShellFixture::QueueStyle(int style, const QString& name) {
         auto* box = dialog.findChild<QLineEdit*>("pageName");
         if (!name.isEmpty() && !box->isReadOnly())
             box->setText(name);
-        Click(dialog, "OK");
+        Press(dialog, "OK");
     });
 }
 
@@ -100,7 +83,7 @@ void ShellFixture::QueueBanner(bool selectNow) {
         auto* choice = dialog.findChild<QRadioButton*>(selectNow ? "selectBanner" : "editPage");
         ASSERT_NE(choice, nullptr);
         QTest::mouseClick(choice, Qt::LeftButton);
-        Click(dialog, "OK");
+        Press(dialog, "OK");
     });
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Driving a real dialog in a test, as the user would: its buttons found by
+// the text they show or by their object name, its boxes by object name.
+
+inline void Press(QDialog& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString() << " in "
+                  << dialog.windowTitle().toStdString();
+}
+
+inline void ClickNamed(QDialog& dialog, const char* objectName) {
+    auto* widget = dialog.findChild<QAbstractButton*>(objectName);
+    ASSERT_NE(widget, nullptr) << objectName;
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+inline QLineEdit* Box(QDialog& dialog, const char* objectName) {
+    auto* box = dialog.findChild<QLineEdit*>(objectName);
+    EXPECT_NE(box, nullptr) << objectName;
+    return box;
+}
