@@ -14,6 +14,8 @@ FtpServer::FtpServer(const QString& user, const QString& password, const QString
     if (security == Security::Tls)
         arguments << "--tls-folder" << m_certificates.path();
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // Never the test's current folder, which an earlier test may have removed.
+    m_process.setWorkingDirectory(home);
     m_process.start(WEBLOOM_SYSTEM_PYTHON, arguments);
     if (!m_process.waitForStarted(kWaitMs)) {
         m_error = "cannot start " WEBLOOM_SYSTEM_PYTHON ": " + m_process.errorString();
