@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <cxxabi.h>
 #include <fstream>
 #include <typeinfo>
@@ -87,10 +88,17 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
 void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
-        AttributeMap attributes = tagAttributes;
-        for (auto& [key, value] : attributes)
-            value = FromSiteFileText(std::move(value));
-        CScreen* element = (*creator)(attributes);
+        // Nearly every tag is UTF-8 already: only the others are copied.
+        const bool windowsText =
+            std::any_of(tagAttributes.begin(), tagAttributes.end(),
+                        [](const auto& attribute) { return !IsUtf8Text(attribute.second); });
+        AttributeMap converted;
+        if (windowsText) {
+            converted = tagAttributes;
+            for (auto& [key, value] : converted)
+                value = FromSiteFileText(std::move(value));
+        }
+        CScreen* element = (*creator)(windowsText ? converted : tagAttributes);
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
             cell->SetColumn(column_);

@@ -31,10 +31,14 @@ bool IsValidUtf8(const std::string& bytes) {
 
 } // namespace
 
-std::string FromSiteFileText(std::string bytes) {
+bool IsUtf8Text(const std::string& bytes) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii || IsValidUtf8(bytes))
+    return ascii || IsValidUtf8(bytes);
+}
+
+std::string FromSiteFileText(std::string bytes) {
+    if (IsUtf8Text(bytes))
         return bytes;
     QString text;
     text.reserve(static_cast<int>(bytes.size()));

@@ -10,3 +10,5 @@ std::string WithCrLfLineEnds(const std::string& text);
 // Windows system hold Windows-1252 text ("\xA3" for the pound sign): a value
 // that is not valid UTF-8 is taken as that code page, never replaced.
 std::string FromSiteFileText(std::string bytes);
+// Whether the bytes are UTF-8 already (FromSiteFileText leaves them alone).
+bool IsUtf8Text(const std::string& bytes);

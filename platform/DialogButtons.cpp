@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 QHBoxLayout* MakeButtonRow(QDialog& dialog, const std::function<void()>& onOk, bool withCancel) {
@@ -19,4 +20,14 @@ QHBoxLayout* MakeButtonRow(QDialog& dialog, const std::function<void()>& onOk, b
         row->addWidget(cancel);
     }
     return row;
+}
+
+QLabel* MakeParagraph(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+bool CannotBeStoredInAttribute(const QString& text) {
+    return text.contains('"') || text.contains('\n') || text.contains('\r');
 }

@@ -254,7 +254,7 @@ void CMainFrame::RunCommand(int id) {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-    return !uploading_ && IsEnabledAlong(CommandChain(), id);
+    return IsEnabledAlong(CommandChain(), id);
 }
 
 void CMainFrame::SetUploading(bool uploading) {
@@ -262,7 +262,9 @@ void CMainFrame::SetUploading(bool uploading) {
     UpdateCommandStates();
 }
 
-bool CMainFrame::IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) {
+bool CMainFrame::IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) const {
+    if (uploading_)
+        return false; // every command waits for the upload
     for (CCommandTarget* target : chain) {
         if (const std::optional<bool> state = target->GetCommandState(id))
             return *state;
@@ -276,7 +278,7 @@ void CMainFrame::UpdateCommandStates() {
         return;
     const std::vector<CCommandTarget*> chain = CommandChain();
     for (const auto& [id, action] : actions_)
-        action->setEnabled(!uploading_ && IsEnabledAlong(chain, id));
+        action->setEnabled(IsEnabledAlong(chain, id));
     actions_.at(ID_VIEW_TOOLBAR)->setChecked(toolBar_ && toolBar_->isVisible());
     actions_.at(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
 }

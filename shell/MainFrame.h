@@ -79,7 +79,7 @@ private:
     std::vector<CCommandTarget*> CommandChain() const;
     // The first target that decides a command's state decides it; otherwise
     // it is enabled when some target handles it.
-    static bool IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id);
+    bool IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) const;
     void OnAppExit();
 
     QMdiArea* mdiArea_;

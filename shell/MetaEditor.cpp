@@ -10,16 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* Paragraph(const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 CMetaEditor::CMetaEditor(QWidget* parent) : QDialog(parent), keywordsBox_(new QLineEdit(this)) {
     setWindowTitle("Meta-Tag Entry");
 
@@ -38,21 +28,21 @@ CMetaEditor::CMetaEditor(QWidget* parent) : QDialog(parent), keywordsBox_(new QL
     QHBoxLayout* buttons = MakeButtonRow(
         *this, [this] { OnOK(); }, true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Paragraph("Meta tags make it easier for Internet search engines to "
-                                "categorise your Web pages, and thus make it easier for people "
-                                "to find your site through a search engine.",
-                                this));
-    layout->addWidget(Paragraph("Although not compulsory, this dialog allows you to enter a "
-                                "string of keywords, separated by commas, which will be added "
-                                "to the meta tags of your Web page.",
-                                this));
-    layout->addWidget(Paragraph("For example, a shop selling camels and everything a camel "
-                                "needs might use:",
-                                this));
+    layout->addWidget(MakeParagraph("Meta tags make it easier for Internet search engines to "
+                                    "categorise your Web pages, and thus make it easier for people "
+                                    "to find your site through a search engine.",
+                                    this));
+    layout->addWidget(MakeParagraph("Although not compulsory, this dialog allows you to enter a "
+                                    "string of keywords, separated by commas, which will be added "
+                                    "to the meta tags of your Web page.",
+                                    this));
+    layout->addWidget(MakeParagraph("For example, a shop selling camels and everything a camel "
+                                    "needs might use:",
+                                    this));
     layout->addWidget(example);
     layout->addWidget(separator);
     layout->addWidget(
-        Paragraph("Enter a set of keywords for your site in the text box below:-", this));
+        MakeParagraph("Enter a set of keywords for your site in the text box below:-", this));
     layout->addWidget(keywordsBox_);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -69,7 +59,7 @@ void CMetaEditor::OnOK() {
     const QString typed = keywordsBox_->text();
     // The keywords are kept in an attribute of the home page's file, where a
     // quote or a line break would end the attribute and lose the rest.
-    if (typed.contains('"') || typed.contains('\n') || typed.contains('\r')) {
+    if (CannotBeStoredInAttribute(typed)) {
         platform::MessageBox("Keywords cannot contain double quotes or line breaks.");
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/PasswordDialog.h"
 
+#include "platform/DialogButtons.h"
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int kMostPasswordCharacters = 32;
-
-QLabel* Paragraph(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -48,23 +43,25 @@ CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
     QPushButton* rename = Button("&Rename Site", "renameButton", this);
     connect(rename, &QPushButton::clicked, this, [this] { renameSite_(); });
     // Users whose browser does not start copy the address from here.
-    QLabel* direct = Paragraph("(If your browser does not respond to this button being pressed, "
-                               "you may access the Web page directly at " +
-                                   platform::GetSignUpPage() + ")",
-                               this);
+    QLabel* direct =
+        MakeParagraph("(If your browser does not respond to this button being pressed, "
+                      "you may access the Web page directly at " +
+                          platform::GetSignUpPage() + ")",
+                      this);
     direct->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* account = new QVBoxLayout;
-    account->addWidget(Paragraph(
+    account->addWidget(MakeParagraph(
         "If you have not signed up with Skyvane, you must do so before uploading, to obtain your "
         "password. Click the \"Sign Up\" button to access Skyvane's Web-based sign-up page. Be "
         "sure to enter your site name in the \"Account Name\" field.",
         this));
     account->addWidget(signUp, 0, Qt::AlignLeft);
     account->addWidget(direct);
-    account->addWidget(Paragraph("Should the sign-up indicate that a site with your chosen name "
-                                 "already exists, click this button to rename your site.",
-                                 this));
+    account->addWidget(
+        MakeParagraph("Should the sign-up indicate that a site with your chosen name "
+                      "already exists, click this button to rename your site.",
+                      this));
     account->addWidget(rename, 0, Qt::AlignLeft);
     auto* logo = new QLabel(this);
     logo->setObjectName("logo");
@@ -96,14 +93,14 @@ CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(
-        Paragraph("If you have signed up with Skyvane, you will have been given a password - "
-                  "enter this in the text box below, then click \"Upload\" to upload your site "
-                  "to the Internet.",
-                  this));
-    layout->addWidget(Paragraph("(Depending on the speed of your connection, and the size and "
-                                "number of the images on your site, this upload may take a few "
-                                "seconds to a few minutes.)",
-                                this));
+        MakeParagraph("If you have signed up with Skyvane, you will have been given a password - "
+                      "enter this in the text box below, then click \"Upload\" to upload your site "
+                      "to the Internet.",
+                      this));
+    layout->addWidget(MakeParagraph("(Depending on the speed of your connection, and the size and "
+                                    "number of the images on your site, this upload may take a few "
+                                    "seconds to a few minutes.)",
+                                    this));
     layout->addLayout(passwordRow);
     layout->addStretch();
     layout->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "shell/WebPreviewDialog.h"
 
+#include "platform/DialogButtons.h"
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
 
@@ -9,16 +10,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* Paragraph(const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
 
 CWebPreviewDialog::CWebPreviewDialog(const QString& address, QWidget* parent)
     : QDialog(parent), address_(address) {
@@ -42,16 +33,17 @@ CWebPreviewDialog::CWebPreviewDialog(const QString& address, QWidget* parent)
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Paragraph("Your Web site has been successfully uploaded to the Internet, "
-                                "and is ready to view - click \"Preview\" to visit your new "
-                                "site.",
-                                this));
-    layout->addWidget(Paragraph("The URL (or Web address) of your site is:", this));
+    layout->addWidget(MakeParagraph("Your Web site has been successfully uploaded to the Internet, "
+                                    "and is ready to view - click \"Preview\" to visit your new "
+                                    "site.",
+                                    this));
+    layout->addWidget(MakeParagraph("The URL (or Web address) of your site is:", this));
     layout->addWidget(addressLine);
-    layout->addWidget(Paragraph("(If our server is busy, there may be a brief set-up delay - if "
-                                "your page isn't available immediately, try reloading after a "
-                                "few seconds.)",
-                                this));
+    layout->addWidget(
+        MakeParagraph("(If our server is busy, there may be a brief set-up delay - if "
+                      "your page isn't available immediately, try reloading after a "
+                      "few seconds.)",
+                      this));
     layout->addStretch();
     layout->addLayout(buttons);
     resize(420, 220);

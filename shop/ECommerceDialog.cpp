@@ -1,7 +1,6 @@
 #include "shop/ECommerceDialog.h"
 
 #include "platform/DialogButtons.h"
-
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
 
@@ -10,22 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* Note(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-// Both go into attributes of the basket page's file, whose reader loses the
-// rest of the file at a quote or a line break in an attribute.
-bool CannotBeStored(const QString& text) {
-    return text.contains('"') || text.contains('\n') || text.contains('\r');
-}
-
-} // namespace
 
 CECommerceDialog::CECommerceDialog(QWidget* parent)
     : QDialog(parent), companyNameBox_(new QLineEdit(this)), addressBox_(new QLineEdit(this)) {
@@ -50,24 +33,26 @@ CECommerceDialog::CECommerceDialog(QWidget* parent)
         *this, [this] { OnOK(); }, true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Note("Please enter your company name - this will be used in the "
-                           "confirmation emails sent out when a customer places an order "
-                           "through your site's shopping basket. (If you have no company "
-                           "name, you may leave this blank.)",
-                           this));
+    layout->addWidget(MakeParagraph("Please enter your company name - this will be used in the "
+                                    "confirmation emails sent out when a customer places an order "
+                                    "through your site's shopping basket. (If you have no company "
+                                    "name, you may leave this blank.)",
+                                    this));
     layout->addLayout(companyRow);
     // Every site gets its own host under the hosting domain.
-    layout->addWidget(Note("Please enter an email address for customer orders to be sent to "
-                           "(eg. orders@yoursitename." +
-                               platform::GetHostingDomain() + ").",
-                           this));
+    layout->addWidget(
+        MakeParagraph("Please enter an email address for customer orders to be sent to "
+                      "(eg. orders@yoursitename." +
+                          platform::GetHostingDomain() + ").",
+                      this));
     layout->addLayout(addressRow);
     layout->addLayout(buttons);
     layout->addWidget(separator);
-    layout->addWidget(Note("(Note that you can change these details at any time by viewing "
-                           "the Shopping Basket page and clicking \"Edit E-Commerce Details\" "
-                           "on the edit menu.)",
-                           this));
+    layout->addWidget(
+        MakeParagraph("(Note that you can change these details at any time by viewing "
+                      "the Shopping Basket page and clicking \"Edit E-Commerce Details\" "
+                      "on the edit menu.)",
+                      this));
     resize(420, 300);
 }
 
@@ -84,7 +69,8 @@ void CECommerceDialog::reject() {
 }
 
 void CECommerceDialog::OnOK() {
-    if (CannotBeStored(companyNameBox_->text()) || CannotBeStored(addressBox_->text())) {
+    if (CannotBeStoredInAttribute(companyNameBox_->text()) ||
+        CannotBeStoredInAttribute(addressBox_->text())) {
         platform::MessageBox(
             "The company name and email address cannot contain double quotes or line breaks.");
         return;

@@ -111,18 +111,6 @@ PriceReading ReadAmount(const QString& typed, qint64& amount) {
     return PriceReading::Amount;
 }
 
-// The name and code are written into the catalogue data file, whose reader
-// loses the rest of the file at a quote or a line break in an attribute.
-bool CannotBeStored(const QString& text) {
-    return text.contains('"') || text.contains('\n') || text.contains('\r');
-}
-
-QLabel* Note(const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 CProductDialog::CProductDialog(QWidget* parent)
@@ -149,17 +137,18 @@ CProductDialog::CProductDialog(QWidget* parent)
     fields->addWidget(nameBox_, 0, 1, 1, 2);
     fields->addWidget(codeLabel, 1, 0);
     fields->addWidget(codeBox_, 1, 1, 1, 2);
-    fields->addWidget(Note("(A product order code will be generated automatically if this "
-                           "field is left blank.)",
-                           this),
+    fields->addWidget(MakeParagraph("(A product order code will be generated automatically if this "
+                                    "field is left blank.)",
+                                    this),
                       2, 1, 1, 2);
     fields->addWidget(priceLabel, 3, 0);
     fields->addWidget(new QLabel("\u00a3 ", this), 3, 1);
     fields->addWidget(priceBox_, 3, 2);
-    fields->addWidget(Note("(Enter the price in pounds-and-pence form - eg. 9.99, for nine "
-                           "pounds ninety-nine pence.)",
-                           this),
-                      4, 1, 1, 2);
+    fields->addWidget(
+        MakeParagraph("(Enter the price in pounds-and-pence form - eg. 9.99, for nine "
+                      "pounds ninety-nine pence.)",
+                      this),
+        4, 1, 1, 2);
     fields->setColumnStretch(2, 1);
 
     auto* deleteButton = new QPushButton("&Delete Product", this);
@@ -172,9 +161,9 @@ CProductDialog::CProductDialog(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(Note("This product's description can be edited from the main "
-                           "catalogue-page screen, by clicking on the relevant text box.",
-                           this));
+    layout->addWidget(MakeParagraph("This product's description can be edited from the main "
+                                    "catalogue-page screen, by clicking on the relevant text box.",
+                                    this));
     layout->addStretch();
     layout->addLayout(buttons);
     resize(420, 260);
@@ -191,7 +180,7 @@ int CProductDialog::DoModal() {
 void CProductDialog::OnOK() {
     const QString name = nameBox_->text();
     const QString code = codeBox_->text();
-    if (CannotBeStored(name) || CannotBeStored(code)) {
+    if (CannotBeStoredInAttribute(name) || CannotBeStoredInAttribute(code)) {
         platform::MessageBox(kCannotBeStored);
         return;
     }
