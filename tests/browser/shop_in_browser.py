@@ -105,7 +105,11 @@ class Preview:
             stdout=subprocess.PIPE,
             env=env,
         )
-        self.address = self._read_address()
+        try:
+            self.address = self._read_address()
+        except BaseException:
+            self.stop()
+            raise
 
     def _read_address(self):
         ready, _, _ = select.select([self.process.stdout], [], [], WAIT_SECONDS)
@@ -122,8 +126,8 @@ class Preview:
         return line
 
     def stop(self):
+        self.process.stdin.close()
         if self.process.poll() is None:
-            self.process.stdin.close()
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
@@ -213,6 +217,12 @@ class Shop:
         except TimeoutException:
             raise Failure("timed out waiting for " + what) from None
 
+    def wait_equal(self, read, want, what):
+        try:
+            WebDriverWait(self.driver, WAIT_SECONDS).until(lambda d: read() == want)
+        except TimeoutException:
+            raise Failure("%s: the page shows %r, expected %r" % (what, read(), want)) from None
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
@@ -296,10 +306,7 @@ class Shop:
             (c, PRODUCTS[c][0], fields.get(c, str(q)), pounds(PRODUCTS[c][1]), pounds(PRODUCTS[c][1] * q))
             for c, q in expected
         ]
-        try:
-            WebDriverWait(self.driver, WAIT_SECONDS).until(lambda d: self.lines() == want)
-        except TimeoutException:
-            raise Failure("%s: basket shows %r, expected %r" % (what, self.lines(), want)) from None
+        self.wait_equal(self.lines, want, what)
 
     def check_basket(self, expected, what):
         self.wait_for_lines(expected, what)
@@ -360,15 +367,19 @@ class Shop:
             "the line of %s to go" % code,
         )
 
-    def sideways_overflow(self):
-        """What sticks out to the right of the page, or None."""
+    def sideways_overflow(self, width):
+        """What sticks out to the right of a page meant to be width px wide, or None.
+        A phone lays out a page wider than itself when something does not fit
+        (or when the page has no viewport line), so that is checked as well."""
         return self.js(
-            "const d = document.documentElement;"
-            "if (d.scrollWidth <= d.clientWidth) return null;"
+            "const d = document.documentElement, width = arguments[0];"
+            "if (d.scrollWidth <= d.clientWidth && window.innerWidth === width) return null;"
             "const wide = [...document.querySelectorAll('body *')]"
-            "  .filter(e => e.getBoundingClientRect().right > d.clientWidth + 0.5)"
+            "  .filter(e => e.getBoundingClientRect().right > width + 0.5)"
             "  .map(e => e.tagName.toLowerCase() + (e.className ? '.' + e.className : ''));"
-            "return d.scrollWidth + ' > ' + d.clientWidth + ': ' + wide.slice(0, 5).join(', ')"
+            "return 'laid out ' + window.innerWidth + ' px wide, scrolls ' + d.scrollWidth + ' > ' + d.clientWidth"
+            " + '; sticking out: ' + (wide.slice(0, 5).join(', ') || 'nothing')",
+            width,
         )
 
 
@@ -483,8 +494,7 @@ def on_a_phone(shop):
     try:
         for page in PAGES:
             shop.open(page)
-            shop.wait(lambda: shop.js("return window.innerWidth") == PHONE_WIDTH, "the phone width")
-            overflow = shop.sideways_overflow()
+            overflow = shop.sideways_overflow(PHONE_WIDTH)
             check(overflow is None, "%s scrolls sideways at %d px: %s" % (page, PHONE_WIDTH, overflow))
             shop.screenshot(page[: -len(".html")] + "-phone")
         grid = shop.js("return getComputedStyle(document.querySelector('tr.basket-line')).display")
@@ -539,6 +549,28 @@ def empty_basket(shop, lines):
         shop.reload()
 
 
+def odd_basket(shop):
+    """The sample's hostile_basket.html: names that look like markup, codes that
+    look like object internals, malformed catalogue entries, and a recipient that
+    would smuggle a second address into the mail."""
+    shop.open("index.html")
+    shop.js("localStorage.setItem('webloom-basket:hostile', '{\"A100\":2,\"__proto__\":3,\"X1\":1}')")
+    shop.open("hostile_basket.html")
+    markup = "<img src=x onerror=window.pwned=1>"
+    want = [
+        ("A100", markup, "2", "£0.05", "£0.10"),
+        ("__proto__", "Proto", "3", "£1000.00", "£3000.00"),
+    ]
+    shop.wait_equal(shop.lines, want, "the odd basket's lines")
+    check(shop.js("return document.querySelectorAll('.basket-lines img').length") == 0, "a product name became markup")
+    check(shop.js("return window.pwned === undefined"), "a product name ran a script")
+    check(shop.text(".basket-total") == "Total: £3000.10", "odd basket total %r" % shop.text(".basket-total"))
+    order = 'Order for Tom & "Jerry" <b>\n\nA100, %s, 2 x £0.05 = £0.10\n__proto__, Proto, 3 x £1000.00 = £3000.00\n\nTotal: £3000.10' % markup
+    check(shop.text(".order-text") == order, "odd basket order text %r" % shop.text(".order-text"))
+    send = shop.driver.find_element(By.CSS_SELECTOR, ".send-order")
+    check(send.get_attribute("href") is None and not shop.shown(".send-order"), "a recipient with '?' still gets a mail link")
+
+
 def script_errors(driver):
     entries = driver.get_log("browser")
     return [e["message"] for e in entries if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
@@ -559,6 +591,8 @@ def run(args, scratch):
         lines = another_tab(shop, lines)
         stored_values(shop)
         empty_basket(shop, lines)
+        if args.serve_folder and (args.serve_folder / "hostile_basket.html").exists():
+            odd_basket(shop)
         errors = script_errors(driver)
         check(not errors, "the browser reported errors:\n" + "\n".join(errors))
     finally:
