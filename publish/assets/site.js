@@ -1,0 +1,1 @@
+// Placeholder: the basket script of every published site.
