@@ -61,9 +61,15 @@ std::string TextOf(const CScreen& element) {
 
 } // namespace
 
+CPageMerge::Merged CPageMerge::Current(CScreen& element) {
+    const auto resolved = resolved_.find(&element);
+    if (resolved != resolved_.end())
+        return resolved->second;
+    return Merged{element.GetAttributes(), TextOf(element), false};
+}
+
 std::string CPageMerge::NameOf(CScreen& element) {
-    const auto given = names_.find(&element);
-    return given != names_.end() ? given->second : element.GetAttribute("NAME");
+    return Current(element).attributes["NAME"];
 }
 
 CScreen* CPageMerge::Find(CScreen& element, const std::string& name) {
@@ -103,32 +109,30 @@ CScreen* CPageMerge::Find(CScreen& element, const std::string& name) {
 }
 
 CPageMerge::Merged CPageMerge::Resolve(CScreen& element) {
-    Merged merged{element.GetAttributes(), TextOf(element), false};
-    const std::string source = element.GetAttribute("DATASOURCE");
+    Merged merged = Current(element);
+    const std::string source = merged.attributes["DATASOURCE"];
     if (source.empty())
         return merged;
-    merged.attributes["NAME"] = NameOf(element);
     CScreen* partner = Find(root_, source);
     if (partner && (IsAncestorOf(*partner, element) || !IsOfClassOf(element, *partner)))
         partner = nullptr;
     if (partner == &element)
         return merged;
     if (partner) {
-        for (const auto& [key, value] : partner->GetAttributes()) {
+        const Merged taken = Current(*partner);
+        for (const auto& [key, value] : taken.attributes) {
             std::string& own = merged.attributes[key];
             if (own.empty())
                 own = value;
         }
-        if (names_.count(partner))
-            merged.attributes["NAME"] = names_[partner];
-        merged.text += TextOf(*partner);
+        merged.text += taken.text;
         merged.fromData = true;
         consumed_.insert(partner);
     } else if (merged.attributes["NAME"] != source) {
         merged.attributes["NAME"] = source;
         if (IsA<CTextScreen>(element))
-            merged.text = element.GetAttribute("DEFAULTTEXT");
+            merged.text = merged.attributes["DEFAULTTEXT"];
     }
-    names_[&element] = merged.attributes["NAME"];
+    resolved_[&element] = merged;
     return merged;
 }

@@ -34,8 +34,10 @@ private:
     // children newest first, a table's cells column by column first.
     CScreen* Find(CScreen& element, const std::string& name);
     std::string NameOf(CScreen& element);
+    // The element's values as the merge left them so far.
+    Merged Current(CScreen& element);
 
     CScreen& root_;
     std::set<const CScreen*> consumed_;
-    std::map<const CScreen*, std::string> names_; // NAMEs the merge gave
+    std::map<const CScreen*, Merged> resolved_; // what the merge made of each element so far
 };

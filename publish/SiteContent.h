@@ -35,8 +35,9 @@ struct Page {
     std::string title;
     std::string navTitle;
     std::string keywords;
-    std::string colours[4]; // background, text, link, visited link: six hex digits
-    std::string banner;     // "" without one
+    std::string colours[4];  // background, text, link, visited link: six hex digits
+    std::string banner;      // "" without one
+    bool bannerSlot = false; // its layout sheet shows the site's banner
     std::vector<Block> blocks;
 };
 

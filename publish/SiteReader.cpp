@@ -91,12 +91,13 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-// Pictures without alt text yet take the first text of their cell, else the
-// page title.
-void GiveAltTexts(std::vector<Block>& blocks, const std::string& fallback) {
-    std::string caption = fallback;
+// Pictures take the first text of their cell as alt text, else the page
+// title; pictures outside a table have no caption beside them.
+void GiveAltTexts(std::vector<Block>& blocks, const std::string& title, bool inCell) {
+    std::string caption = title;
     for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Paragraph || block.kind == Block::Kind::Heading) {
+        if (inCell &&
+            (block.kind == Block::Kind::Paragraph || block.kind == Block::Kind::Heading)) {
             caption = OneLine(block.text);
             break;
         }
@@ -125,6 +126,15 @@ Site CSiteReader::Read() {
             throw CPublishError("page files " + fileNames[page.fileName] + " and " + fileName +
                                 " both hold the page " + page.name);
         site.pages.push_back(std::move(page));
+    }
+    // A page without a banner of its own shows the one an earlier page
+    // shares.
+    std::string sharedBanner;
+    for (Page& page : site.pages) {
+        if (page.banner.empty() && page.bannerSlot)
+            page.banner = sharedBanner;
+        if (sharedBanner.empty())
+            sharedBanner = page.banner;
     }
     ReadNavTitles(navFile, site.pages);
     const auto needsProducts = [](const Page& page) {
@@ -198,7 +208,7 @@ Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
 
     merge_ = std::make_unique<CPageMerge>(*pageRoot);
     ReadBlocks(*pageRoot, page, page.blocks);
-    GiveAltTexts(page.blocks, page.title);
+    GiveAltTexts(page.blocks, page.title, false);
     if (navFile.empty()) {
         if (auto* bar = dynamic_cast<CNavBarScreen*>(pageRoot->FindObject("stdmain1_nav")))
             navFile = bar->GetAttribute("VALUE");
@@ -227,6 +237,8 @@ void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& b
             blocks.push_back(basket);
         }
     } else if (As<CImageScreen>(element)) {
+        if (!unclaimed && attributes["NAME"] == kBannerName)
+            page.bannerSlot = true;
         if (unclaimed || attributes["SRC"].empty())
             return;
         const std::string source = CheckedPicture(attributes["SRC"], where);
@@ -270,7 +282,7 @@ void CSiteReader::ReadTable(CScreen& table, Page& page, std::vector<Block>& bloc
         columns.columns = std::max(columns.columns, cell->GetColumn() + 1);
         std::vector<Block> content;
         ReadBlocks(*cell, page, content);
-        GiveAltTexts(content, page.title);
+        GiveAltTexts(content, page.title, true);
         columns.cells.push_back(std::move(content));
     }
     if (!columns.cells.empty())

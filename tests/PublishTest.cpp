@@ -156,6 +156,36 @@ TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
     EXPECT_FALSE(QFile::exists(out.filePath("robots.txt")));
 }
 
+TEST_F(Publish, PlaceholdersTakeNewestDataElseTheirDefaultText) {
+    WriteAll(site.filePath("home.xml"),
+             "<PAGE NAME=\"home\" TITLE=\"home\" BGCOLOR=\"12345g\" TEXT=\"AbCdEf\">\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/simpletext.xml\">\r\n"
+             "<TEXT NAME=\"maintext\"><P>\r\nolder</P>\r\n</TEXT>\r\n"
+             "<TEXT NAME=\"maintext\"><P>\r\nnewer</P>\r\n</TEXT>\r\n"
+             "<IMAGE NAME=\"heading\" SRC=\"images/cups.jpg\"/>\r\n"
+             "</LAYOUT>\r\n</PAGE>\r\n");
+    QByteArray products = ReadAll(site.filePath("products.xml"));
+    products.replace(
+        "<IMAGE NAME=\"stdmain1_logo\" SRC=\"images/banner.jpg\" STATIC=\"TRUE\"/>\r\n", "");
+    WriteAll(site.filePath("products.xml"), products);
+    ASSERT_EQ(Render(out.path()).error, "");
+    const QString home = Page("index.html");
+    const int main = home.indexOf("<main>");
+    EXPECT_EQ(home.mid(main),
+              "<main>\n"
+              "<h1>Click here and type the heading of this page</h1>\n"
+              "<p>Click here and type a sentence or two that welcomes your visitors and says what "
+              "this page is about.</p>\n"
+              "<p>newer</p>\n</main>\n</body>\n</html>\n");
+    EXPECT_TRUE(home.contains(":root{--bg:#ffffff;--text:#abcdef;"));
+    // The first page has no banner of its own and none to share; a later one
+    // without its own shows the one an earlier page shares.
+    EXPECT_FALSE(home.contains("site-banner"));
+    EXPECT_FALSE(products.contains("banner.jpg"));
+    EXPECT_TRUE(Page("products.html")
+                    .contains("<header class=\"site-banner\"><img src=\"assets/img/banner.jpg\""));
+}
+
 TEST_F(Publish, NothingFromTheSiteBecomesMarkup) {
     WriteCatalogue(
         "<PRODUCT NAME=\"X'1\" PRICE=\"5\" CURRENCY=\"POUNDS\">\r\n"
