@@ -13,6 +13,7 @@
 #include "shop/ProductScreen.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
