@@ -19,13 +19,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-std::string Decoded(std::string text) {
+} // namespace
+
+std::string CTextScreen::Decoded(std::string text) {
     ReplaceAll(text, "&lt;", "<");
     ReplaceAll(text, "&gt;", ">");
     return text;
 }
-
-} // namespace
 
 CTextScreen::CTextScreen() {
     LogConstructed("Text", this);

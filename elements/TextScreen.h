@@ -32,6 +32,9 @@ public:
     const std::string& GetText() const { return text_; }
     // Decodes the buffer and puts it into the editor, replacing its content.
     void ReloadEditor();
+    // The page file's form of a text as the editor shows it: "&lt;" and
+    // "&gt;" decoded, nothing else.
+    static std::string Decoded(std::string text);
     // Takes effect on the editor that a later Initialise makes.
     void SetReadOnly() { readOnly_ = true; }
     bool IsReadOnly() const { return readOnly_; }

@@ -29,6 +29,10 @@ QString GetPublishedAddress(const QString& siteName) {
     return "http://www." + siteName + "." + GetHostingDomain() + "/";
 }
 
+QString GetSiteAddress() {
+    return ReadHosting("SiteAddress", QString()).toString().trimmed();
+}
+
 QString GetSignUpHost() {
     return ReadHosting("SignUpHost", "signup.skyvane.example").toString();
 }

@@ -10,6 +10,9 @@ namespace platform {
 QString GetHostingDomain();
 // The web address a site of that name is published at.
 QString GetPublishedAddress(const QString& siteName);
+// The address the user gave the published site ("Site address"), such as
+// "https://www.example.co.uk/"; empty when none was given.
+QString GetSiteAddress();
 
 QString GetSignUpHost();
 // The sign-up page without its query, for users whose browser cannot be

@@ -1,5 +1,6 @@
 #include "shell/LumoApp.h"
 #include "shell/SiteFileDump.h"
+#include "shell/SiteRender.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +15,14 @@ int main(int argc, char** argv) {
         }
         QCoreApplication app(argc, argv);
         return DumpSiteFile(argv[2], std::cout, std::cerr);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0) {
+        if (argc != 4) {
+            std::cerr << "usage: webloom --render SITE.qor OUTDIR" << std::endl;
+            return 64;
+        }
+        QCoreApplication app(argc, argv);
+        return RenderSiteFolder(argv[2], argv[3], std::cerr);
     }
     QApplication app(argc, argv);
     CLumoApp lumo;

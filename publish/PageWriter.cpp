@@ -1,0 +1,195 @@
+#include "publish/PageWriter.h"
+
+#include "publish/HtmlText.h"
+#include "publish/WebPictures.h"
+
+#include <algorithm>
+
+using publish::Block;
+using publish::HtmlAttribute;
+using publish::HtmlText;
+using publish::Page;
+using publish::Product;
+
+namespace {
+
+// The widths pictures are shown at: the page's content column, a column of
+// a grid and a product card.
+constexpr int kPageWidth = 960;
+constexpr int kColumnGap = 20;
+constexpr int kProductWidth = 300;
+
+// "£9.99" from 999.
+std::string Pounds(long long pence) {
+    const std::string cents = std::to_string(pence % 100);
+    return "\xC2\xA3" + std::to_string(pence / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+// Line breaks as <br>, everything else as text.
+std::string WithBreaks(const std::string& text) {
+    std::string html;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start))
+        html += HtmlText(text.substr(start, end - start)) + "<br>";
+    return html + HtmlText(text.substr(start));
+}
+
+// What the basket's script and the e-mail link accept as an address: no
+// spaces and nothing that would change the mailto: address into more.
+bool IsPlainMailAddress(const std::string& address) {
+    return std::count(address.begin(), address.end(), '@') == 1 && address.front() != '@' &&
+           address.back() != '@' && address.find_first_of(" \t\r\n?&#/:\"") == std::string::npos;
+}
+
+} // namespace
+
+std::string CPageWriter::Write(const Page& page) {
+    html_.clear();
+    WriteHead(page);
+    html_ += "<body data-site=\"" + HtmlAttribute(site_.name) + "\">\n";
+    if (!page.banner.empty())
+        WritePicture(page.banner, site_.name, kPageWidth, "site-banner");
+    WriteNavigation(page);
+    html_ += "<main>\n";
+    WriteBlocks(page.blocks, kPageWidth);
+    html_ += "</main>\n</body>\n</html>\n";
+    return html_;
+}
+
+void CPageWriter::WriteHead(const Page& page) {
+    html_ += "<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html_ += "<title>" + HtmlText(page.title.empty() ? page.name : page.title) + "</title>\n";
+    if (!page.keywords.empty())
+        html_ += "<meta name=\"keywords\" content=\"" + HtmlAttribute(page.keywords) + "\">\n";
+    // The colours were checked to be six hex digits.
+    html_ += "<style>:root{--bg:#" + page.colours[0] + ";--text:#" + page.colours[1] + ";--link:#" +
+             page.colours[2] + ";--vlink:#" + page.colours[3] + "}</style>\n";
+    html_ += "<link rel=\"stylesheet\" href=\"assets/site.css\">\n"
+             "<script src=\"assets/site.js\" defer></script>\n</head>\n";
+}
+
+void CPageWriter::WriteNavigation(const Page& current) {
+    html_ += "<nav class=\"site-nav\" aria-label=\"Pages\"><ul>\n";
+    for (const Page& page : site_.pages) {
+        const std::string title = page.navTitle.empty() ? page.name : page.navTitle;
+        html_ += "<li><a href=\"" + publish::UrlPathSegment(page.fileName) + "\"" +
+                 (&page == &current ? " aria-current=\"page\"" : "") + ">" + HtmlText(title) +
+                 "</a></li>\n";
+    }
+    html_ += "</ul></nav>\n";
+}
+
+void CPageWriter::WriteBlocks(const std::vector<Block>& blocks, int slotWidth) {
+    for (const Block& block : blocks) {
+        switch (block.kind) {
+        case Block::Kind::Heading:
+            html_ += "<h1>" + WithBreaks(block.text) + "</h1>\n";
+            break;
+        case Block::Kind::Paragraph:
+            html_ += "<p>" + WithBreaks(block.text) + "</p>\n";
+            break;
+        case Block::Kind::Picture:
+            WritePicture(block.source, block.text, slotWidth, "picture");
+            break;
+        case Block::Kind::Columns: {
+            const int columns = std::max(block.columns, 1);
+            const int cellWidth = (slotWidth - kColumnGap * (columns - 1)) / columns;
+            html_ += "<div class=\"columns\">\n";
+            for (const std::vector<Block>& cell : block.cells) {
+                html_ += "<div class=\"cell\">\n";
+                WriteBlocks(cell, cellWidth);
+                html_ += "</div>\n";
+            }
+            html_ += "</div>\n";
+            break;
+        }
+        case Block::Kind::Catalogue:
+            WriteCatalogue(block.withProducts);
+            break;
+        case Block::Kind::Basket:
+            WriteBasket(block);
+            break;
+        }
+    }
+}
+
+void CPageWriter::WritePicture(const std::string& source, const std::string& alt, int slotWidth,
+                               const std::string& className) {
+    const std::optional<CWebPictures::Shown> shown = pictures_.Place(source, slotWidth);
+    if (!shown)
+        return;
+    const std::string image = "<img src=\"" + shown->address + "\" width=\"" +
+                              std::to_string(shown->size.width()) + "\" height=\"" +
+                              std::to_string(shown->size.height()) + "\" alt=\"" +
+                              HtmlAttribute(alt) + "\">";
+    if (className == "site-banner")
+        html_ += "<header class=\"site-banner\">" + image + "</header>\n";
+    else
+        html_ += "<figure class=\"" + className + "\">" + image + "</figure>\n";
+}
+
+void CPageWriter::WriteCatalogue(bool withProducts) {
+    html_ += "<section class=\"catalogue\" aria-label=\"Products\">\n";
+    if (!withProducts || site_.products.empty())
+        html_ += "<p class=\"catalogue-empty\">No products yet.</p>\n";
+    else
+        for (const Product& product : site_.products)
+            WriteProduct(product);
+    html_ += "</section>\n";
+}
+
+void CPageWriter::WriteProduct(const Product& product) {
+    html_ += "<article class=\"product\" data-code=\"" + HtmlAttribute(product.code) +
+             "\" data-name=\"" + HtmlAttribute(product.name) + "\" data-price=\"" +
+             std::to_string(product.pence) + "\">\n";
+    if (!product.picture.empty()) {
+        if (const auto shown = pictures_.Place(product.picture, kProductWidth)) {
+            html_ += "<img class=\"product-picture\" src=\"" + shown->address + "\" width=\"" +
+                     std::to_string(shown->size.width()) + "\" height=\"" +
+                     std::to_string(shown->size.height()) + "\" alt=\"" +
+                     HtmlAttribute(product.name) + "\">\n";
+        }
+    }
+    html_ += "<h2 class=\"product-name\">" + HtmlText(product.name) + "</h2>\n";
+    html_ += "<p class=\"product-code\">Order code: " + HtmlText(product.code) + "</p>\n";
+    html_ += "<p class=\"product-price\">" + Pounds(product.pence) + "</p>\n";
+    html_ += "<div class=\"product-description\">";
+    if (!product.description.empty())
+        html_ += "<p>" + WithBreaks(product.description) + "</p>";
+    html_ += "</div>\n";
+    html_ += "<button type=\"button\" class=\"add-to-basket\">Add to basket</button>\n"
+             "<p class=\"added\" role=\"status\" aria-live=\"polite\"></p>\n</article>\n";
+}
+
+void CPageWriter::WriteBasket(const Block& basket) {
+    html_ += "<section class=\"basket\" data-company=\"" + HtmlAttribute(basket.company) +
+             "\" data-recipient=\"" + HtmlAttribute(basket.recipient) + "\">\n";
+    html_ += "<script type=\"application/json\" class=\"basket-products\">[";
+    for (std::size_t i = 0; i < site_.products.size(); ++i) {
+        const Product& product = site_.products[i];
+        html_ += std::string(i ? "," : "") + "{\"code\":" + publish::JsonString(product.code) +
+                 ",\"name\":" + publish::JsonString(product.name) +
+                 ",\"price\":" + std::to_string(product.pence) + "}";
+    }
+    html_ += "]</script>\n";
+    html_ += "<p class=\"basket-empty\">Your basket is empty.</p>\n"
+             "<table class=\"basket-lines\" hidden>\n"
+             "<thead><tr><th scope=\"col\">Code</th><th scope=\"col\">Product</th>"
+             "<th scope=\"col\">Quantity</th><th scope=\"col\">Price</th>"
+             "<th scope=\"col\">Total</th><th scope=\"col\"><span "
+             "class=\"visually-hidden\">Remove</span></th></tr></thead>\n"
+             "<tbody></tbody>\n</table>\n"
+             "<p class=\"basket-total\" hidden>Total: \xC2\xA3"
+             "0.00</p>\n"
+             "<div class=\"basket-actions\" hidden>\n<a class=\"send-order\"";
+    if (IsPlainMailAddress(basket.recipient))
+        html_ += " href=\"mailto:" + HtmlAttribute(basket.recipient) + "\"";
+    html_ += ">Send order by e-mail</a>\n"
+             "<button type=\"button\" class=\"copy-order\">Copy order</button>\n"
+             "<button type=\"button\" class=\"print-order\">Print order</button>\n</div>\n"
+             "<pre class=\"order-text\" hidden></pre>\n"
+             "<noscript><p>The basket needs JavaScript. Please turn it on in your browser to "
+             "see your basket and send your order.</p></noscript>\n</section>\n";
+}

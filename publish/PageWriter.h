@@ -1,0 +1,33 @@
+#pragma once
+
+#include "publish/SiteContent.h"
+
+#include <string>
+
+class CWebPictures;
+
+// One page of the published site as HTML: the fixed frame (head, banner,
+// navigation) and the page's blocks. Everything from the site is escaped for
+// where it goes.
+class CPageWriter {
+public:
+    CPageWriter(const publish::Site& site, CWebPictures& pictures)
+        : site_(site), pictures_(pictures) {}
+
+    std::string Write(const publish::Page& page);
+
+private:
+    void WriteHead(const publish::Page& page);
+    void WriteNavigation(const publish::Page& page);
+    // slotWidth: the width a picture of these blocks is shown at, at most.
+    void WriteBlocks(const std::vector<publish::Block>& blocks, int slotWidth);
+    void WritePicture(const std::string& source, const std::string& alt, int slotWidth,
+                      const std::string& className);
+    void WriteCatalogue(bool withProducts);
+    void WriteProduct(const publish::Product& product);
+    void WriteBasket(const publish::Block& basket);
+
+    const publish::Site& site_;
+    CWebPictures& pictures_;
+    std::string html_;
+};

@@ -1,0 +1,368 @@
+#include "publish/SiteReader.h"
+
+#include "elements/ImageScreen.h"
+#include "elements/NavBarElementScreen.h"
+#include "elements/NavBarScreen.h"
+#include "elements/TextScreen.h"
+#include "model/AppServices.h"
+#include "model/CellScreen.h"
+#include "model/DataLoader.h"
+#include "model/FileNames.h"
+#include "model/LoadError.h"
+#include "model/PageScreen.h"
+#include "model/TableScreen.h"
+#include "publish/PageMerge.h"
+#include "publish/PublishError.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueScreen.h"
+#include "shop/ProductScreen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+
+using publish::Block;
+using publish::Page;
+using publish::Product;
+using publish::Site;
+
+namespace {
+
+constexpr const char* kCatalogueFile = "CatalogueData.xml";
+constexpr const char* kBannerName = "stdmain1_logo";
+// An index file of a few pages; anything far larger is not one.
+constexpr qint64 kLargestIndexFile = 1 << 20;
+// Whole pence that a browser's integers hold exactly, with room for sums.
+constexpr std::size_t kMostPriceDigits = 9;
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Line ends as "\n" alone, whatever the file held.
+std::string WithLineFeeds(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A text's content as the editor shows it, without the spaces around it.
+std::string ShownText(const std::string& stored) {
+    return Trimmed(WithLineFeeds(CTextScreen::Decoded(stored)));
+}
+
+std::string SixHexDigits(const std::string& value, const char* fallback) {
+    const bool valid = value.size() == 6 && std::all_of(value.begin(), value.end(), [](char c) {
+                           return std::isxdigit(static_cast<unsigned char>(c));
+                       });
+    std::string colour = valid ? value : fallback;
+    std::transform(colour.begin(), colour.end(), colour.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    return colour;
+}
+
+Block NewBlock(Block::Kind kind, std::string text = {}, std::string source = {}) {
+    Block block;
+    block.kind = kind;
+    block.text = std::move(text);
+    block.source = std::move(source);
+    return block;
+}
+
+template <typename T> T* As(CScreen& element) {
+    return dynamic_cast<T*>(&element);
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
+
+// Pictures take the first text of their cell as alt text, else the page
+// title; pictures outside a table have no caption beside them.
+void GiveAltTexts(std::vector<Block>& blocks, const std::string& title, bool inCell) {
+    std::string caption = title;
+    for (const Block& block : blocks) {
+        if (inCell &&
+            (block.kind == Block::Kind::Paragraph || block.kind == Block::Kind::Heading)) {
+            caption = OneLine(block.text);
+            break;
+        }
+    }
+    for (Block& block : blocks) {
+        if (block.kind == Block::Kind::Picture && block.text.empty())
+            block.text = caption;
+    }
+}
+
+} // namespace
+
+CSiteReader::CSiteReader(const QString& indexFile)
+    : folder_(QFileInfo(indexFile).absoluteDir()), indexFile_(indexFile) {}
+
+CSiteReader::~CSiteReader() = default;
+
+Site CSiteReader::Read() {
+    Site site;
+    site.name = QFileInfo(indexFile_).completeBaseName().toStdString();
+    std::string navFile;
+    std::map<std::string, std::string> fileNames;
+    for (const std::string& fileName : ReadIndexFile()) {
+        Page page = ReadPage(fileName, navFile);
+        if (!fileNames.emplace(page.fileName, fileName).second)
+            throw CPublishError("page files " + fileNames[page.fileName] + " and " + fileName +
+                                " both hold the page " + page.name);
+        site.pages.push_back(std::move(page));
+    }
+    // A page without a banner of its own shows the one an earlier page
+    // shares.
+    std::string sharedBanner;
+    for (Page& page : site.pages) {
+        if (page.banner.empty() && page.bannerSlot)
+            page.banner = sharedBanner;
+        if (sharedBanner.empty())
+            sharedBanner = page.banner;
+    }
+    ReadNavTitles(navFile, site.pages);
+    const auto needsProducts = [](const Page& page) {
+        return std::any_of(page.blocks.begin(), page.blocks.end(), [](const Block& block) {
+            return block.kind == Block::Kind::Catalogue || block.kind == Block::Kind::Basket;
+        });
+    };
+    if (std::any_of(site.pages.begin(), site.pages.end(), needsProducts))
+        site.products = ReadProducts();
+    return site;
+}
+
+std::vector<std::string> CSiteReader::ReadIndexFile() {
+    QFile file(indexFile_);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CPublishError("cannot read the index file " + indexFile_.toStdString() + ": " +
+                            file.errorString().toStdString());
+    if (file.size() > kLargestIndexFile)
+        throw CPublishError(indexFile_.toStdString() + " is too large for an index file");
+    QList<QByteArray> lines = file.readAll().replace("\r\n", "\n").split('\n');
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast(); // what follows the last line end
+    if (lines.isEmpty() || lines.front() != "<FILELIST>")
+        throw CPublishError(indexFile_.toStdString() +
+                            " is not an index file: it does not start with <FILELIST>");
+    std::vector<std::string> pageFiles;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const std::string line = lines[i].toStdString();
+        if (line == "</FILELIST>")
+            return pageFiles;
+        if (!IsPlainFileName(line) || !QString::fromStdString(line).endsWith(".xml"))
+            throw CPublishError("the index file names \"" + line +
+                                "\", which is not a page file of the site folder");
+        pageFiles.push_back(line);
+    }
+    throw CPublishError("the index file " + indexFile_.toStdString() +
+                        " is damaged: it has no </FILELIST> line");
+}
+
+std::unique_ptr<CScreen> CSiteReader::LoadSiteFile(const std::string& fileName) {
+    const QString path = folder_.filePath(QString::fromStdString(fileName));
+    // The loader would look for a missing file in the layouts folder.
+    if (!QFileInfo(path).isFile())
+        throw CPublishError("the site file " + fileName + " is missing");
+    try {
+        CDataLoader loader;
+        return loader.Load(path.toStdString());
+    } catch (const CLoadError& error) {
+        throw CPublishError("the site file " + fileName + " is damaged: " + error.what());
+    }
+}
+
+Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
+    std::unique_ptr<CScreen> root = LoadSiteFile(fileName);
+    auto* pageRoot = root ? As<CPageScreen>(*root) : nullptr;
+    if (!pageRoot)
+        throw CPublishError("the page file " + fileName + " is damaged: it holds no page");
+    Page page;
+    page.name = pageRoot->GetAttribute("NAME");
+    if (!IsPlainFileName(page.name))
+        throw CPublishError("the page file " + fileName + " names its page \"" + page.name +
+                            "\", which cannot be a file name");
+    page.fileName = page.name == "home" ? "index.html" : page.name + ".html";
+    page.title = pageRoot->GetAttribute("TITLE");
+    page.navTitle = page.title;
+    page.keywords = pageRoot->GetAttribute("METAKEYS");
+    page.colours[0] = SixHexDigits(pageRoot->GetAttribute("BGCOLOR"), "ffffff");
+    page.colours[1] = SixHexDigits(pageRoot->GetAttribute("TEXT"), "000000");
+    page.colours[2] = SixHexDigits(pageRoot->GetAttribute("LINK"), "0000ff");
+    page.colours[3] = SixHexDigits(pageRoot->GetAttribute("VLINK"), "0000ff");
+
+    merge_ = std::make_unique<CPageMerge>(*pageRoot);
+    ReadBlocks(*pageRoot, page, page.blocks);
+    GiveAltTexts(page.blocks, page.title, false);
+    if (navFile.empty()) {
+        if (auto* bar = dynamic_cast<CNavBarScreen*>(pageRoot->FindObject("stdmain1_nav")))
+            navFile = bar->GetAttribute("VALUE");
+    }
+    merge_.reset();
+    return page;
+}
+
+void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& blocks) {
+    if (merge_->IsConsumed(element))
+        return;
+    CPageMerge::Merged merged = merge_->Resolve(element);
+    auto& attributes = merged.attributes;
+    // A data-sheet element that no placeholder claimed shows nothing.
+    const bool unclaimed = attributes["DATASOURCE"].empty() && !attributes["NAME"].empty();
+    const std::string where = "page " + page.name;
+
+    if (As<CNavBarScreen>(element) || As<CNavBarElementScreen>(element) ||
+        As<CProductScreen>(element)) {
+        return;
+    } else if (As<CBasketScreen>(element)) {
+        if (!unclaimed) {
+            Block basket = NewBlock(Block::Kind::Basket);
+            basket.company = attributes["COMPANYNAME"];
+            basket.recipient = attributes["RECIPIENT"];
+            blocks.push_back(basket);
+        }
+    } else if (As<CImageScreen>(element)) {
+        if (!unclaimed && attributes["NAME"] == kBannerName)
+            page.bannerSlot = true;
+        if (unclaimed || attributes["SRC"].empty())
+            return;
+        const std::string source = CheckedPicture(attributes["SRC"], where);
+        if (attributes["NAME"] == kBannerName)
+            page.banner = page.banner.empty() ? source : page.banner;
+        else if (!source.empty())
+            blocks.push_back(NewBlock(Block::Kind::Picture, "", source));
+    } else if (As<CTextScreen>(element)) {
+        const std::string text = ShownText(merged.text);
+        if (unclaimed || text.empty())
+            return;
+        blocks.push_back(NewBlock(
+            attributes["NAME"] == "heading" ? Block::Kind::Heading : Block::Kind::Paragraph, text));
+    } else if (As<CCatalogueScreen>(element)) {
+        // A catalogue placeholder without data is a new, empty catalogue.
+        if (!unclaimed) {
+            Block catalogue = NewBlock(Block::Kind::Catalogue);
+            catalogue.withProducts = merged.fromData;
+            blocks.push_back(catalogue);
+        }
+    } else if (As<CTableScreen>(element)) {
+        ReadTable(element, page, blocks);
+    } else if (auto* container = As<CContainerScreen>(element)) {
+        for (CScreen* child : container->GetChildren().DocumentOrder())
+            ReadBlocks(*child, page, blocks);
+    }
+}
+
+void CSiteReader::ReadTable(CScreen& table, Page& page, std::vector<Block>& blocks) {
+    std::vector<CCellScreen*> cells;
+    for (CScreen* child : As<CContainerScreen>(table)->GetChildren().DocumentOrder()) {
+        if (auto* cell = As<CCellScreen>(*child))
+            cells.push_back(cell);
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](CCellScreen* a, CCellScreen* b) {
+        return std::make_pair(a->GetRow(), a->GetColumn()) <
+               std::make_pair(b->GetRow(), b->GetColumn());
+    });
+    Block columns = NewBlock(Block::Kind::Columns);
+    for (CCellScreen* cell : cells) {
+        columns.columns = std::max(columns.columns, cell->GetColumn() + 1);
+        std::vector<Block> content;
+        ReadBlocks(*cell, page, content);
+        GiveAltTexts(content, page.title, true);
+        columns.cells.push_back(std::move(content));
+    }
+    if (!columns.cells.empty())
+        blocks.push_back(std::move(columns));
+}
+
+void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& pages) {
+    if (navFile.empty() || !IsPlainFileName(navFile) ||
+        !QFileInfo(folder_.filePath(QString::fromStdString(navFile))).isFile())
+        return; // every entry shows its page's TITLE
+    std::unique_ptr<CScreen> root = LoadSiteFile(navFile);
+    // The bar registers itself as the site's shared one: the static objects
+    // are destroyed with the others.
+    auto* bar = root ? As<CNavBarScreen>(*root) : nullptr;
+    if (bar) {
+        for (CScreen* child : bar->GetChildren().DocumentOrder()) {
+            if (!As<CNavBarElementScreen>(*child))
+                continue;
+            const std::string link = child->GetAttribute("LINK");
+            const std::string title = Trimmed(child->GetAttribute("NAME"));
+            for (Page& page : pages) {
+                if (link == page.name + ".xml" && !title.empty())
+                    page.navTitle = title;
+            }
+        }
+    }
+    DestroyUnlessStatic(root.release());
+}
+
+std::vector<Product> CSiteReader::ReadProducts() {
+    if (!QFileInfo(folder_.filePath(kCatalogueFile)).isFile())
+        return {};
+    std::unique_ptr<CScreen> root = LoadSiteFile(kCatalogueFile);
+    auto* catalogue = root ? As<CCatalogueScreen>(*root) : nullptr;
+    if (!catalogue)
+        throw CPublishError(std::string("the catalogue data file ") + kCatalogueFile +
+                            " is damaged: it holds no catalogue");
+    std::vector<Product> products;
+    for (CScreen* child : catalogue->GetChildren().DocumentOrder()) {
+        auto* item = As<CProductScreen>(*child);
+        if (!item)
+            continue;
+        Product product;
+        product.code = Trimmed(item->GetAttribute("NAME"));
+        const std::string price = item->GetAttribute("PRICE");
+        // A wrong price must never reach a customer: the site is not made.
+        if (price.empty() || price.size() > kMostPriceDigits ||
+            !std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            throw CPublishError("the product " + product.code + " in " + kCatalogueFile +
+                                " has the price \"" + price +
+                                "\", which is not a whole number of pence");
+        product.pence = std::stoll(price);
+        for (CScreen* part : item->GetChildren().DocumentOrder()) {
+            const std::string name = part->GetAttribute("NAME");
+            if (As<CTextScreen>(*part) && name == "shortname")
+                product.name = ShownText(part->GetTextContent().value_or(""));
+            else if (As<CTextScreen>(*part) && name == "description")
+                product.description = ShownText(part->GetTextContent().value_or(""));
+            else if (As<CImageScreen>(*part) && !part->GetAttribute("SRC").empty())
+                product.picture =
+                    CheckedPicture(part->GetAttribute("SRC"), "product " + product.code);
+        }
+        if (product.name.empty())
+            product.name = product.code;
+        products.push_back(std::move(product));
+    }
+    return products;
+}
+
+std::string CSiteReader::CheckedPicture(const std::string& source, const std::string& where) {
+    std::string path = source;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const QStringList parts = QString::fromStdString(path).split('/');
+    const bool inside = std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+        return IsPlainFileName(part.toStdString());
+    });
+    if (!inside) {
+        warnings_.push_back("the picture \"" + source + "\" of " + where +
+                            " is outside the site folder and is left out");
+        return "";
+    }
+    return path;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// Turns a saved site folder into a static web site: index.html for "home",
+// NAME.html for every other page of the index file, assets/site.css,
+// assets/site.js, web-sized pictures in assets/img/, and sitemap.xml and
+// robots.txt when the site's address is known. The same site gives the
+// same bytes.
+//
+// Reads the site with the program's loader and registers its shared
+// elements, so it runs in a process with no site open (the --render
+// command); it leaves no static objects behind.
+namespace publish {
+
+struct RenderOptions {
+    // The published site's address, such as "https://www.example.co.uk/";
+    // empty when not known. A missing final "/" is added.
+    QString siteAddress;
+};
+
+struct RenderResult {
+    // Empty on success, else why nothing complete was made, such as
+    // "cannot write /out/index.html" or "the site file about_us.xml is
+    // damaged: ...".
+    std::string error;
+    // Things left out of an otherwise complete site, such as a picture that
+    // cannot be read.
+    std::vector<std::string> warnings;
+};
+
+RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
+                        const RenderOptions& options);
+
+} // namespace publish

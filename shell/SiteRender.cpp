@@ -1,0 +1,41 @@
+#include "shell/SiteRender.h"
+
+#include "platform/Hosting.h"
+#include "platform/Modal.h"
+#include "publish/SiteRenderer.h"
+#include "shell/ConsoleModalDriver.h"
+#include "shell/IndexFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString SiteAddress(const QString& indexFile) {
+    const QString address = platform::GetSiteAddress();
+    if (!address.isEmpty() || platform::GetHostingDomain().trimmed().isEmpty())
+        return address;
+    return platform::GetPublishedAddress(QFileInfo(indexFile).completeBaseName());
+}
+
+} // namespace
+
+int RenderSiteFolder(const std::string& indexFile, const std::string& outputFolder,
+                     std::ostream& err) {
+    const QString index = QString::fromStdString(indexFile);
+    if (!CIndexFile::IsIndexFileName(index)) {
+        err << "error: " << indexFile << " is not a site's index file (SITE.qor)" << std::endl;
+        return 2;
+    }
+    CConsoleModalDriver messages(err);
+    platform::InstallModalDriver(&messages);
+    const publish::RenderResult result =
+        publish::RenderSite(index, QString::fromStdString(outputFolder), {SiteAddress(index)});
+    platform::InstallModalDriver(nullptr);
+    for (const std::string& warning : result.warnings)
+        err << "warning: " << warning << std::endl;
+    if (!result.error.empty()) {
+        err << "error: " << result.error << std::endl;
+        return 2;
+    }
+    return 0;
+}

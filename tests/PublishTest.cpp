@@ -1,0 +1,389 @@
+// The static web site made from a saved site: escaping, web-sized pictures,
+// the pages of a real site, and "webloom --render" as the real program.
+#include "publish/HtmlText.h"
+#include "publish/SiteRenderer.h"
+#include "publish/WebPictures.h"
+#include "tests/support/ModelFixture.h"
+#include "tests/support/TestPictures.h"
+
+#include "tests/support/QtPrinters.h"
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(testpictures::WriteBytes(path, bytes)) << path.toStdString();
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        WriteAll(to + "/" + QDir(from).relativeFilePath(file), ReadAll(file));
+    }
+}
+
+// Every file below folder by its relative path.
+std::map<QString, QByteArray> Contents(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        contents[QDir(folder).relativeFilePath(file)] = ReadAll(file);
+    }
+    return contents;
+}
+
+// The tea shop as the program saved it, in a folder of the test's own.
+class Publish : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
+    }
+
+    publish::RenderResult Render(const QString& into, const QString& address = QString()) {
+        return publish::RenderSite(site.filePath("teashop.qor"), into, {address});
+    }
+    QString Page(const QString& name) { return QString::fromUtf8(ReadAll(out.filePath(name))); }
+    void WriteCatalogue(const QByteArray& products) {
+        WriteAll(site.filePath("CatalogueData.xml"),
+                 "<CATALOGUE>\r\n" + products + "</CATALOGUE>\r\n");
+    }
+
+    QTemporaryDir site;
+    QTemporaryDir out;
+};
+
+TEST(HtmlText, EachPlaceHasItsEscaping) {
+    const struct {
+        std::string (*escape)(const std::string&);
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {publish::HtmlText, "<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+        {publish::HtmlText, "Tea & cake, \"fine\"", "Tea &amp; cake, \"fine\""},
+        {publish::HtmlText, "&amp;", "&amp;amp;"},
+        {publish::HtmlAttribute, "Rosie's \"best\" <b> & co",
+         "Rosie&#39;s &quot;best&quot; &lt;b&gt; &amp; co"},
+        {publish::UrlPathSegment, "my shop/../x?y#z.jpg", "my%20shop%2F..%2Fx%3Fy%23z.jpg"},
+        {publish::UrlPathSegment, "caf\xC3\xA9.html", "caf%C3%A9.html"},
+        {publish::JsonString, "</script><script>alert(1)</script>",
+         "\"\\u003c/script\\u003e\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\""},
+        {publish::JsonString, "a\"b\\c\nd\x01", "\"a\\\"b\\\\c\\nd\\u0001\""},
+        {publish::JsonString, "line\xE2\x80\xA8para\xE2\x80\xA9\xC2\xA3",
+         "\"line\\u2028para\\u2029\xC2\xA3\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.escape(c.in), c.out) << c.in;
+}
+
+TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
+    const publish::RenderResult result = Render(out.path());
+    ASSERT_EQ(result.error, "");
+    EXPECT_TRUE(result.warnings.empty());
+
+    const QStringList files = {"index.html", "about_us.html", "products.html", "basket.html"};
+    const QStringList headings = {"Rosie's Tea Rooms &amp; Shop", "About us", "Our products",
+                                  "Your basket"};
+    const QRegularExpression navItem(
+        "<li><a href=\"([^\"]+)\"( aria-current=\"page\")?>([^<]+)</a>");
+    for (int i = 0; i < files.size(); ++i) {
+        const QString html = Page(files[i]);
+        QStringList links, titles, current;
+        for (auto match = navItem.globalMatch(html); match.hasNext();) {
+            const auto item = match.next();
+            links << item.captured(1);
+            titles << item.captured(3);
+            if (!item.captured(2).isEmpty())
+                current << item.captured(1);
+        }
+        EXPECT_EQ(links, files);
+        EXPECT_EQ(titles, QStringList({"home", "about us", "products", "basket"}));
+        EXPECT_EQ(current, QStringList{files[i]});
+        EXPECT_TRUE(html.contains("<h1>" + headings[i] + "</h1>")) << files[i].toStdString();
+        EXPECT_TRUE(
+            html.contains("<header class=\"site-banner\"><img src=\"assets/img/banner.jpg\" "
+                          "width=\"640\" height=\"120\" alt=\"teashop\"></header>"));
+    }
+    EXPECT_TRUE(
+        Page("index.html").contains("<p>Fine teas since 1982.<br>Open every day but Sunday.</p>"));
+    EXPECT_TRUE(Page("about_us.html")
+                    .contains("<figure class=\"picture\"><img src=\"assets/img/shopfront.jpg\" "
+                              "width=\"470\" height=\"353\" alt=\"Our shop in the high street\">"));
+
+    const QString products = Page("products.html");
+    const QRegularExpression card("<article class=\"product\" data-code=\"([^\"]*)\" "
+                                  "data-name=\"([^\"]*)\" data-price=\"([^\"]*)\">");
+    QStringList cards;
+    for (auto match = card.globalMatch(products); match.hasNext();) {
+        const auto item = match.next();
+        cards << item.captured(1) + "|" + item.captured(2) + "|" + item.captured(3);
+    }
+    EXPECT_EQ(cards,
+              QStringList({"A100|Tea pot|999", "B200|Two cups|450", "C300|Green leaf tea|1200"}));
+    EXPECT_TRUE(products.contains("<p class=\"product-price\">\u00A312.00</p>"));
+    EXPECT_TRUE(products.contains("<p>Our Tea pot, &lt;best&gt; &amp; finest.</p>"));
+
+    const QString basket = Page("basket.html");
+    EXPECT_TRUE(basket.contains("<section class=\"basket\" data-company=\"Rosie&#39;s Tea Rooms\" "
+                                "data-recipient=\"orders@teashop.skyvane.example\">"));
+    EXPECT_TRUE(basket.contains("href=\"mailto:orders@teashop.skyvane.example\""));
+    const QRegularExpression json(
+        "<script type=\"application/json\" class=\"basket-products\">(.*)</script>");
+    const QJsonArray data =
+        QJsonDocument::fromJson(json.match(basket).captured(1).toUtf8()).array();
+    ASSERT_EQ(data.size(), 3);
+    EXPECT_EQ(data[2].toObject(),
+              QJsonObject({{"code", "C300"}, {"name", "Green leaf tea"}, {"price", 1200}}));
+
+    EXPECT_FALSE(QFile::exists(out.filePath("sitemap.xml")));
+    EXPECT_FALSE(QFile::exists(out.filePath("robots.txt")));
+}
+
+TEST_F(Publish, PlaceholdersTakeNewestDataElseTheirDefaultText) {
+    WriteAll(site.filePath("home.xml"),
+             "<PAGE NAME=\"home\" TITLE=\"home\" BGCOLOR=\"12345g\" TEXT=\"AbCdEf\">\r\n"
+             "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/simpletext.xml\">\r\n"
+             "<TEXT NAME=\"maintext\"><P>\r\nolder</P>\r\n</TEXT>\r\n"
+             "<TEXT NAME=\"maintext\"><P>\r\nnewer</P>\r\n</TEXT>\r\n"
+             "<IMAGE NAME=\"heading\" SRC=\"images/cups.jpg\"/>\r\n"
+             "</LAYOUT>\r\n</PAGE>\r\n");
+    QByteArray products = ReadAll(site.filePath("products.xml"));
+    products.replace(
+        "<IMAGE NAME=\"stdmain1_logo\" SRC=\"images/banner.jpg\" STATIC=\"TRUE\"/>\r\n", "");
+    WriteAll(site.filePath("products.xml"), products);
+    ASSERT_EQ(Render(out.path()).error, "");
+    const QString home = Page("index.html");
+    const int main = home.indexOf("<main>");
+    EXPECT_EQ(home.mid(main),
+              "<main>\n"
+              "<h1>Click here and type the heading of this page</h1>\n"
+              "<p>Click here and type a sentence or two that welcomes your visitors and says what "
+              "this page is about.</p>\n"
+              "<p>newer</p>\n</main>\n</body>\n</html>\n");
+    EXPECT_TRUE(home.contains(":root{--bg:#ffffff;--text:#abcdef;"));
+    // The first page has no banner of its own and none to share; a later one
+    // without its own shows the one an earlier page shares.
+    EXPECT_FALSE(home.contains("site-banner"));
+    EXPECT_FALSE(products.contains("banner.jpg"));
+    EXPECT_TRUE(Page("products.html")
+                    .contains("<header class=\"site-banner\"><img src=\"assets/img/banner.jpg\""));
+}
+
+TEST_F(Publish, NothingFromTheSiteBecomesMarkup) {
+    WriteCatalogue(
+        "<PRODUCT NAME=\"X'1\" PRICE=\"5\" CURRENCY=\"POUNDS\">\r\n"
+        "<TEXT NAME=\"shortname\">&lt;img src=x onerror=alert(1)&gt;</TEXT>\r\n"
+        "<TEXT NAME=\"description\"><P>\r\nFish & chips</P>\r\n</TEXT>\r\n"
+        "</PRODUCT>\r\n"
+        "<PRODUCT NAME=\"Y2\" PRICE=\"1234\" CURRENCY=\"POUNDS\">\r\n"
+        "<TEXT NAME=\"shortname\">&lt;/script&gt;&lt;script&gt;alert(2)&lt;/script&gt;</TEXT>\r\n"
+        "</PRODUCT>\r\n");
+    ASSERT_EQ(Render(out.path()).error, "");
+
+    const QString products = Page("products.html");
+    EXPECT_FALSE(products.contains("<img src=x"));
+    EXPECT_TRUE(products.contains(
+        "data-code=\"X&#39;1\" data-name=\"&lt;img src=x onerror=alert(1)&gt;\""));
+    EXPECT_TRUE(
+        products.contains("<h2 class=\"product-name\">&lt;img src=x onerror=alert(1)&gt;</h2>"));
+    EXPECT_TRUE(products.contains("<p>Fish &amp; chips</p>"));
+    EXPECT_TRUE(products.contains("<p class=\"product-price\">\u00A30.05</p>"));
+
+    const QString basket = Page("basket.html");
+    EXPECT_EQ(basket.count("</script>"), 2); // the page's own script and the data
+    const QRegularExpression json("class=\"basket-products\">(.*?)</script>");
+    const QJsonArray data =
+        QJsonDocument::fromJson(json.match(basket).captured(1).toUtf8()).array();
+    ASSERT_EQ(data.size(), 2);
+    EXPECT_EQ(data[0].toObject()["name"].toString(), "<img src=x onerror=alert(1)>");
+    EXPECT_EQ(data[1].toObject()["name"].toString(), "</script><script>alert(2)</script>");
+}
+
+TEST_F(Publish, SameSiteGivesSameBytes) {
+    QTemporaryDir again;
+    ASSERT_EQ(Render(out.path(), "https://www.rosiestea.co.uk").error, "");
+    ASSERT_EQ(Render(again.path(), "https://www.rosiestea.co.uk").error, "");
+    const auto first = Contents(out.path());
+    EXPECT_EQ(first.size(), 13u);
+    EXPECT_TRUE(first == Contents(again.path()));
+    EXPECT_EQ(first.at("robots.txt"),
+              "User-agent: *\nAllow: /\nSitemap: https://www.rosiestea.co.uk/sitemap.xml\n");
+    EXPECT_TRUE(first.at("sitemap.xml")
+                    .contains("<url><loc>https://www.rosiestea.co.uk/index.html</loc></url>\n"
+                              "<url><loc>https://www.rosiestea.co.uk/about_us.html</loc></url>\n"));
+    EXPECT_FALSE(first.at("index.html").contains(site.path().toUtf8()));
+}
+
+TEST_F(Publish, PicturesOutsideTheSiteOrUnreadableAreLeftOut) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(testpictures::WriteJpeg(outside.filePath("secret.jpg"), QSize(50, 40)));
+    const QString escape = QDir(site.path()).relativeFilePath(outside.filePath("secret.jpg"));
+    WriteAll(site.filePath("images/broken.jpg"), "not a picture");
+    WriteCatalogue("<PRODUCT NAME=\"A1\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
+                   "<TEXT NAME=\"shortname\">One</TEXT>\r\n"
+                   "<IMAGE NAME=\"image\" SRC=\"" +
+                   escape.toUtf8() +
+                   "\" STATIC=\"\"/>\r\n"
+                   "</PRODUCT>\r\n"
+                   "<PRODUCT NAME=\"A2\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
+                   "<TEXT NAME=\"shortname\">Two</TEXT>\r\n"
+                   "<IMAGE NAME=\"image\" SRC=\"images/broken.jpg\" STATIC=\"\"/>\r\n"
+                   "</PRODUCT>\r\n");
+    const publish::RenderResult result = Render(out.path());
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_NE(result.warnings[0].find("outside the site folder"), std::string::npos);
+    EXPECT_NE(result.warnings[1].find("images/broken.jpg cannot be read"), std::string::npos);
+    const QString products = Page("products.html");
+    EXPECT_FALSE(products.contains("product-picture"));
+    EXPECT_TRUE(products.contains("data-code=\"A2\""));
+    EXPECT_FALSE(
+        QDir(out.filePath("assets/img")).entryList(QDir::Files).join(' ').contains("secret"));
+}
+
+class WebPictures : public ::testing::Test {
+protected:
+    QTemporaryDir site;
+    QTemporaryDir out;
+    CWebPictures pictures{QDir(site.path()), QDir(out.path())};
+};
+
+TEST_F(WebPictures, LargePhotoBecomesSmallCopyPerSlot) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site.filePath("photo.jpg"), QSize(4000, 3000)));
+    const struct {
+        int slot;
+        QSize shown;
+        QSize copy;
+    } cases[] = {{960, {960, 720}, {1920, 1440}},
+                 {470, {470, 353}, {940, 705}},
+                 {300, {300, 225}, {600, 450}}};
+    std::set<std::string> addresses;
+    for (const auto& c : cases) {
+        const auto shown = pictures.Place("photo.jpg", c.slot);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->size, c.shown);
+        const QString copy = out.filePath(QString::fromStdString(shown->address));
+        QImageReader reader(copy);
+        EXPECT_EQ(reader.format(), "jpeg");
+        EXPECT_EQ(reader.size(), c.copy);
+        EXPECT_LT(QFileInfo(copy).size(), QFileInfo(site.filePath("photo.jpg")).size());
+        addresses.insert(shown->address);
+    }
+    EXPECT_EQ(addresses.size(), 3u);
+    EXPECT_EQ(pictures.Place("photo.jpg", 960)->address, "assets/img/photo-1920.jpg");
+    EXPECT_EQ(QDir(out.filePath("assets/img")).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(WebPictures, SmallGifIsCopiedAsItIs) {
+    ASSERT_TRUE(testpictures::WriteGif(site.filePath("leaf.gif"), QSize(64, 48)));
+    for (const int slot : {960, 300}) {
+        const auto shown = pictures.Place("leaf.gif", slot);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->address, "assets/img/leaf.gif");
+        EXPECT_EQ(shown->size, QSize(64, 48));
+    }
+    EXPECT_EQ(ReadAll(out.filePath("assets/img/leaf.gif")), ReadAll(site.filePath("leaf.gif")));
+    EXPECT_TRUE(pictures.GetWarnings().empty());
+}
+
+TEST_F(WebPictures, PictureBeyondTheReadersLimitsIsLeftOut) {
+    ASSERT_TRUE(testpictures::WriteGifHeader(site.filePath("huge.gif"), QSize(9000, 10)));
+    EXPECT_FALSE(pictures.Place("huge.gif", 960));
+    EXPECT_FALSE(pictures.Place("absent.jpg", 960));
+    EXPECT_EQ(pictures.GetWarnings().size(), 2u);
+    EXPECT_FALSE(QDir(out.filePath("assets/img")).exists());
+}
+
+// "webloom --render" run as the real program, without a display.
+class RenderCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
+    }
+
+    int Run(const QString& index, const QString& into) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WEBLOOM_LOG", scratch.filePath("pxlog.txt"));
+        environment.insert("WEBLOOM_SETTINGS", scratch.filePath("none.ini"));
+        environment.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(environment);
+        process.start(WEBLOOM_BINARY, {"--render", index, into});
+        process.waitForFinished(-1);
+        err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitCode();
+    }
+
+    QTemporaryDir site;
+    QTemporaryDir scratch;
+    QString err;
+};
+
+TEST_F(RenderCommand, RendersIntoNewFolder) {
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), scratch.filePath("out/site")), 0)
+        << err.toStdString();
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(QFile::exists(scratch.filePath("out/site/index.html")));
+    EXPECT_TRUE(QFile::exists(scratch.filePath("out/site/assets/site.js")));
+    // The hosting service's address when no site address is set.
+    EXPECT_TRUE(ReadAll(scratch.filePath("out/site/robots.txt"))
+                    .contains("Sitemap: http://www.teashop.skyvane.example/sitemap.xml"));
+}
+
+TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
+    const struct {
+        const char* file;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"teashop.qor", "home.xml\r\n", "does not start with <FILELIST>"},
+        {"teashop.qor", "<FILELIST>\r\nhome.xml\r\n", "has no </FILELIST> line"},
+        {"teashop.qor", "<FILELIST>\r\nhome.xml\r\n../home.xml\r\n</FILELIST>\r\n",
+         "\"../home.xml\", which is not a page file of the site folder"},
+        {"teashop.qor", "<FILELIST>\r\nhome.xml\r\nshop.xml\r\n</FILELIST>\r\n",
+         "shop.xml is missing"},
+        {"about_us.xml", "</PAGE>\r\n", "about_us.xml is damaged: Empty stack."},
+        {"about_us.xml", "no tags at all", "about_us.xml is damaged: it holds no page"},
+        {"CatalogueData.xml",
+         "<CATALOGUE>\r\n<PRODUCT NAME=\"A1\" PRICE=\"9.99\"/>\r\n</CATALOGUE>\r\n",
+         "the product A1 in CatalogueData.xml has the price \"9.99\""},
+    };
+    for (const auto& c : cases) {
+        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
+        WriteAll(site.filePath(c.file), c.content);
+        QTemporaryDir out;
+        EXPECT_EQ(Run(site.filePath("teashop.qor"), out.path()), 2) << c.reason;
+        EXPECT_TRUE(err.contains("error: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out.filePath("index.html"))) << c.reason;
+    }
+}
+
+TEST_F(RenderCommand, UnreadableSiteOrOutputIsAnError) {
+    EXPECT_EQ(Run(site.filePath("absent.qor"), scratch.filePath("out")), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot read the index file")) << err.toStdString();
+
+    WriteAll(scratch.filePath("file"), "in the way");
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), scratch.filePath("file")), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot write " + scratch.filePath("file")))
+        << err.toStdString();
+}
+
+} // namespace
