@@ -31,7 +31,7 @@ struct Product {
 
 struct Page {
     std::string name;     // the page's NAME
-    std::string fileName; // "index.html" for "home", else NAME + ".html"
+    std::string fileName; // "index.html" for "home", else NAME + ".html" ("index-page.html")
     std::string title;
     std::string navTitle;
     std::string keywords;

@@ -197,7 +197,12 @@ Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
     if (!IsPlainFileName(page.name))
         throw CPublishError("the page file " + fileName + " names its page \"" + page.name +
                             "\", which cannot be a file name");
-    page.fileName = page.name == "home" ? "index.html" : page.name + ".html";
+    // The home page is what a web server shows first; a page that the user
+    // called "index" must not take its place.
+    if (page.name == "home")
+        page.fileName = "index.html";
+    else
+        page.fileName = (page.name == "index" ? "index-page" : page.name) + ".html";
     page.title = pageRoot->GetAttribute("TITLE");
     page.navTitle = page.title;
     page.keywords = pageRoot->GetAttribute("METAKEYS");

@@ -36,6 +36,16 @@ QString CheckedAddress(QString address, std::vector<std::string>& warnings) {
     return address.endsWith('/') ? address : address + '/';
 }
 
+// The sitemap goes beside the site's own files on the server, so it must not
+// take the name of a page file.
+QString SitemapName(const publish::Site& site) {
+    for (const publish::Page& page : site.pages) {
+        if (page.name == "sitemap")
+            return "sitemap-pages.xml";
+    }
+    return "sitemap.xml";
+}
+
 void WriteSitemap(const QDir& output, const publish::Site& site, const QString& address) {
     std::string sitemap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\n";
@@ -46,9 +56,10 @@ void WriteSitemap(const QDir& output, const publish::Site& site, const QString& 
             "</loc></url>\n";
     }
     sitemap += "</urlset>\n";
-    WriteOutputFile(output.filePath("sitemap.xml"), QByteArray::fromStdString(sitemap));
+    const QString name = SitemapName(site);
+    WriteOutputFile(output.filePath(name), QByteArray::fromStdString(sitemap));
     WriteOutputFile(output.filePath("robots.txt"),
-                    ("User-agent: *\nAllow: /\nSitemap: " + address + "sitemap.xml\n").toUtf8());
+                    ("User-agent: *\nAllow: /\nSitemap: " + address + name + "\n").toUtf8());
 }
 
 void Render(const QString& indexFile, const QDir& output, const publish::RenderOptions& options,

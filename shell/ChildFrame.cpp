@@ -25,7 +25,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     platform::WriteLog("CHILDFRAME OnClose");
     event->ignore(); // the document decides, and removes this window itself
     CLumoDoc* document = document_;
-    if (!document || CLumoApp::Instance().GetMainFrame().IsUploading())
+    if (!document || CLumoApp::Instance().GetMainFrame().IsBusy())
         return;
     const QString title = document->GetTitle();
     if (!title.contains("/Untitled") && !title.isEmpty() && document->IsListed()) {

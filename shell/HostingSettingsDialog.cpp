@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSettings>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -42,13 +43,20 @@ std::optional<int> WholeNumber(const QString& text, int highest) {
     return value;
 }
 
+// An address the published pages can name: http or https, with a host.
+bool IsWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
+           !url.host().isEmpty() && !text.contains(' ');
+}
+
 } // namespace
 
 CHostingSettingsDialog::CHostingSettingsDialog(QWidget* parent)
     : QDialog(parent), hostBox_(Field("ftpHost", this)), portBox_(Field("ftpPort", this)),
       userBox_(Field("ftpUser", this)), folderBox_(Field("ftpFolder", this)),
       tlsBox_(new QComboBox(this)), passiveBox_(new QCheckBox("Use passive mode", this)),
-      timeoutBox_(Field("ftpTimeout", this)) {
+      timeoutBox_(Field("ftpTimeout", this)), siteAddressBox_(Field("siteAddress", this)) {
     setWindowTitle("Hosting Settings");
 
     userBox_->setPlaceholderText("the site name");
@@ -58,6 +66,9 @@ CHostingSettingsDialog::CHostingSettingsDialog(QWidget* parent)
     tlsBox_->addItems({"Required: upload only to a server that offers encryption",
                        "Encrypt when the server offers it",
                        "Never encrypt (the password is sent readable)"});
+    siteAddressBox_->setPlaceholderText("the hosting service's address for the site");
+    siteAddressBox_->setToolTip("Where visitors find your site, such as "
+                                "https://www.yourshop.co.uk/: search engines are told so.");
     passiveBox_->setObjectName("ftpPassive");
     passiveBox_->setToolTip("Needed by some networks behind a router or firewall.");
 
@@ -69,13 +80,14 @@ CHostingSettingsDialog::CHostingSettingsDialog(QWidget* parent)
     form->addRow("&Encryption", tlsBox_);
     form->addRow("", passiveBox_);
     form->addRow("&Time-out (seconds)", timeoutBox_);
+    form->addRow("Site &address", siteAddressBox_);
     QHBoxLayout* buttons = MakeButtonRow(
         *this, [this] { OnOK(); }, true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(460, 260);
+    resize(460, 290);
 }
 
 int CHostingSettingsDialog::DoModal() {
@@ -92,6 +104,7 @@ void CHostingSettingsDialog::Load() {
     tlsBox_->setCurrentIndex(static_cast<int>(platform::GetTlsMode()));
     passiveBox_->setChecked(platform::GetFtpPassive());
     timeoutBox_->setText(QString::number(platform::GetFtpTimeout()));
+    siteAddressBox_->setText(platform::GetSiteAddress());
 }
 
 void CHostingSettingsDialog::OnOK() {
@@ -114,6 +127,14 @@ void CHostingSettingsDialog::OnOK() {
         return;
     }
 
+    const QString siteAddress = siteAddressBox_->text().trimmed();
+    if (!siteAddress.isEmpty() && !IsWebAddress(siteAddress)) {
+        platform::MessageBox("The site address must be a web address that starts with http:// or "
+                             "https://, such as https://www.yourshop.co.uk/.");
+        siteAddressBox_->setFocus();
+        return;
+    }
+
     const std::unique_ptr<QSettings> settings = platform::OpenSettings();
     settings->beginGroup("Hosting");
     settings->setValue("FtpHost", host);
@@ -123,6 +144,7 @@ void CHostingSettingsDialog::OnOK() {
     settings->setValue("Tls", kTlsWords[tlsBox_->currentIndex()]);
     settings->setValue("FtpPassive", passiveBox_->isChecked());
     settings->setValue("FtpTimeout", *timeout);
+    settings->setValue("SiteAddress", siteAddress);
     settings->endGroup();
     settings->sync();
     if (settings->status() != QSettings::NoError) {

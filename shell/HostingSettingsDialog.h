@@ -29,4 +29,5 @@ private:
     QComboBox* tlsBox_;
     QCheckBox* passiveBox_;
     QLineEdit* timeoutBox_;
+    QLineEdit* siteAddressBox_;
 };

@@ -19,6 +19,7 @@
 #include "shell/LumoView.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
+#include "shell/SitePreview.h"
 #include "shell/SiteUpload.h"
 #include "shop/CatalogueScreen.h"
 
@@ -47,7 +48,8 @@ bool IsPageFileLine(const std::string& line) {
 
 } // namespace
 
-CMainFrame::CMainFrame() : mdiArea_(new QMdiArea(this)) {
+CMainFrame::CMainFrame()
+    : mdiArea_(new QMdiArea(this)), preview_(std::make_unique<CSitePreview>(*this)) {
     setWindowTitle("Webloom1");
     setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
     setCentralWidget(mdiArea_);
@@ -113,6 +115,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_FILE_PRINT, "&Print...", "Print the active page\nPrint", {key("Ctrl+P")});
     AddAction(ID_FILE_PRINT_PREVIEW, "Print Pre&view",
               "Show the page as it will be printed\nPreview");
+    AddAction(ID_PREVIEW_SITE, "Previe&w Site",
+              "Show the site's web pages in your browser before you upload them\nPreview Site");
     AddAction(ID_UPLOAD_SITE, "&Upload Site", "Upload this site to Skyvane\nUpload");
     AddAction(ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo",
               {key("Ctrl+Z"), key("Alt+Backspace")});
@@ -151,6 +155,7 @@ void CMainFrame::SetHandlers() {
     SetHandler(ID_HELP, [this] { ShowHelp(); });
     SetHandler(ID_FILE_OPEN, [this] { OnFileOpen(); });
     SetHandler(ID_UPLOAD_SITE, [this] { CSiteUpload(*this).Run(); });
+    SetHandler(ID_PREVIEW_SITE, [this] { preview_->Run(); });
     SetHandler(ID_HOSTING_SETTINGS, [this] {
         CHostingSettingsDialog dialog(this);
         dialog.DoModal();
@@ -185,11 +190,12 @@ void CMainFrame::CreateMenus() {
     edit->addAction(actions_.at(ID_EDIT_META_TAGS));
     edit->addSeparator();
     edit->addAction(actions_.at(ID_HOSTING_SETTINGS));
-    pageMenus_ = {menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE,
-                                 ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_FILE_PRINT,
-                                 ID_FILE_PRINT_PREVIEW, 0, ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
-                  edit, menu("&Page", {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
-                  menu("Help", {ID_HELP, ID_APP_ABOUT})};
+    pageMenus_ = {
+        menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE, ID_FILE_SAVE,
+                       ID_FILE_SAVE_AS, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0, ID_PREVIEW_SITE,
+                       ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
+        edit, menu("&Page", {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
+        menu("Help", {ID_HELP, ID_APP_ABOUT})};
 }
 
 void CMainFrame::CreateToolBar() {
@@ -257,14 +263,14 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     return IsEnabledAlong(CommandChain(), id);
 }
 
-void CMainFrame::SetUploading(bool uploading) {
-    uploading_ = uploading;
+void CMainFrame::SetBusy(bool busy) {
+    busy_ = busy;
     UpdateCommandStates();
 }
 
 bool CMainFrame::IsEnabledAlong(const std::vector<CCommandTarget*>& chain, int id) const {
-    if (uploading_)
-        return false; // every command waits for the upload
+    if (busy_)
+        return false; // every command waits for the upload or the web pages
     for (CCommandTarget* target : chain) {
         if (const std::optional<bool> state = target->GetCommandState(id))
             return *state;
@@ -456,6 +462,7 @@ void CMainFrame::CloseSite() {
         for (CLumoDoc* document : closing)
             document->OnCloseDocument();
         CLumoApp::Instance().DeleteStaticObjects();
+        preview_->Stop();
         return;
     }
     if (documents_.size() == 1 &&
@@ -484,8 +491,8 @@ void CMainFrame::OnAppExit() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (uploading_) {
-        event->ignore(); // the upload ends first; its Cancel button stops it
+    if (busy_) {
+        event->ignore(); // the upload or rendering ends first; Cancel stops an upload
         return;
     }
     platform::WriteLog("MAINFRAME - OnClose");
@@ -500,6 +507,7 @@ std::optional<bool> CMainFrame::GetCommandState(int id) const {
     case ID_CLOSE_SITE:
         return !documents_.empty();
     case ID_UPLOAD_SITE:
+    case ID_PREVIEW_SITE:
         return !documents_.empty() && FindInSite("mainlayout") != nullptr;
     default:
         return std::nullopt;

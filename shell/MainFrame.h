@@ -7,9 +7,11 @@
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CLumoDoc;
+class CSitePreview;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -51,9 +53,11 @@ public:
     // Opens the pages an index file lists, from the site folder.
     void OpenListedPages(const CIndexFile::Contents& index, const QString& folder);
 
-    // While an upload runs, every other command waits for it.
-    void SetUploading(bool uploading);
-    bool IsUploading() const { return uploading_; }
+    // While an upload runs or the web pages are being made, every other
+    // command waits.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return busy_; }
+    CSitePreview& GetPreview() { return *preview_; }
 
     // Sends a command along the chain, as the menus and toolbar do.
     void RunCommand(int id);
@@ -88,5 +92,6 @@ private:
     std::vector<QMenu*> pageMenus_;
     QToolBar* toolBar_ = nullptr;
     std::vector<CLumoDoc*> documents_; // not owned; oldest first
-    bool uploading_ = false;
+    bool busy_ = false;
+    std::unique_ptr<CSitePreview> preview_;
 };

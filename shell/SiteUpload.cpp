@@ -9,6 +9,7 @@
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDialog.h"
+#include "shell/SitePreview.h"
 #include "shell/WebPreviewDialog.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -53,7 +55,7 @@ class UploadingState {
 public:
     UploadingState(CMainFrame& frame, CUploader& uploader, int files, qint64 bytes)
         : frame_(frame), files_(files), bytes_(bytes) {
-        frame_.SetUploading(true);
+        frame_.SetBusy(true);
         progress_ = new QProgressBar;
         progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
         Show(0, 0);
@@ -66,7 +68,7 @@ public:
     ~UploadingState() {
         delete progress_;
         delete cancel_;
-        frame_.SetUploading(false);
+        frame_.SetBusy(false);
     }
     UploadingState(const UploadingState&) = delete;
     UploadingState& operator=(const UploadingState&) = delete;
@@ -133,8 +135,16 @@ void CSiteUpload::Run() {
 
     // Rename Site may have changed the name while the dialog was open.
     const std::string siteName = App().GetSiteName();
+    // The web pages go beside the site's own files, so that any web host
+    // that takes files by FTP publishes a working shop.
+    std::unique_ptr<QTemporaryDir> webPages = CSitePreview::MakePages(frame_);
+    if (!webPages) {
+        WipeSecret(password);
+        return;
+    }
     CUploader uploader(ReadUploadSettings(siteName));
-    const UploadList list = ListUploadFiles(App().GetSiteFilesFolder());
+    UploadList list = ListUploadFiles(App().GetSiteFilesFolder());
+    AddWebPages(webPages->path().toStdString(), list);
     platform::WaitCursor busy;
     // The progress goes as soon as the transfers end, before any message.
     qint64 totalBytes = 0;
@@ -208,10 +218,12 @@ void CSiteUpload::Run() {
         return true;
     });
     state.reset();
-    const bool listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff;
+    const bool listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff && !list.webPagesBrokenOff;
     if (ReportEnd(notSent, uploader.IsCancelled(), listedAll, sent,
                   static_cast<int>(list.items.size()))) {
-        CWebPreviewDialog preview(platform::GetPublishedAddress(QString::fromStdString(siteName)));
+        CWebPreviewDialog preview(
+            platform::GetPublishedAddress(QString::fromStdString(siteName)),
+            [this, &webPages] { frame_.GetPreview().Show(std::move(webPages)); });
         preview.DoModal();
     }
 }

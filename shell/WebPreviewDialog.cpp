@@ -11,8 +11,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-CWebPreviewDialog::CWebPreviewDialog(const QString& address, QWidget* parent)
-    : QDialog(parent), address_(address) {
+CWebPreviewDialog::CWebPreviewDialog(const QString& address, std::function<void()> previewHere,
+                                     QWidget* parent)
+    : QDialog(parent), address_(address), previewHere_(std::move(previewHere)) {
     setWindowTitle("Web Site Preview");
 
     // Read-only but selectable, so that the address can be copied.
@@ -30,6 +31,13 @@ CWebPreviewDialog::CWebPreviewDialog(const QString& address, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(preview);
+    if (previewHere_) {
+        auto* here = new QPushButton("Preview on this c&omputer", this);
+        here->setObjectName("previewHereButton");
+        here->setToolTip("Shows the web pages just sent, from this computer");
+        connect(here, &QPushButton::clicked, this, [this] { OnPreviewHere(); });
+        buttons->addWidget(here);
+    }
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
@@ -51,6 +59,11 @@ CWebPreviewDialog::CWebPreviewDialog(const QString& address, QWidget* parent)
 
 int CWebPreviewDialog::DoModal() {
     return platform::RunModal(*this) == QDialog::Accepted ? 1 : 0;
+}
+
+void CWebPreviewDialog::OnPreviewHere() {
+    accept();
+    previewHere_();
 }
 
 void CWebPreviewDialog::OnPreview() {

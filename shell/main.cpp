@@ -1,4 +1,5 @@
 #include "shell/LumoApp.h"
+#include "shell/PreviewCommand.h"
 #include "shell/SiteFileDump.h"
 #include "shell/SiteRender.h"
 
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
         }
         QCoreApplication app(argc, argv);
         return RenderSiteFolder(argv[2], argv[3], std::cerr);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--preview") == 0) {
+        if (argc != 3) {
+            std::cerr << "usage: webloom --preview SITE.qor" << std::endl;
+            return 64;
+        }
+        QCoreApplication app(argc, argv);
+        return RunPreviewCommand(QString::fromLocal8Bit(argv[2]), std::cout, std::cerr);
     }
     QApplication app(argc, argv);
     CLumoApp lumo;

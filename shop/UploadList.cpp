@@ -45,3 +45,20 @@ UploadList ListUploadFiles(const std::string& siteFolder) {
         folder / "images", "images/", [](const std::string&) { return true; }, list.items);
     return list;
 }
+
+void AddWebPages(const std::string& pagesFolder, UploadList& list) {
+    const fs::path folder(pagesFolder);
+    std::vector<UploadItem> pages;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(folder, error);
+    for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (entry->is_regular_file(error))
+            pages.push_back({entry->path().string(),
+                             entry->path().lexically_relative(folder).generic_string()});
+    }
+    if (error)
+        list.webPagesBrokenOff = true;
+    std::sort(pages.begin(), pages.end(),
+              [](const UploadItem& a, const UploadItem& b) { return a.remoteName < b.remoteName; });
+    list.items.insert(list.items.end(), pages.begin(), pages.end());
+}

@@ -15,6 +15,7 @@ struct UploadList {
     // from the list ("File System Error" in the program).
     bool pagesBrokenOff = false;
     bool imagesBrokenOff = false;
+    bool webPagesBrokenOff = false;
 };
 
 // Every "*.xml" entry of the site folder under its own name, then every entry
@@ -22,3 +23,8 @@ struct UploadList {
 // them. A sub-folder is listed like a file (and fails when sent); a missing
 // images folder gives no pictures.
 UploadList ListUploadFiles(const std::string& siteFolder);
+
+// Adds every file below the folder of the site's web pages, under its name
+// relative to that folder ("index.html", "assets/site.css"), sorted by name
+// so that an upload always sends them in the same order.
+void AddWebPages(const std::string& pagesFolder, UploadList& list);

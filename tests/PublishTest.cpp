@@ -156,6 +156,26 @@ TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
     EXPECT_FALSE(QFile::exists(out.filePath("robots.txt")));
 }
 
+TEST_F(Publish, PagesCalledIndexOrSitemapKeepTheirPlaces) {
+    QByteArray about = ReadAll(site.filePath("about_us.xml"));
+    for (const QByteArray name : {"index", "sitemap"}) {
+        QByteArray page = about;
+        page.replace("NAME=\"about_us\"", "NAME=\"" + name + "\"");
+        page.replace("About us", "Page " + name);
+        WriteAll(site.filePath(name + ".xml"), page);
+    }
+    WriteAll(site.filePath("teashop.qor"),
+             "<FILELIST>\r\nhome.xml\r\nindex.xml\r\nsitemap.xml\r\n</FILELIST>\r\n");
+    ASSERT_EQ(Render(out.path(), "https://rosies.example/").error, "");
+    EXPECT_TRUE(Page("index.html").contains("<h1>Rosie's Tea Rooms &amp; Shop</h1>"));
+    EXPECT_TRUE(Page("index-page.html").contains("<h1>Page index</h1>"));
+    EXPECT_TRUE(Page("sitemap.html").contains("<h1>Page sitemap</h1>"));
+    // The page file sitemap.xml goes to the server too.
+    EXPECT_FALSE(QFile::exists(out.filePath("sitemap.xml")));
+    EXPECT_TRUE(Page("sitemap-pages.xml").contains("<loc>https://rosies.example/index-page.html"));
+    EXPECT_TRUE(Page("robots.txt").contains("Sitemap: https://rosies.example/sitemap-pages.xml"));
+}
+
 TEST_F(Publish, PlaceholdersTakeNewestDataElseTheirDefaultText) {
     WriteAll(site.filePath("home.xml"),
              "<PAGE NAME=\"home\" TITLE=\"home\" BGCOLOR=\"12345g\" TEXT=\"AbCdEf\">\r\n"

@@ -193,8 +193,10 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         EXPECT_EQ(Box(shown, "ftpTimeout")->text(), "30");
         EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 0);
         EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        EXPECT_EQ(Box(shown, "siteAddress")->text(), "");
 
         Retype(shown, "ftpHost", " ftp.other.example ");
+        Retype(shown, "siteAddress", " https://www.rosies.example/ ");
         Retype(shown, "ftpPort", "2121");
         Retype(shown, "ftpUser", "bob");
         Retype(shown, "ftpFolder", "www/shop");
@@ -211,6 +213,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
     EXPECT_EQ(platform::GetTlsMode(), platform::TlsMode::Try);
     EXPECT_TRUE(platform::GetFtpPassive());
     EXPECT_EQ(platform::GetFtpTimeout(), 5);
+    EXPECT_EQ(platform::GetSiteAddress(), "https://www.rosies.example/");
     EXPECT_EQ(Stored("Tls"), "try");
 
     // Shown again as stored; emptied names go back to their meaning.
@@ -248,6 +251,8 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
     const char kPort[] = "The port must be a whole number from 1 to 65535.";
     const char kTimeout[] = "The time-out must be a whole number of seconds from 1 to 86400.";
     const char kHost[] = "Please enter the name of the FTP server.";
+    const char kAddress[] = "The site address must be a web address that starts with http:// or "
+                            "https://, such as https://www.yourshop.co.uk/.";
     const struct {
         const char* box;
         const char* typed;
@@ -262,6 +267,10 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
         {"ftpTimeout", "86401", kTimeout},
         {"ftpTimeout", "1.5", kTimeout},
         {"ftpHost", "  ", kHost},
+        {"siteAddress", "www.rosies.example", kAddress},
+        {"siteAddress", "ftp://rosies.example/", kAddress},
+        {"siteAddress", "https://rosies example/", kAddress},
+        {"siteAddress", "javascript:alert(1)", kAddress},
     };
     for (const auto& c : cases) {
         modal.ClearMessages();

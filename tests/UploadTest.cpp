@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/HttpGet.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
 
@@ -26,6 +27,29 @@
 namespace {
 
 const char kPassword[] = "tea-and-scones";
+
+// Clicks the upload's Cancel button once it has been added to the status bar.
+class CancelWhenShown : public QObject {
+public:
+    explicit CancelWhenShown(QStatusBar& bar) { bar.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished && !clicked_) {
+            auto* child = static_cast<QChildEvent*>(event)->child();
+            if (child->objectName() == "cancelUpload") {
+                clicked_ = true;
+                auto* cancel = static_cast<QPushButton*>(child);
+                QTimer::singleShot(0, cancel,
+                                   [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool clicked_ = false;
+};
 
 class Upload : public ShellFixture {
 protected:
@@ -79,11 +103,29 @@ TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
         EXPECT_EQ(ReadFile(ServerHome() + "/" + name), ReadFile(SiteFolder("shop1") + "/" + name))
             << name.toStdString();
     EXPECT_FALSE(QFile::exists(ServerHome() + "/shop1.qor"));
+    // The web pages go beside the site's files.
+    for (const QString& name : {QString("index.html"), QString("about_us.html"),
+                                QString("assets/site.css"), QString("assets/site.js")})
+        EXPECT_TRUE(QFile::exists(ServerHome() + "/" + name)) << name.toStdString();
     EXPECT_EQ(Status(), "Site Uploaded");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("http://www.shop1.skyvane.example/"));
     EXPECT_TRUE(Enabled(ID_FILE_SAVE)); // the other commands are back
     EXPECT_FALSE(ReadFile(home.filePath("pxlog.txt")).contains(kPassword));
+}
+
+TEST_F(Upload, PreviewOnThisComputerServesThePagesJustSent) {
+    StartNewSite("shop1");
+    StartServer("shop1");
+    QueuePassword(kPassword);
+    QueuePreview("Preview on this c&omputer");
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].host(), "127.0.0.1");
+    const HttpReply page = HttpGet(opened[0].toString().toStdString());
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(QByteArray::fromStdString(page.body),
+              ReadFile(ServerHome() + "/index.html").toUtf8());
 }
 
 TEST_F(Upload, WrongPasswordGivesOneMessageAndNoPreview) {
@@ -122,20 +164,16 @@ TEST_F(Upload, CancelStopsBeforeEveryFileIsSent) {
         ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
                                            QSize(8, 8)));
     StartServer("shop1");
-    modal.QueueDialog([this](QDialog& dialog) {
+    modal.QueueDialog([](QDialog& dialog) {
         for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
             if (box->echoMode() == QLineEdit::Password)
                 box->setText(kPassword);
         }
         Press(dialog, "&Upload");
-        // The Cancel button of the status bar, pressed as soon as the
-        // upload lets the window handle events.
-        QTimer::singleShot(0, &Frame(), [this] {
-            auto* cancel = Frame().findChild<QPushButton*>("cancelUpload");
-            ASSERT_NE(cancel, nullptr);
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        });
     });
+    // The Cancel button of the status bar, pressed as soon as the upload
+    // shows it and lets the window handle events.
+    CancelWhenShown cancelling(*Frame().statusBar());
     Run(ID_UPLOAD_SITE);
     ASSERT_FALSE(Messages().isEmpty());
     EXPECT_TRUE(Messages().last().startsWith("Upload cancelled:"))

@@ -2,7 +2,6 @@
 // gave as the program opens a page: initialised for a document, laid out,
 // drawn and written back. Nothing may crash, hang or leak, whatever the file
 // holds.
-#include "shop/StandardCreators.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
@@ -11,6 +10,7 @@
 #include "model/PageScreen.h"
 #include "platform/CDC.h"
 #include "platform/ScriptedModalDriver.h"
+#include "shop/StandardCreators.h"
 #include "tests/support/FakeDocument.h"
 
 #include <QApplication>

@@ -27,6 +27,8 @@ void ShellFixture::SetUp() {
     qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
     qputenv("WEBLOOM_SETTINGS", home.filePath("settings.ini").toUtf8());
     qputenv("WEBLOOM_LOG", home.filePath("pxlog.txt").toUtf8());
+    // The web pages are made by the program itself, not by the test binary.
+    qputenv("WEBLOOM_RENDERER", WEBLOOM_BINARY);
     App() = CAppServices();
     platform::SetOpener([this](const QUrl& url) {
         opened << url;
@@ -43,6 +45,7 @@ void ShellFixture::TearDown() {
     EXPECT_TRUE(modal.AllAnswersUsed());
     qunsetenv("WEBLOOM_SETTINGS");
     qunsetenv("WEBLOOM_LOG");
+    qunsetenv("WEBLOOM_RENDERER");
 }
 
 void ShellFixture::QueueStart(bool createSite) {

@@ -1,0 +1,44 @@
+#include "shell/RenderProcess.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+
+QString CRenderProcess::Program() {
+    const QString renderer = qEnvironmentVariable("WEBLOOM_RENDERER");
+    return renderer.isEmpty() ? QCoreApplication::applicationFilePath() : renderer;
+}
+
+bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
+    error_.clear();
+    QProcess process;
+    process.setProgram(Program());
+    process.setArguments({"--render", indexFile, outDir});
+    process.setStandardInputFile(QProcess::nullDevice());
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    platform::WriteLog("MAINFRAME - rendering the site's web pages");
+    process.start();
+    if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart)
+        loop.exec();
+    if (process.error() == QProcess::FailedToStart) {
+        error_ = "The program that makes the web pages could not be started: " + Program();
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString output = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        const qsizetype at = output.lastIndexOf("error: ");
+        error_ = at >= 0 ? output.mid(at + 7) : output;
+        if (error_.isEmpty())
+            error_ = "The program that makes the web pages stopped unexpectedly.";
+        platform::WriteLog("MAINFRAME - rendering failed: " + error_.toStdString());
+        return false;
+    }
+    return true;
+}

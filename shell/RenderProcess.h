@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Makes the web pages of a saved site by running "webloom --render" as a
+// process of its own, so that rendering shares no state with the open site.
+// The window goes on handling events meanwhile.
+class CRenderProcess {
+public:
+    // indexFile: the site's index file; outDir: where the pages go. False
+    // when the pages could not be made; Error() then says why.
+    bool Run(const QString& indexFile, const QString& outDir);
+    const QString& Error() const { return error_; }
+
+    // The program that renders: WEBLOOM_RENDERER when set (tests, which run
+    // inside another program), else this program.
+    static QString Program();
+
+private:
+    QString error_;
+};

@@ -1,0 +1,98 @@
+#include "shell/SitePreview.h"
+
+#include "model/AppServices.h"
+#include "platform/Log.h"
+#include "platform/Modal.h"
+#include "platform/ShellOpen.h"
+#include "platform/StatusText.h"
+#include "platform/WaitCursor.h"
+#include "shell/MainFrame.h"
+#include "shell/RenderProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+// Every other command waits while the pages are made.
+class BusyFrame {
+public:
+    explicit BusyFrame(CMainFrame& frame) : frame_(frame) { frame_.SetBusy(true); }
+    ~BusyFrame() { frame_.SetBusy(false); }
+    BusyFrame(const BusyFrame&) = delete;
+    BusyFrame& operator=(const BusyFrame&) = delete;
+
+private:
+    CMainFrame& frame_;
+};
+
+// The page a visitor comes to first: the home page, else the first page made.
+QString FirstPage(const QString& folder) {
+    if (QFileInfo::exists(QDir(folder).filePath("index.html")))
+        return "index.html";
+    const QStringList pages = QDir(folder).entryList({"*.html"}, QDir::Files, QDir::Name);
+    return pages.isEmpty() ? QString() : pages.first();
+}
+
+} // namespace
+
+CSitePreview::CSitePreview(CMainFrame& frame) : frame_(frame) {}
+
+CSitePreview::~CSitePreview() = default;
+
+std::unique_ptr<QTemporaryDir> CSitePreview::MakePages(CMainFrame& frame) {
+    const QString siteFolder = QString::fromStdString(App().GetSiteFolder());
+    const QString indexFile =
+        QDir(siteFolder).filePath(QString::fromStdString(App().GetSiteName()) + ".qor");
+    auto pages = std::make_unique<QTemporaryDir>(QDir::temp().filePath("webloom-site-XXXXXX"));
+    if (!pages->isValid()) {
+        platform::MessageBox("The web pages could not be made: no temporary folder could be "
+                             "created.\n" +
+                             pages->errorString());
+        return nullptr;
+    }
+    platform::SetStatusText("Making the web pages...");
+    CRenderProcess render;
+    bool made = false;
+    {
+        const BusyFrame busy(frame);
+        const platform::WaitCursor wait;
+        made = render.Run(indexFile, pages->path());
+    }
+    platform::SetStatusText(QString());
+    if (!made) {
+        platform::MessageBox("The web pages could not be made from your site:\n" + render.Error());
+        return nullptr;
+    }
+    return pages;
+}
+
+void CSitePreview::Run() {
+    platform::WriteLog("MAINFRAME - preview site");
+    if (!frame_.SaveSite())
+        return; // the save has said what went wrong
+    if (std::unique_ptr<QTemporaryDir> pages = MakePages(frame_))
+        Show(std::move(pages));
+}
+
+void CSitePreview::Show(std::unique_ptr<QTemporaryDir> pages) {
+    const QString first = FirstPage(pages->path());
+    if (!server_.Serve(pages->path().toStdString())) {
+        platform::MessageBox("The preview could not be started: no port of this computer was "
+                             "free for it.");
+        return;
+    }
+    // The old pages go only now, once nothing serves them any more.
+    pages_ = std::move(pages);
+    const QString address = Address() + first;
+    platform::WriteLog("MAINFRAME - preview at " + address.toStdString());
+    platform::SetStatusText("Preview of your site: " + address);
+    platform::ShellOpen(QUrl(address));
+}
+
+void CSitePreview::Stop() {
+    server_.Stop();
+    pages_.reset();
+}
