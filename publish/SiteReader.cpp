@@ -252,8 +252,13 @@ void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& b
         else if (!source.empty())
             blocks.push_back(NewBlock(Block::Kind::Picture, "", source));
     } else if (As<CTextScreen>(element)) {
+        // A placeholder's prompt ("Click here and type ...") guides the shop's
+        // owner in the editor; visitors never see it. Other default texts,
+        // such as the basket's introduction, are meant for visitors.
         const std::string text = ShownText(merged.text);
-        if (unclaimed || text.empty())
+        const bool prompt =
+            text == ShownText(attributes["DEFAULTTEXT"]) && text.rfind("Click here", 0) == 0;
+        if (unclaimed || text.empty() || prompt)
             return;
         blocks.push_back(NewBlock(
             attributes["NAME"] == "heading" ? Block::Kind::Heading : Block::Kind::Paragraph, text));
@@ -352,6 +357,8 @@ std::vector<Product> CSiteReader::ReadProducts() {
         }
         if (product.name.empty())
             product.name = product.code;
+        if (product.description == CProductScreen::kDescriptionPrompt)
+            product.description.clear(); // never typed: no words for visitors
         products.push_back(std::move(product));
     }
     return products;

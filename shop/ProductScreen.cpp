@@ -224,7 +224,7 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
     CTextScreen* description =
         dialogShown ? NewPart(false) : static_cast<CTextScreen*>(TakeReadPart("description", true));
     if (dialogShown)
-        description->SetText("Click here to edit product description");
+        description->SetText(kDescriptionPrompt);
     CTextScreen* label = NewPart(true);
     label->SetText("Product Description:");
     Name(*description, "description", name + "description");

@@ -14,6 +14,9 @@ class CTextScreen;
 // the codes.
 class CProductScreen : public CTableScreen {
 public:
+    // What a new product's description says until its owner types one.
+    static constexpr const char* kDescriptionPrompt = "Click here to edit product description";
+
     CProductScreen();
     ~CProductScreen() override;
 

@@ -176,7 +176,7 @@ TEST_F(Publish, PagesCalledIndexOrSitemapKeepTheirPlaces) {
     EXPECT_TRUE(Page("robots.txt").contains("Sitemap: https://rosies.example/sitemap-pages.xml"));
 }
 
-TEST_F(Publish, PlaceholdersTakeNewestDataElseTheirDefaultText) {
+TEST_F(Publish, PlaceholdersTakeNewestDataAndShowNoPrompts) {
     WriteAll(site.filePath("home.xml"),
              "<PAGE NAME=\"home\" TITLE=\"home\" BGCOLOR=\"12345g\" TEXT=\"AbCdEf\">\r\n"
              "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/simpletext.xml\">\r\n"
@@ -188,15 +188,20 @@ TEST_F(Publish, PlaceholdersTakeNewestDataElseTheirDefaultText) {
     products.replace(
         "<IMAGE NAME=\"stdmain1_logo\" SRC=\"images/banner.jpg\" STATIC=\"TRUE\"/>\r\n", "");
     WriteAll(site.filePath("products.xml"), products);
+    WriteCatalogue(
+        "<PRODUCT NAME=\"A1\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
+        "<TEXT NAME=\"shortname\">Pot</TEXT>\r\n"
+        "<TEXT NAME=\"description\"><P>\r\nClick here to edit product description</P>\r\n"
+        "</TEXT>\r\n</PRODUCT>\r\n");
     ASSERT_EQ(Render(out.path()).error, "");
+    EXPECT_TRUE(Page("products.html").contains("<div class=\"product-description\"></div>"));
+    // The basket's introduction is a default text for visitors, not a prompt.
+    EXPECT_TRUE(Page("basket.html").contains("<p>The products you choose in our catalogue"));
     const QString home = Page("index.html");
     const int main = home.indexOf("<main>");
-    EXPECT_EQ(home.mid(main),
-              "<main>\n"
-              "<h1>Click here and type the heading of this page</h1>\n"
-              "<p>Click here and type a sentence or two that welcomes your visitors and says what "
-              "this page is about.</p>\n"
-              "<p>newer</p>\n</main>\n</body>\n</html>\n");
+    // The heading has no data and the introduction was never typed: the
+    // editor's prompts are not shown to visitors.
+    EXPECT_EQ(home.mid(main), "<main>\n<p>newer</p>\n</main>\n</body>\n</html>\n");
     EXPECT_TRUE(home.contains(":root{--bg:#ffffff;--text:#abcdef;"));
     // The first page has no banner of its own and none to share; a later one
     // without its own shows the one an earlier page shares.
