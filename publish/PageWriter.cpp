@@ -42,6 +42,15 @@ bool IsPlainMailAddress(const std::string& address) {
            address.back() != '@' && address.find_first_of(" \t\r\n?&#/:\"") == std::string::npos;
 }
 
+// A picture as placed, with its class when it has one.
+std::string ImageTag(const CWebPictures::Shown& shown, const std::string& alt,
+                     const std::string& className = {}) {
+    return "<img" + (className.empty() ? std::string() : " class=\"" + className + "\"") +
+           " src=\"" + shown.address + "\" width=\"" + std::to_string(shown.size.width()) +
+           "\" height=\"" + std::to_string(shown.size.height()) + "\" alt=\"" + HtmlAttribute(alt) +
+           "\">";
+}
+
 } // namespace
 
 std::string CPageWriter::Write(const Page& page) {
@@ -120,10 +129,7 @@ void CPageWriter::WritePicture(const std::string& source, const std::string& alt
     const std::optional<CWebPictures::Shown> shown = pictures_.Place(source, slotWidth);
     if (!shown)
         return;
-    const std::string image = "<img src=\"" + shown->address + "\" width=\"" +
-                              std::to_string(shown->size.width()) + "\" height=\"" +
-                              std::to_string(shown->size.height()) + "\" alt=\"" +
-                              HtmlAttribute(alt) + "\">";
+    const std::string image = ImageTag(*shown, alt);
     if (className == "site-banner")
         html_ += "<header class=\"site-banner\">" + image + "</header>\n";
     else
@@ -145,12 +151,8 @@ void CPageWriter::WriteProduct(const Product& product) {
              "\" data-name=\"" + HtmlAttribute(product.name) + "\" data-price=\"" +
              std::to_string(product.pence) + "\">\n";
     if (!product.picture.empty()) {
-        if (const auto shown = pictures_.Place(product.picture, kProductWidth)) {
-            html_ += "<img class=\"product-picture\" src=\"" + shown->address + "\" width=\"" +
-                     std::to_string(shown->size.width()) + "\" height=\"" +
-                     std::to_string(shown->size.height()) + "\" alt=\"" +
-                     HtmlAttribute(product.name) + "\">\n";
-        }
+        if (const auto shown = pictures_.Place(product.picture, kProductWidth))
+            html_ += ImageTag(*shown, product.name, "product-picture") + "\n";
     }
     html_ += "<h2 class=\"product-name\">" + HtmlText(product.name) + "</h2>\n";
     html_ += "<p class=\"product-code\">Order code: " + HtmlText(product.code) + "</p>\n";
