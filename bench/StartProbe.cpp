@@ -12,8 +12,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const int pages =
-        arguments.isEmpty() ? 0 : static_cast<int>(CIndexFile::Read(arguments.first()).lines.size());
+    const int pages = arguments.isEmpty()
+                          ? 0
+                          : static_cast<int>(CIndexFile::Read(arguments.first()).lines.size());
     CStartWatcher watcher(pages);
     CLumoApp lumo;
     if (!lumo.InitInstance(arguments))

@@ -37,7 +37,7 @@ private:
     QElapsedTimer clock_; // for the report on the error output
     qint64 lastInitialisedMs_ = 0;
     int initialised_ = 0;
-    int pageEvents_ = 0;       // numbers the page events as they arrive
+    int pageEvents_ = 0;        // numbers the page events as they arrive
     int pageEventsAtCheck_ = 0; // when the pending check was asked for
     bool checkPending_ = false;
     struct View {

@@ -17,6 +17,18 @@ QString PartName(const QString& path) {
     return path + QString(".part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++written);
 }
 
+// A new file at path holding the bytes, its folder made when missing.
+bool WriteNewFile(const QString& path, const QByteArray& bytes) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 // The file replaces the old one whole, by a rename, so that nobody meets half
@@ -25,15 +37,8 @@ QString PartName(const QString& path) {
 // longer than all the rest of a large site's render.
 void WriteOutputFile(const QString& path, const QByteArray& bytes) {
     const QString part = PartName(path);
-    QFile file(part);
-    bool written = QDir().mkpath(QFileInfo(path).absolutePath()) &&
-                   file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                   file.write(bytes) == bytes.size();
-    file.close();
-    written = written && file.error() == QFileDevice::NoError &&
-              std::rename(QFile::encodeName(part).constData(),
-                          QFile::encodeName(path).constData()) == 0;
-    if (!written) {
+    if (!WriteNewFile(part, bytes) || std::rename(QFile::encodeName(part).constData(),
+                                                  QFile::encodeName(path).constData()) != 0) {
         QFile::remove(part);
         throw CPublishError("cannot write " + path.toStdString());
     }
