@@ -167,6 +167,11 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
+// Three figures are enough: the runs of a shared machine differ by more.
+std::string Speed(double megabytesPerSecond) {
+    return Format(megabytesPerSecond < 100 ? "%.1f MB/s" : "%.0f MB/s", megabytesPerSecond);
+}
+
 std::string Size(const Input& input) {
     return Format("%.1f MB", static_cast<double>(input.bytes) / kMegabyte);
 }
@@ -186,9 +191,9 @@ void ReaderRow(const Input& input) {
     }
     const double ratio = Median(reader) / Median(expat);
     std::cout << "| XML reader, " << input.what << " (" << Size(input) << "), median of "
-              << kSamples << " | " << Format("%.0f MB/s", Median(reader)) << " | expat "
-              << Format("%.0f MB/s", Median(expat)) << " | " << Format("%.2fx", ratio)
-              << " | >= 1.0x expat | " << (ratio >= 1.0 ? "yes" : "no") << " |" << std::endl;
+              << kSamples << " | " << Speed(Median(reader)) << " | expat " << Speed(Median(expat))
+              << " | " << Format("%.2fx", ratio) << " | >= 1.0x expat | "
+              << (ratio >= 1.0 ? "yes" : "no") << " |" << std::endl;
 }
 
 void LoaderRow(const Input& input, const QString& logPath, bool logWritten) {
@@ -211,9 +216,10 @@ void LoaderRow(const Input& input, const QString& logPath, bool logWritten) {
         std::cerr << "the loader did not read " << input.what << " cleanly" << std::endl;
         std::exit(1);
     }
-    std::cout << "| loader, " << input.what << " (" << Size(input) << "), elements made, log "
+    std::cout << "| loader, " << input.what << " (" << Size(input)
+              << "), elements made with the layout sheets they name, log "
               << (logWritten ? "written" : "off") << ", median of " << kSamples << " | "
-              << Format("%.0f MB/s", Median(loader)) << " | - | - | - | - |" << std::endl;
+              << Speed(Median(loader)) << " | - | - | - | - |" << std::endl;
 }
 
 } // namespace
