@@ -15,19 +15,28 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 
 namespace {
 
-std::string TypeName(const CScreen& element) {
-    const char* mangled = typeid(element).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return name;
+// Demangled once per class: the name is logged for every element made.
+const std::string& TypeName(const CScreen& element) {
+    static std::map<std::type_index, std::string> names;
+    const std::type_index type(typeid(element));
+    auto found = names.find(type);
+    if (found == names.end()) {
+        const char* mangled = type.name();
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        found = names.emplace(type, status == 0 && demangled ? demangled : mangled).first;
+        std::free(demangled);
+    }
+    return found->second;
 }
 
 // Only regular files: a folder would open and read as empty.

@@ -13,95 +13,56 @@ bool IsWhitespace(int c) {
 
 } // namespace
 
-int CXMLParser::Get() {
-    if (pushedBack_ != kEnd) {
-        const int c = pushedBack_;
-        pushedBack_ = kEnd;
-        return c;
-    }
-    const int c = in_->get();
-    if (c == std::char_traits<char>::eof())
-        return kEnd;
-    // Files written on either platform read the same: CR LF is one line end.
-    if (c == '\r' && in_->peek() == '\n')
-        return in_->get();
-    return static_cast<unsigned char>(c);
-}
-
-int CXMLParser::Peek() {
-    const int c = Get();
-    Unget(c);
-    return c;
-}
-
 void CXMLParser::Parse(std::istream& in) {
-    in_ = &in;
-    pushedBack_ = kEnd;
-    for (;;) {
-        const int c = Get();
-        if (c == kEnd)
-            return;
-        if (c == '<') {
-            Unget(c);
-            break;
-        }
-    }
+    input_.Reset(in);
+    if (!input_.TakeWhile([](int c) { return c != '<'; }))
+        return;
     for (;;) {
         if (!ParseTag())
             return;
-        if (Get() != '>')
+        if (input_.Get() != '>')
             return;
+        // A run ends at the next tag; a raw '>' or the end of the stream
+        // ends the reading, and the run is dropped.
         std::string run;
-        for (;;) {
-            const int c = Get();
-            if (c == kEnd || c == '>')
-                return;
-            if (c == '<') {
-                Unget(c);
-                Characters(run);
-                break;
-            }
-            run += static_cast<char>(c);
-        }
+        if (!input_.TakeWhile([](int c) { return c != '<' && c != '>'; }, &run) ||
+            input_.Peek() == '>')
+            return;
+        Characters(std::move(run));
     }
 }
 
 bool CXMLParser::ParseTag() {
-    if (Get() != '<')
+    if (input_.Get() != '<')
         return false;
     if (!SkipWhitespace())
         return false;
 
+    // Any first character but a letter, a digit or '/' is dropped.
     std::string name;
-    const int first = Get();
+    const int first = input_.Get();
     if (IsLetterOrDigit(first) || first == '/')
         name += static_cast<char>(first);
-    for (;;) {
-        const int c = Get();
-        if (c == kEnd)
-            return false;
-        if (!IsLetterOrDigit(c)) {
-            Unget(c);
-            break;
-        }
-        name += static_cast<char>(c);
-    }
+    if (!input_.TakeWhile([](int c) { return IsLetterOrDigit(c); }, &name))
+        return false;
 
     AttributeMap attributes;
     if (!ParseAttributes(attributes))
         return false;
 
-    const int c = Get();
-    if (c == '/') {
+    // ParseAttributes stopped at '>' or '/'.
+    if (input_.Peek() == '/') {
+        input_.Get();
         StartElement(name, attributes);
-        EndElement(name);
+        EndElement(std::move(name));
         return true;
     }
-    Unget(c);
-    if (!name.empty() && name[0] == '/')
-        EndElement(name.substr(1));
-    else
-        StartElement(name, attributes);
+    if (!name.empty() && name[0] == '/') {
+        name.erase(0, 1);
+        EndElement(std::move(name));
+    } else {
+        StartElement(std::move(name), attributes);
+    }
     return true;
 }
 
@@ -109,49 +70,28 @@ bool CXMLParser::ParseAttributes(AttributeMap& attributes) {
     for (;;) {
         if (!SkipWhitespace())
             return false;
-        const int next = Peek();
+        const int next = input_.Peek();
         if (next == '>' || next == '/')
             return true;
 
         std::string key;
-        for (;;) {
-            const int c = Get();
-            if (c == kEnd)
-                return false;
-            if (c == '=' || IsWhitespace(c)) {
-                Unget(c);
-                break;
-            }
-            key += static_cast<char>(c);
-        }
-        if (!SkipWhitespace() || Get() != '=')
+        if (!input_.TakeWhile([](int c) { return c != '=' && !IsWhitespace(c); }, &key))
             return false;
-        if (!SkipWhitespace() || Get() != '"')
+        if (!SkipWhitespace() || input_.Get() != '=')
+            return false;
+        if (!SkipWhitespace() || input_.Get() != '"')
             return false;
         if (!SkipWhitespace())
             return false;
 
         std::string value;
-        for (;;) {
-            const int c = Get();
-            if (c == kEnd || c == '\n' || c == '\r')
-                return false;
-            if (c == '"')
-                break;
-            value += static_cast<char>(c);
-        }
-        attributes[key] = value;
+        if (!input_.TakeWhile([](int c) { return c != '"' && c != '\n' && c != '\r'; }, &value) ||
+            input_.Get() != '"')
+            return false;
+        attributes.insert_or_assign(std::move(key), std::move(value));
     }
 }
 
 bool CXMLParser::SkipWhitespace() {
-    for (;;) {
-        const int c = Get();
-        if (c == kEnd)
-            return false;
-        if (!IsWhitespace(c)) {
-            Unget(c);
-            return true;
-        }
-    }
+    return input_.TakeWhile([](int c) { return IsWhitespace(c); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Attributes.h"
+#include "model/XMLInput.h"
 
 #include <istream>
 #include <string>
@@ -21,16 +22,9 @@ protected:
     virtual void Characters(std::string text) = 0;
 
 private:
-    static constexpr int kEnd = -1;
-
     bool ParseTag();
     bool ParseAttributes(AttributeMap& attributes);
     bool SkipWhitespace();
 
-    int Get();
-    void Unget(int c) { pushedBack_ = c; }
-    int Peek();
-
-    std::istream* in_ = nullptr;
-    int pushedBack_ = kEnd;
+    CXMLInput input_;
 };
