@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,10 @@ bool AllPagesInitialised(const CMainFrame& frame, int pages) {
     });
 }
 
-// Every page's view drawn once, its text editors with it.
+// Every page's view drawn once, its text editors with it. Only the page in
+// front is ever drawn by the window itself, so each view is grabbed; a grab
+// first sends the pending moves and resizes of the whole main window, which
+// makes this part grow with the square of the pages (stderr shows its share).
 void PaintEveryPage(const CMainFrame& frame) {
     for (CLumoDoc* document : frame.GetDocs()) {
         if (auto* view = dynamic_cast<CLumoView*>(document->GetView()))
