@@ -27,6 +27,14 @@ std::string WithoutXmlExtension(const std::string& file) {
     return at == std::string::npos ? file : file.substr(0, at);
 }
 
+std::vector<std::string> Titles(const std::vector<CNavBarElementScreen*>& entries) {
+    std::vector<std::string> titles;
+    titles.reserve(entries.size());
+    for (CNavBarElementScreen* entry : entries)
+        titles.push_back(entry->GetAttribute("NAME"));
+    return titles;
+}
+
 } // namespace
 
 CNavBarScreen::CNavBarScreen() {
@@ -110,6 +118,7 @@ void CNavBarScreen::AddEntry(IPageDocument* document) {
     const std::string title = page ? page->GetAttribute("TITLE") : std::string();
     entry->Setup(this, title, link, document);
     children_.AddHead(entry);
+    laidOut_.reset();
     RelayoutPages(nullptr);
 }
 
@@ -118,6 +127,7 @@ void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
         if (entry->GetLinkedDocument() == document) {
             children_.Remove(entry);
             delete entry;
+            laidOut_.reset();
         }
     }
 }
@@ -137,11 +147,19 @@ platform::Rect CNavBarScreen::Resize() {
     const QWidget* window = view ? view->GetWindow() : nullptr;
     if (!window || !window->isVisible())
         return GetRect();
+    const std::vector<CNavBarElementScreen*> entries = Entries();
+    std::vector<std::string> titles = Titles(entries);
+    x_ = 0;
+    y_ = 65;
+    if (laidOut_ && laidOut_->titles == titles && laidOut_->minWidth == minWidth_ &&
+        laidOut_->minHeight == minHeight_) {
+        width_ = laidOut_->width;
+        height_ = laidOut_->height;
+        return GetRect();
+    }
     platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     width_ = kBarWidth;
     height_ = kRowHeight;
-    x_ = 0;
-    y_ = 65;
 
     // Rows filled greedily by width, each centred on what it holds.
     struct Row {
@@ -150,7 +168,6 @@ platform::Rect CNavBarScreen::Resize() {
     };
     std::vector<Row> rows{{0, -kRowHeight}, {0, 0}};
     const QFontMetrics metrics(BarFont());
-    const std::vector<CNavBarElementScreen*> entries = Entries();
     int x = 0;
     int row = 1;
     for (CNavBarElementScreen* entry : entries) {
@@ -185,6 +202,7 @@ platform::Rect CNavBarScreen::Resize() {
                            std::to_string(entry->GetOffset().x()) + ", " +
                            std::to_string(entry->GetOffset().y()));
     }
+    laidOut_ = Layout{std::move(titles), minWidth_, minHeight_, width_, height_};
     return GetRect();
 }
 

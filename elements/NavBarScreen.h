@@ -3,6 +3,9 @@
 #include "model/ContainerScreen.h"
 
 #include <QFont>
+#include <optional>
+#include <string>
+#include <vector>
 
 class CNavBarElementScreen;
 
@@ -39,5 +42,18 @@ public:
     void WriteNavFile(std::ostream& out);
 
 private:
+    // The titles and minimum size the entries were last laid out for, and
+    // the bar's size then: every page lays the shared bar out, and the same
+    // entries give the same layout.
+    struct Layout {
+        std::vector<std::string> titles;
+        int minWidth = 0;
+        int minHeight = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     std::vector<CNavBarElementScreen*> Entries() const;
+
+    std::optional<Layout> laidOut_;
 };

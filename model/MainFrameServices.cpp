@@ -2,12 +2,19 @@
 
 #include "platform/Log.h"
 
+// Each text takes the site's colours when its editor is made, so the open
+// pages need them again only when one really changes: opening a site sets the
+// same colours once for every page it opens.
 void CMainFrameServices::SetBackgroundColour(platform::ColourRef colour) {
+    if (colour == background_)
+        return;
     background_ = colour;
     ApplyColoursToPages();
 }
 
 void CMainFrameServices::SetTextColour(platform::ColourRef colour) {
+    if (colour == text_)
+        return;
     text_ = colour;
     ApplyColoursToPages();
 }

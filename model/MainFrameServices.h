@@ -18,7 +18,8 @@ public:
     platform::ColourRef GetLinkColour() const { return link_; }
     const std::string& GetMetaKeys() const { return metaKeys_; }
 
-    // These two repaint every open page in the new colours.
+    // These two repaint every open page in the new colours; setting the
+    // colour a site already has changes nothing.
     void SetBackgroundColour(platform::ColourRef colour);
     void SetTextColour(platform::ColourRef colour);
     void SetLinkColour(platform::ColourRef colour) { link_ = colour; }

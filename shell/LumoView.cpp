@@ -81,6 +81,12 @@ void CLumoView::PostPageInit() {
 }
 
 void CLumoView::PostRelayout() {
+    // One waiting re-layout lays the page out as it is by then: asking again
+    // before it has run would only repeat it (every page added to a site asks
+    // every open page).
+    if (relayoutPosted_)
+        return;
+    relayoutPosted_ = true;
     QCoreApplication::postEvent(this, new QEvent(PageEvents::kRelayout));
 }
 
@@ -134,6 +140,7 @@ bool CLumoView::event(QEvent* event) {
         return true;
     }
     if (event->type() == PageEvents::kRelayout) {
+        relayoutPosted_ = false;
         if (document_ && document_->GetPage())
             document_->GetPage()->Relayout();
         viewport()->update();

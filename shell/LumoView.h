@@ -56,4 +56,5 @@ private:
     void Print(bool preview);
 
     CLumoDoc* document_; // not owned
+    bool relayoutPosted_ = false;
 };

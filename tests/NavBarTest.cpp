@@ -155,6 +155,21 @@ TEST_F(NavBars, EntriesOfAPageGoWithIt) {
     EXPECT_EQ(Entries()[0]->GetAttribute("NAME"), "Home");
 }
 
+// The bar keeps its layout while its entries stay the same, and only then.
+TEST_F(NavBars, BarLaidOutAgainWhenItsEntriesChange) {
+    OpenPageTitled("Home");
+    AddPage("products", "Products");
+    page->Relayout();
+    const QPoint home((640 - Width("Home") - Width("Products")) / 2, 0);
+    EXPECT_EQ(Entries()[0]->GetOffset(), home);
+    page->Relayout();
+    EXPECT_EQ(Entries()[0]->GetOffset(), home);
+    Bar().RemoveEntries(otherDocuments[0].get());
+    page->Relayout();
+    EXPECT_EQ(Entries()[0]->GetOffset(), QPoint((640 - Width("Home")) / 2, 0));
+    EXPECT_EQ(Bar().GetSize().height(), 30);
+}
+
 TEST_F(NavBars, NavigationFileReadsBackAsEntries) {
     OpenPageTitled("Home");
     AddPage("about_us", "About us");

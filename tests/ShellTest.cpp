@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,55 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
 
     SaveSite();
     EXPECT_EQ(ReadFile(folder + "/home.xml"), homeFile); // reopened pages write the same bytes
+}
+
+// Every text of every open page shows the site's colours, whichever page or
+// command set them last.
+TEST_F(Shell, ColoursReachEveryOpenPage) {
+    const QString folder = MakeSavedSite();
+    const auto showsColours = [this](const QColor& background, const QColor& text) {
+        for (const auto& [page, name] :
+             {std::pair{"home", "heading"}, {"about_us", "leftcolumn"}}) {
+            CTextScreen* element = Text(DocNamed(page), name);
+            if (!element || !element->GetEditor())
+                return ::testing::AssertionFailure() << "no editor for " << name;
+            const QPalette palette = element->GetEditor()->palette();
+            if (palette.color(QPalette::Base) != background ||
+                palette.color(QPalette::Text) != text)
+                return ::testing::AssertionFailure()
+                       << name << " on " << page << " shows "
+                       << palette.color(QPalette::Base).name().toStdString() << " on "
+                       << palette.color(QPalette::Text).name().toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const QColor cream(0xff, 0xee, 0xdd);
+    const QColor ink(0x12, 0x34, 0x56);
+    EXPECT_TRUE(showsColours(Qt::white, Qt::black));
+    modal.QueueColour(cream);
+    Run(ID_EDIT_BACKGROUND_COLOUR);
+    modal.QueueColour(ink);
+    Run(ID_EDIT_TEXT_COLOUR);
+    EXPECT_TRUE(showsColours(cream, ink));
+    SaveSite();
+
+    const auto reopen = [&] {
+        modal.QueueAnswer(platform::Answer::No);
+        Run(ID_CLOSE_SITE);
+        modal.QueueFile(folder + "/shop.qor");
+        Run(ID_FILE_OPEN);
+        ASSERT_EQ(Frame().GetDocCount(), 2);
+    };
+    reopen(); // the site's colours are already the main window's
+    EXPECT_TRUE(showsColours(cream, ink));
+
+    // A page opened later with other colours recolours the pages before it.
+    QString about = ReadFile(folder + "/about_us.xml");
+    about.replace("BGCOLOR=\"ffeedd\"", "BGCOLOR=\"010203\"");
+    WriteFile(folder + "/about_us.xml", about.toUtf8());
+    reopen();
+    EXPECT_TRUE(showsColours(QColor(1, 2, 3), ink));
+    EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(1, 2, 3));
 }
 
 TEST_F(Shell, SaveAsCopiesSiteAndPictures) {

@@ -1,0 +1,276 @@
+// open_save_bench: how long Open Site and Save Site take through the whole
+// program, offscreen, for generated sites of growing size, and how much
+// memory the largest site needs. Prints Markdown table rows on stdout and
+// progress on stderr.
+//
+// Open Site is timed from the start dialog's "Edit an existing Website" until
+// every page is initialised with its editors, laid out and painted once; Save
+// Site is the Save command on the site just opened.
+#include "bench/SiteGenerator.h"
+
+#include "model/AppServices.h"
+#include "model/PageScreen.h"
+#include "platform/ScriptedModalDriver.h"
+#include "shell/CommandIds.h"
+#include "shell/LumoApp.h"
+#include "shell/LumoDoc.h"
+#include "shell/LumoView.h"
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SiteCase {
+    int pages;
+    int products;
+    int runs;
+    QString indexFile;
+};
+
+struct Timings {
+    double open = 0; // seconds, median
+    double save = 0;
+    long peakKilobytes = -1; // the highest of the runs
+};
+
+// A site that takes longer than this to open is taken for one that never will.
+constexpr double kLongestOpen = 600;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The posted work of the event loop (page initialisation, re-layouts,
+// deferred deletions) until a round finds nothing more to do.
+void Settle() {
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool AllPagesInitialised(const CMainFrame& frame, int pages) {
+    if (frame.GetDocCount() != pages)
+        return false;
+    return std::all_of(frame.GetDocs().begin(), frame.GetDocs().end(), [](CLumoDoc* document) {
+        return document->GetPage() && document->GetPage()->GetAttribute("INITIALISED") == "TRUE";
+    });
+}
+
+// Every page's view drawn once, its text editors with it. Only the page in
+// front is ever drawn by the window itself, so each view is grabbed; a grab
+// first sends the pending moves and resizes of the whole main window, which
+// makes this part grow with the square of the pages (stderr shows its share).
+void PaintEveryPage(const CMainFrame& frame) {
+    for (CLumoDoc* document : frame.GetDocs()) {
+        if (auto* view = dynamic_cast<CLumoView*>(document->GetView()))
+            view->grab();
+    }
+}
+
+long PeakResidentKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Lets the peak resident size start again from the present size, so that the
+// next reading belongs to what runs after this (Linux 4.0 and later).
+void ResetPeakResident() {
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Run {
+    double open = 0;     // seconds
+    double painting = 0; // of open
+    double save = 0;
+    long peakKilobytes = -1; // once the site is open
+};
+
+// One start of the program that opens the site, then saves it.
+Run OpenAndSave(const SiteCase& site) {
+    App() = CAppServices();
+    platform::ScriptedModalDriver modal;
+    auto app = std::make_unique<CLumoApp>();
+    Clock::time_point openStart;
+    modal.QueueDialog([&openStart](QDialog& start) {
+        if (auto* edit = start.findChild<QRadioButton*>("editSite"))
+            edit->click();
+        openStart = Clock::now();
+        start.accept();
+    });
+    modal.QueueFile(site.indexFile);
+    if (!app->InitInstance({}))
+        throw std::runtime_error("the program did not start");
+    const int pages = site.pages + 2; // with the catalogue and the basket
+    CMainFrame& frame = app->GetMainFrame();
+    while (!AllPagesInitialised(frame, pages)) {
+        if (Seconds(openStart, Clock::now()) > kLongestOpen)
+            throw std::runtime_error("the site did not open: " + site.indexFile.toStdString());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    Settle();
+    const Clock::time_point initialised = Clock::now();
+    PaintEveryPage(frame);
+    Run run;
+    run.open = Seconds(openStart, Clock::now());
+    run.painting = Seconds(initialised, Clock::now());
+    run.peakKilobytes = PeakResidentKilobytes();
+
+    const Clock::time_point saveStart = Clock::now();
+    frame.RunCommand(ID_FILE_SAVE);
+    run.save = Seconds(saveStart, Clock::now());
+    if (!modal.Unexpected().isEmpty())
+        throw std::runtime_error("unexpected: " + modal.Unexpected().join('\n').toStdString());
+    app.reset();
+    Settle();
+    return run;
+}
+
+Timings Measure(const SiteCase& site) {
+    std::vector<double> opens;
+    std::vector<double> saves;
+    long peak = -1;
+    ResetPeakResident();
+    for (int each = 0; each < site.runs; ++each) {
+        const Run run = OpenAndSave(site);
+        std::cerr << "  " << site.pages << " pages, " << site.products << " products: open "
+                  << run.open << " s (painting " << run.painting << " s), save " << run.save
+                  << " s, peak " << run.peakKilobytes << " kB" << std::endl;
+        opens.push_back(run.open);
+        saves.push_back(run.save);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    return {Median(opens), Median(saves), peak};
+}
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Duration(double seconds) {
+    return seconds < 1 ? Format("%.0f ms", seconds * 1000) : Format("%.2f s", seconds);
+}
+
+std::string Megabytes(long kilobytes) {
+    return kilobytes < 0 ? std::string("unknown") : Format("%.0f MB", kilobytes / 1024.0);
+}
+
+std::string Describe(const SiteCase& site) {
+    return std::to_string(site.pages) + " pages, " + std::to_string(site.products) +
+           " products (median of " + std::to_string(site.runs) + ")";
+}
+
+void Row(const std::string& what, const std::string& figure, const std::string& ratio = "-",
+         const std::string& goal = "-", const std::string& holds = "-") {
+    std::cout << "| " << what << " | " << figure << " | - | " << ratio << " | " << goal << " | "
+              << holds << " |" << std::endl;
+}
+
+void GrowthRow(const std::string& what, double large, double small, double most) {
+    const double ratio = large / small;
+    Row(what, Duration(large) + " / " + Duration(small), Format("%.1fx", ratio),
+        "<= " + Format("%.0fx", most), ratio <= most ? "yes" : "no");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::cerr << "cannot make a temporary folder" << std::endl;
+        return 1;
+    }
+    // The program's settings, log and documents stay in the temporary folder.
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    qputenv("WEBLOOM_SETTINGS", home.filePath("settings.ini").toUtf8());
+    // OPEN_SAVE_BENCH_LOG may name a file that keeps the program's log, for profiling.
+    const QByteArray keptLog = qgetenv("OPEN_SAVE_BENCH_LOG");
+    qputenv("WEBLOOM_LOG", keptLog.isEmpty() ? home.filePath("pxlog.txt").toUtf8() : keptLog);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+
+    std::vector<SiteCase> sites = {
+        {10, 0, 7, {}}, {100, 0, 5, {}}, {400, 0, 3, {}}, {10, 100, 5, {}}, {10, 1000, 3, {}},
+    };
+    // open_save_bench PAGES PRODUCTS RUNS measures one site only, for profiling.
+    const bool oneSite = argc == 4;
+    if (oneSite)
+        sites = {{std::atoi(argv[1]), std::atoi(argv[2]), std::max(1, std::atoi(argv[3])), {}}};
+    try {
+        for (SiteCase& site : sites) {
+            CSiteGenerator::Shape shape;
+            shape.pages = site.pages;
+            shape.products = site.products;
+            const std::string name =
+                "site" + std::to_string(site.pages) + "p" + std::to_string(site.products);
+            site.indexFile = QString::fromStdString(CSiteGenerator(shape).Write(
+                home.filePath(QString::fromStdString(name)).toStdString(), name));
+        }
+        std::cerr << "warming up" << std::endl;
+        OpenAndSave(sites.front());
+
+        std::vector<Timings> timings;
+        for (const SiteCase& site : sites)
+            timings.push_back(Measure(site));
+        if (oneSite) {
+            Row("Open Site, " + Describe(sites[0]), Duration(timings[0].open));
+            Row("Save Site, " + Describe(sites[0]), Duration(timings[0].save));
+            Row("Peak memory, " + Describe(sites[0]), Megabytes(timings[0].peakKilobytes));
+            return 0;
+        }
+
+        for (std::size_t i = 0; i < sites.size(); ++i)
+            Row("Open Site, " + Describe(sites[i]), Duration(timings[i].open));
+        for (std::size_t i = 0; i < sites.size(); ++i)
+            Row("Save Site, " + Describe(sites[i]), Duration(timings[i].save));
+        GrowthRow("Open Site, 400 pages / 10 pages", timings[2].open, timings[0].open, 45);
+        GrowthRow("Open Site, 1000 products / 100 products", timings[4].open, timings[3].open, 12);
+        GrowthRow("Save Site, 400 pages / 10 pages", timings[2].save, timings[0].save, 45);
+        GrowthRow("Save Site, 1000 products / 100 products", timings[4].save, timings[3].save, 12);
+        Row("Peak memory, 400 pages open", Megabytes(timings[2].peakKilobytes));
+        Row("Peak memory, 10 pages and 1000 products open", Megabytes(timings[4].peakKilobytes));
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
