@@ -10,6 +10,7 @@
 
 #include "model/AppServices.h"
 #include "model/PageScreen.h"
+#include "platform/CDC.h"
 #include "platform/ScriptedModalDriver.h"
 #include "shell/CommandIds.h"
 #include "shell/LumoApp.h"
@@ -21,6 +22,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -82,14 +85,21 @@ bool AllPagesInitialised(const CMainFrame& frame, int pages) {
     });
 }
 
-// Every page's view drawn once, its text editors with it. Only the page in
-// front is ever drawn by the window itself, so each view is grabbed; a grab
-// first sends the pending moves and resizes of the whole main window, which
-// makes this part grow with the square of the pages (stderr shows its share).
+// Every page drawn once, as its view's paint event draws it: the page's
+// elements through the program's own drawing, into a picture of the view's
+// size. Only the page in front is ever drawn by the window itself, and
+// grabbing the hidden views would time Qt sending the pending moves of the
+// whole main window for each one instead.
 void PaintEveryPage(const CMainFrame& frame) {
     for (CLumoDoc* document : frame.GetDocs()) {
-        if (auto* view = dynamic_cast<CLumoView*>(document->GetView()))
-            view->grab();
+        auto* view = dynamic_cast<CLumoView*>(document->GetView());
+        if (!view)
+            continue;
+        QImage picture(view->viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        platform::CDC dc(painter);
+        document->Display(dc, 0, 0);
     }
 }
 
