@@ -78,8 +78,7 @@ int RunPreviewCommand(const QString& indexFile, std::ostream& out, std::ostream&
         err << "error: " << render.Error().toStdString() << std::endl;
         return 2;
     }
-    const QString first =
-        QFileInfo::exists(QDir(pages.path()).filePath("index.html")) ? "index.html" : QString();
+    const QString first = CRenderProcess::FirstPage(pages.path());
     CPreviewServer server;
     if (!server.Serve(pages.path().toStdString())) {
         err << "error: no free port on 127.0.0.1" << std::endl;

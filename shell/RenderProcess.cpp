@@ -3,12 +3,21 @@
 #include "platform/Log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 
 QString CRenderProcess::Program() {
     const QString renderer = qEnvironmentVariable("WEBLOOM_RENDERER");
     return renderer.isEmpty() ? QCoreApplication::applicationFilePath() : renderer;
+}
+
+QString CRenderProcess::FirstPage(const QString& outDir) {
+    if (QFileInfo::exists(QDir(outDir).filePath("index.html")))
+        return "index.html";
+    const QStringList pages = QDir(outDir).entryList({"*.html"}, QDir::Files, QDir::Name);
+    return pages.isEmpty() ? QString() : pages.first();
 }
 
 bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {

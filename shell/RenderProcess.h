@@ -12,6 +12,10 @@ public:
     bool Run(const QString& indexFile, const QString& outDir);
     const QString& Error() const { return error_; }
 
+    // The page of made pages that a visitor comes to first: the home page,
+    // else the first page made; "" when there is none.
+    static QString FirstPage(const QString& outDir);
+
     // The program that renders: WEBLOOM_RENDERER when set (tests, which run
     // inside another program), else this program.
     static QString Program();

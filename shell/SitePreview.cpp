@@ -10,7 +10,6 @@
 #include "shell/RenderProcess.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -27,14 +26,6 @@ public:
 private:
     CMainFrame& frame_;
 };
-
-// The page a visitor comes to first: the home page, else the first page made.
-QString FirstPage(const QString& folder) {
-    if (QFileInfo::exists(QDir(folder).filePath("index.html")))
-        return "index.html";
-    const QStringList pages = QDir(folder).entryList({"*.html"}, QDir::Files, QDir::Name);
-    return pages.isEmpty() ? QString() : pages.first();
-}
 
 } // namespace
 
@@ -78,7 +69,7 @@ void CSitePreview::Run() {
 }
 
 void CSitePreview::Show(std::unique_ptr<QTemporaryDir> pages) {
-    const QString first = FirstPage(pages->path());
+    const QString first = CRenderProcess::FirstPage(pages->path());
     if (!server_.Serve(pages->path().toStdString())) {
         platform::MessageBox("The preview could not be started: no port of this computer was "
                              "free for it.");

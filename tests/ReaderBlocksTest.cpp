@@ -3,36 +3,12 @@
 #include "model/XMLInput.h"
 #include "model/XMLParser.h"
 
+#include "tests/support/ReaderTrace.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
-
-// Writes each callback as a token, as the reader's own tests do.
-class TraceReader : public CXMLParser {
-public:
-    std::string trace;
-
-protected:
-    void StartElement(std::string name, const AttributeMap& attributes) override {
-        Add("<" + name);
-        for (const auto& [key, value] : attributes)
-            trace += " " + key + "=" + value;
-        trace += ">";
-    }
-    void EndElement(std::string name) override { Add("</" + name + ">"); }
-    void Characters(std::string text) override { Add("\"" + text + "\""); }
-
-private:
-    void Add(const std::string& token) { trace += (trace.empty() ? "" : " ") + token; }
-};
-
-std::string Trace(const std::string& input) {
-    std::istringstream in(input);
-    TraceReader reader;
-    reader.Parse(in);
-    return reader.trace;
-}
 
 // A text element as the program writes it, with CR LF line ends, a CR before
 // each <BR/>, and the constructs that end the reading last.

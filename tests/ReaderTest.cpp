@@ -2,37 +2,12 @@
 // reading stops on anything outside it.
 #include "model/XMLParser.h"
 
+#include "tests/support/ReaderTrace.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
-
-// Writes each callback as a token: <A X=1> for a start, </A> for an end and
-// "text" for a run, separated by spaces.
-class TraceReader : public CXMLParser {
-public:
-    std::string trace;
-
-protected:
-    void StartElement(std::string name, const AttributeMap& attributes) override {
-        Add("<" + name);
-        for (const auto& [key, value] : attributes)
-            trace += " " + key + "=" + value;
-        trace += ">";
-    }
-    void EndElement(std::string name) override { Add("</" + name + ">"); }
-    void Characters(std::string text) override { Add("\"" + text + "\""); }
-
-private:
-    void Add(const std::string& token) { trace += (trace.empty() ? "" : " ") + token; }
-};
-
-std::string Trace(const std::string& input) {
-    std::istringstream in(input);
-    TraceReader reader;
-    reader.Parse(in);
-    return reader.trace;
-}
 
 struct ReaderCase {
     const char* name;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/XMLParser.h"
+
+#include <sstream>
+#include <string>
+
+// Writes each callback of the reader as a token: <A X=1> for a start, </A>
+// for an end and "text" for a run, separated by spaces.
+class TraceReader : public CXMLParser {
+public:
+    std::string trace;
+
+protected:
+    void StartElement(std::string name, const AttributeMap& attributes) override {
+        Add("<" + name);
+        for (const auto& [key, value] : attributes)
+            trace += " " + key + "=" + value;
+        trace += ">";
+    }
+    void EndElement(std::string name) override { Add("</" + name + ">"); }
+    void Characters(std::string text) override { Add("\"" + text + "\""); }
+
+private:
+    void Add(const std::string& token) { trace += (trace.empty() ? "" : " ") + token; }
+};
+
+// The trace of reading the whole input.
+inline std::string Trace(const std::string& input) {
+    std::istringstream in(input);
+    TraceReader reader;
+    reader.Parse(in);
+    return reader.trace;
+}
