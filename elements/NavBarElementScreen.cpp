@@ -25,6 +25,11 @@ void CNavBarElementScreen::Setup(CScreen* bar, const std::string& title, const s
     linkedDocument_ = document;
 }
 
+const platform::CShapedText& CNavBarElementScreen::ShapedTitle(const QFont& font) {
+    shapedTitle_.Set(QString::fromStdString(GetAttribute("NAME")), font);
+    return shapedTitle_;
+}
+
 void CNavBarElementScreen::TakeCharacters(const std::string& text) {
     SetAttribute("NAME", text.substr(0, text.size() - 1));
 }

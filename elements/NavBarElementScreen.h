@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Screen.h"
+#include "platform/ShapedText.h"
 
 // One title of the navigation bar: a page of the site, shown by its TITLE
 // (this entry's NAME) and linked to its page file (LINK).
@@ -20,8 +21,12 @@ public:
     int GetRow() const { return row_; }
     void SetRow(int row) { row_ = row; }
     IPageDocument* GetLinkedDocument() const { return linkedDocument_; }
+    // The title laid out in the bar's font. The one bar is drawn on every
+    // page, so the layout is kept until the title or the font changes.
+    const platform::CShapedText& ShapedTitle(const QFont& font);
 
 private:
     int row_ = 0;
     IPageDocument* linkedDocument_ = nullptr; // not owned
+    platform::CShapedText shapedTitle_;
 };

@@ -167,13 +167,13 @@ platform::Rect CNavBarScreen::Resize() {
         int y = 0;
     };
     std::vector<Row> rows{{0, -kRowHeight}, {0, 0}};
-    const QFontMetrics metrics(BarFont());
+    const QFont font = BarFont();
+    const int entryHeight = QFontMetrics(font).height();
     int x = 0;
     int row = 1;
     for (CNavBarElementScreen* entry : entries) {
-        const QString title = QString::fromStdString(entry->GetAttribute("NAME"));
-        const int entryWidth = metrics.horizontalAdvance(title);
-        entry->SetSize(entryWidth, metrics.height());
+        const int entryWidth = entry->ShapedTitle(font).Advance();
+        entry->SetSize(entryWidth, entryHeight);
         if (x + entryWidth > width_) {
             rows[static_cast<std::size_t>(row)].x = (width_ - x) / 2;
             ++row;
@@ -214,7 +214,8 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         dc.SetBkColor(frame->GetBackgroundColour());
         dc.SetTextColor(frame->GetLinkColour());
     }
-    dc.SetFont(BarFont());
+    const QFont font = BarFont();
+    dc.SetFont(font);
     for (CNavBarElementScreen* entry : Entries()) {
         const QPoint at = entry->GetOffset();
         const QSize size = entry->GetSize();
@@ -222,7 +223,7 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         const int top = y + y_ + at.y();
         const platform::Rect rect{left, top, left + size.width(), top + size.height()};
         const std::string title = entry->GetAttribute("NAME");
-        dc.DrawText(rect, QString::fromStdString(title), Qt::AlignLeft | Qt::AlignTop);
+        dc.DrawShapedText(rect, entry->ShapedTitle(font));
         platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +
                            std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
                            std::to_string(rect.bottom));

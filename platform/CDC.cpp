@@ -1,5 +1,7 @@
 #include "platform/CDC.h"
 
+#include "platform/ShapedText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -32,6 +34,28 @@ void CDC::DrawText(const Rect& rect, const QString& text, int flags) {
     }
     painter_.setPen(ToQColor(textColour_));
     painter_.drawText(rect.ToQRect(), flags, text);
+}
+
+void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
+    constexpr int kAligned = Qt::AlignLeft | Qt::AlignTop;
+    if (!text.IsOneLine() || painter_.font() != text.Font()) {
+        DrawText(rect, text.Text(), kAligned);
+        return;
+    }
+    const QRect box = rect.ToQRect();
+    const QRect drawn(box.topLeft(), text.DrawnSize());
+    if (backgroundMode_ == BackgroundMode::Opaque)
+        painter_.fillRect(drawn.intersected(box), ToQColor(backgroundColour_));
+    painter_.setPen(ToQColor(textColour_));
+    // DrawText keeps text that overflows its rectangle inside it.
+    const bool clip = !box.contains(drawn);
+    if (clip) {
+        painter_.save();
+        painter_.setClipRect(box, Qt::IntersectClip);
+    }
+    painter_.drawStaticText(box.topLeft(), text.Laid());
+    if (clip)
+        painter_.restore();
 }
 
 void CDC::FillRect(const Rect& rect, ColourRef colour) {

@@ -13,6 +13,8 @@ class QPixmap;
 
 namespace platform {
 
+class CShapedText;
+
 // A device context: the drawing calls the page elements use, over a QPainter
 // that the caller owns. Text is drawn from its top-left corner, on the
 // background colour unless the background mode is transparent.
@@ -35,6 +37,9 @@ public:
     void TextOut(int x, int y, const QString& text);
     // flags are Qt::AlignmentFlag and Qt::TextFlag values.
     void DrawText(const Rect& rect, const QString& text, int flags);
+    // Draws as DrawText with left and top alignment does, from the layout the
+    // text keeps.
+    void DrawShapedText(const Rect& rect, const CShapedText& text);
     void FillRect(const Rect& rect, ColourRef colour);
     // A one-pixel frame just inside the rectangle.
     void FrameRect(const Rect& rect, ColourRef colour);

@@ -1,15 +1,20 @@
-// The platform layer: the log, where the installed data is found, the modal
-// seam and the status text.
+// The platform layer: text drawn from a kept layout, the log, where the installed data is found,
+// the modal seam and the status text.
+#include "platform/CDC.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/ScriptedModalDriver.h"
+#include "platform/ShapedText.h"
 #include "platform/StatusText.h"
 
 #include "tests/support/QtPrinters.h"
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -128,6 +133,50 @@ TEST_F(Platform, StatusTextGoesToSink) {
     platform::SetStatusSink(nullptr);
     platform::SetStatusText("lost");
     EXPECT_EQ(shown, QStringList{"Loading..."});
+}
+
+// A text drawn from the layout it keeps must look exactly as drawing it afresh
+// does, on either background mode, when it overflows its rectangle, and after
+// it changes.
+TEST(ShapedText, DrawsAsDrawTextDoes) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setUnderline(true);
+    font.setPixelSize(10);
+    struct Case {
+        QString text;
+        int width; // of the rectangle; 0 for the text's own advance
+        platform::CDC::BackgroundMode mode;
+    };
+    const std::vector<Case> cases = {
+        {"home", 0, platform::CDC::BackgroundMode::Opaque},
+        {"Tea & cakes <b>", 0, platform::CDC::BackgroundMode::Transparent},
+        {"a title wider than its place", 40, platform::CDC::BackgroundMode::Opaque},
+        {"two\nlines", 0, platform::CDC::BackgroundMode::Opaque},
+    };
+    auto draw = [&font](const Case& each, bool shaped, platform::CShapedText& kept) {
+        QImage picture(120, 40, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        platform::CDC dc(painter);
+        dc.SetFont(font);
+        dc.SetBkMode(each.mode);
+        dc.SetBkColor(platform::MakeRGB(200, 220, 255));
+        dc.SetTextColor(platform::MakeRGB(0, 0, 255));
+        kept.Set(each.text, font);
+        const int width = each.width ? each.width : kept.Advance();
+        const platform::Rect rect{3, 4, 3 + width, 4 + QFontMetrics(font).height()};
+        if (shaped)
+            dc.DrawShapedText(rect, kept);
+        else
+            dc.DrawText(rect, each.text, Qt::AlignLeft | Qt::AlignTop);
+        return picture;
+    };
+    platform::CShapedText kept; // one for all cases, so each draws after a change
+    for (const Case& each : cases) {
+        platform::CShapedText fresh;
+        const QImage expected = draw(each, false, fresh);
+        EXPECT_EQ(draw(each, true, kept), expected) << each.text.toStdString();
+    }
 }
 
 } // namespace
