@@ -35,7 +35,11 @@ void CTextEditor::NotifyOwner() {
 
 int CTextEditor::NeededHeight() {
     const int frame = 2 * frameWidth();
-    document()->setTextWidth(std::max(1, width() - frame));
+    // Setting the width lays the whole text out again, even when it is the
+    // width the text already has.
+    const qreal width = std::max(1, this->width() - frame);
+    if (document()->textWidth() != width)
+        document()->setTextWidth(width);
     return static_cast<int>(std::ceil(document()->size().height())) + frame;
 }
 
