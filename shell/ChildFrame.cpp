@@ -13,7 +13,8 @@ CChildFrame::CChildFrame(CLumoDoc& document)
     : document_(&document), view_(new CLumoView(document, this)) {
     setWidget(view_);
     document.AttachView(view_);
-    UpdateTitle();
+    // No title until the window is shown (ShowFrame): the MDI area measures a
+    // window's title over and over while it takes the window in.
 }
 
 void CChildFrame::UpdateTitle() {

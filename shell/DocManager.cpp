@@ -27,6 +27,7 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
     CChildFrame* frame = GetFrame(&document);
     QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
+    frame->UpdateTitle();
     frame->showMaximized();
     area_.setActiveSubWindow(frame);
     // A window holding no page of the site (an index file's own, or one left
