@@ -28,14 +28,33 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
     QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
     frame->UpdateTitle();
-    frame->showMaximized();
+    if (manyWindows_ > 0)
+        frame->show();
+    else
+        frame->showMaximized();
     area_.setActiveSubWindow(frame);
     // A window holding no page of the site (an index file's own, or one left
     // empty by a file that failed) stays behind the pages.
     if (!document.IsListed() && before && before != frame) {
         area_.setActiveSubWindow(before);
-        before->showMaximized();
+        if (manyWindows_ == 0)
+            before->showMaximized();
     }
+}
+
+CDocManager::ManyWindows::ManyWindows(CDocManager& manager) : manager_(manager) {
+    if (manager_.manyWindows_++ > 0)
+        return;
+    // A maximised window in front would make the area maximise each new one.
+    if (QMdiSubWindow* front = manager_.area_.currentSubWindow(); front && front->isMaximized())
+        front->showNormal();
+}
+
+CDocManager::ManyWindows::~ManyWindows() {
+    if (--manager_.manyWindows_ > 0)
+        return;
+    if (QMdiSubWindow* front = manager_.area_.currentSubWindow())
+        front->showMaximized();
 }
 
 CLumoDoc* CDocManager::NewDocument() {

@@ -25,6 +25,22 @@ public:
     // Closes every document without questions (the program ends).
     void CloseAll();
 
+    // While one lives, the windows of opened documents are shown without being
+    // maximised, and the one in front is maximised when it ends. The MDI area
+    // visits every window whenever a maximised window gives way to another,
+    // so opening a site window by window maximised costs the square of its
+    // pages.
+    class ManyWindows {
+    public:
+        explicit ManyWindows(CDocManager& manager);
+        ~ManyWindows();
+        ManyWindows(const ManyWindows&) = delete;
+        ManyWindows& operator=(const ManyWindows&) = delete;
+
+    private:
+        CDocManager& manager_;
+    };
+
     bool Holds(const CLumoDoc* document) const;
     CLumoDoc* GetActiveDocument() const;
     CChildFrame* GetFrame(const CLumoDoc* document) const;
@@ -36,5 +52,6 @@ private:
     void BringForwardAfterClose();
 
     QMdiArea& area_;
+    int manyWindows_ = 0; // ManyWindows alive
     std::vector<std::unique_ptr<CLumoDoc>> documents_;
 };

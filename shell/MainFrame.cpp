@@ -441,15 +441,19 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OpenListedPages(const CIndexFile::Contents& index, const QString& folder) {
     CDocManager& manager = CLumoApp::Instance().GetDocManager();
-    for (const std::string& line : index.lines) {
-        if (!IsPageFileLine(line)) {
-            platform::MessageBox("The index file lists \"" + line +
-                                 "\", which is not a page file of the site folder, so it was "
-                                 "not opened.");
-            continue;
+    {
+        const CDocManager::ManyWindows opening(manager);
+        for (const std::string& line : index.lines) {
+            if (!IsPageFileLine(line)) {
+                platform::MessageBox("The index file lists \"" + line +
+                                     "\", which is not a page file of the site folder, so it "
+                                     "was not opened.");
+                continue;
+            }
+            manager.OpenDocumentFile(QDir(folder).filePath(QString::fromStdString(line)));
         }
-        manager.OpenDocumentFile(QDir(folder).filePath(QString::fromStdString(line)));
     }
+    UpdateCaption(); // the page in front has only now been maximised
 }
 
 void CMainFrame::CloseSite() {

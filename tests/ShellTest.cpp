@@ -156,6 +156,10 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(0xff, 0xee, 0xdd));
     EXPECT_EQ(Frame().GetMetaKeys(), "tea, cakes");
     EXPECT_EQ(DocNamed("about_us")->GetTitle(), "shop/about_us");
+    // The last page listed is in front, maximised, as every page window is made.
+    EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("about_us"));
+    EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("about_us"))->isMaximized());
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1 - [shop/about_us]");
 
     SaveSite();
     EXPECT_EQ(ReadFile(folder + "/home.xml"), homeFile); // reopened pages write the same bytes
