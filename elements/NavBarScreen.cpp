@@ -222,6 +222,8 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         const int left = x + x_ + at.x();
         const int top = y + y_ + at.y();
         const platform::Rect rect{left, top, left + size.width(), top + size.height()};
+        if (!dc.MayShow(rect))
+            continue; // a long bar runs beyond the page's visible part
         const std::string title = entry->GetAttribute("NAME");
         dc.DrawShapedText(rect, entry->ShapedTitle(font));
         platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +

@@ -58,6 +58,20 @@ void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
         painter_.restore();
 }
 
+bool CDC::MayShow(const Rect& rect) const {
+    const QPaintDevice* device = painter_.device();
+    if (!device)
+        return true;
+    bool invertible = false;
+    const QTransform toLogical = painter_.combinedTransform().inverted(&invertible);
+    if (!invertible)
+        return true;
+    QRectF visible = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter_.hasClipping())
+        visible &= painter_.clipBoundingRect();
+    return visible.intersects(QRectF(rect.ToQRect()));
+}
+
 void CDC::FillRect(const Rect& rect, ColourRef colour) {
     painter_.fillRect(rect.ToQRect(), ToQColor(colour));
 }

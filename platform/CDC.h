@@ -46,6 +46,9 @@ public:
     void BitBlt(int x, int y, const QPixmap& pixmap, RasterOp op = RasterOp::Copy);
     void BitBlt(int x, int y, const QImage& image, RasterOp op = RasterOp::Copy);
 
+    // Whether any of the rectangle can reach the picture: drawing what lies
+    // outside the device or the clip is work nobody sees.
+    bool MayShow(const Rect& rect) const;
     QPainter& Painter() { return painter_; }
 
 private:

@@ -179,4 +179,38 @@ TEST(ShapedText, DrawsAsDrawTextDoes) {
     }
 }
 
+// Only what can reach the picture may be left undrawn: the device's edges, a
+// scrolled painter and a clip all count, and a rectangle touching the visible
+// part by one pixel still shows.
+TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
+    QImage picture(100, 80, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    platform::CDC dc(painter);
+    struct Case {
+        const char* what;
+        QPoint scroll;
+        QRect clip; // none when empty
+        platform::Rect rect;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {}, {}, {10, 10, 20, 20}, true},
+        {"last pixel row", {}, {}, {10, 79, 20, 90}, true},
+        {"below", {}, {}, {10, 80, 20, 90}, false},
+        {"left of it", {}, {}, {-20, 10, 0, 20}, false},
+        {"scrolled into view", {0, 100}, {}, {10, 120, 20, 130}, true},
+        {"scrolled out of view", {0, 100}, {}, {10, 10, 20, 20}, false},
+        {"outside the clip", {}, {0, 0, 50, 40}, {60, 50, 70, 60}, false},
+        {"inside the clip", {}, {0, 0, 50, 40}, {40, 30, 60, 50}, true},
+    };
+    for (const Case& each : cases) {
+        painter.save();
+        painter.translate(-each.scroll);
+        if (!each.clip.isEmpty())
+            painter.setClipRect(each.clip.translated(each.scroll));
+        EXPECT_EQ(dc.MayShow(each.rect), each.shows) << each.what;
+        painter.restore();
+    }
+}
+
 } // namespace
