@@ -72,11 +72,12 @@ void CContainerScreen::DeleteChildren() {
 CScreen* CContainerScreen::FindObject(const std::string& name) {
     if (GetAttribute("NAME") == name)
         return this;
-    for (CScreen* child : children_.NewestFirst()) {
-        if (CScreen* found = child->FindObject(name))
-            return found;
-    }
-    return nullptr;
+    CScreen* found = nullptr;
+    children_.FindNewest([&](CScreen* child) {
+        found = child->FindObject(name);
+        return found != nullptr;
+    });
+    return found;
 }
 
 CScreen* CContainerScreen::HitTest(int x, int y) {
@@ -159,9 +160,5 @@ void CContainerScreen::ResizeTree() {
 bool CContainerScreen::Contains(const CScreen* element) const {
     if (element == this)
         return true;
-    for (const CScreen* child : children_.NewestFirst()) {
-        if (child->Contains(element))
-            return true;
-    }
-    return false;
+    return children_.FindNewest([&](const CScreen* child) { return child->Contains(element); });
 }

@@ -23,6 +23,16 @@ public:
     int GetCount() const { return static_cast<int>(elements_.size()); }
     bool IsEmpty() const { return elements_.empty(); }
 
+    // The newest element for which found(element) holds, or null; for walks
+    // that change no list, so no snapshot is made.
+    template <typename Test> CScreen* FindNewest(Test found) const {
+        for (auto each = elements_.rbegin(); each != elements_.rend(); ++each) {
+            if (found(*each))
+                return *each;
+        }
+        return nullptr;
+    }
+
     // Snapshots, so that a walk survives elements leaving the list meanwhile.
     std::vector<CScreen*> DocumentOrder() const { return elements_; }
     std::vector<CScreen*> NewestFirst() const;

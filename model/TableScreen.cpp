@@ -226,18 +226,26 @@ void CTableScreen::GenerateXML(std::ostream& out) {
     CContainerScreen::GenerateXML(out);
 }
 
+// Both walk the grid in place: they run for every element of a page that
+// looks for its partner or whose picture arrives.
 bool CTableScreen::Contains(const CScreen* element) const {
-    for (const CCellScreen* cell : CellsByColumn()) {
-        if (cell->Contains(element))
-            return true;
+    for (const auto& column : grid_) {
+        for (const auto& cell : column) {
+            if (cell && cell->Contains(element))
+                return true;
+        }
     }
     return CContainerScreen::Contains(element);
 }
 
 CScreen* CTableScreen::FindObject(const std::string& name) {
-    for (CCellScreen* cell : CellsByColumn()) {
-        if (CScreen* found = cell->FindObject(name))
-            return found;
+    for (const auto& column : grid_) {
+        for (const auto& cell : column) {
+            if (!cell)
+                continue;
+            if (CScreen* found = cell->FindObject(name))
+                return found;
+        }
     }
     return CContainerScreen::FindObject(name);
 }
