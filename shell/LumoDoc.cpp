@@ -180,7 +180,11 @@ void CLumoDoc::PageInit() {
             page_ = std::make_unique<CPageScreen>();
     }
     page_->Init(this, {5, 5, 645, 485});
-    page_->Relayout();
+    // A page that joined the navigation bar has its re-layout waiting already,
+    // to run before anything is painted; laying it out here as well would lay
+    // the whole bar out once for every page of a site being opened.
+    if (!view_ || !view_->IsRelayoutPosted())
+        page_->Relayout();
     UpdateAllViews();
 }
 

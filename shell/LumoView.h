@@ -27,6 +27,7 @@ public:
     void OnTitleChanged();
     void PostPageInit();
     void PostRelayout() override;
+    bool IsRelayoutPosted() const { return relayoutPosted_; }
     void PostReshuffle(CScreen& element) override;
     QWidget* GetWindow() override { return this; }
 
