@@ -18,8 +18,13 @@ CChildFrame::CChildFrame(CLumoDoc& document)
 }
 
 void CChildFrame::UpdateTitle() {
-    if (document_)
+    if (document_ && !titleHeld_)
         setWindowTitle(document_->GetTitle());
+}
+
+void CChildFrame::HoldTitle(bool held) {
+    titleHeld_ = held;
+    UpdateTitle();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,8 @@ public:
     CLumoView* GetView() const { return view_; }
     void DetachDocument() { document_ = nullptr; }
     void UpdateTitle();
+    // While held, the window shows no title; letting go shows the page's.
+    void HoldTitle(bool held);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -26,4 +28,5 @@ protected:
 private:
     CLumoDoc* document_; // not owned; null once the document has gone
     CLumoView* view_;    // a child widget
+    bool titleHeld_ = false;
 };

@@ -19,6 +19,8 @@ CLumoDoc& CDocManager::CreateDocumentAndFrame() {
     documents_.push_back(std::make_unique<CLumoDoc>());
     CLumoDoc& document = *documents_.back();
     auto* frame = new CChildFrame(document); // the MDI area owns the window
+    // Every window measures its title each time another window comes forward.
+    frame->HoldTitle(manyWindows_ > 0);
     area_.addSubWindow(frame);
     return document;
 }
@@ -53,6 +55,10 @@ CDocManager::ManyWindows::ManyWindows(CDocManager& manager) : manager_(manager) 
 CDocManager::ManyWindows::~ManyWindows() {
     if (--manager_.manyWindows_ > 0)
         return;
+    for (QMdiSubWindow* window : manager_.area_.subWindowList()) {
+        if (auto* frame = dynamic_cast<CChildFrame*>(window))
+            frame->HoldTitle(false);
+    }
     if (QMdiSubWindow* front = manager_.area_.currentSubWindow())
         front->showMaximized();
 }

@@ -26,10 +26,11 @@ public:
     void CloseAll();
 
     // While one lives, the windows of opened documents are shown without being
-    // maximised, and the one in front is maximised when it ends. The MDI area
-    // visits every window whenever a maximised window gives way to another,
-    // so opening a site window by window maximised costs the square of its
-    // pages.
+    // maximised and without titles; when it ends they get their titles and the
+    // one in front is maximised. The MDI area visits every window, measuring
+    // its title, whenever another window comes forward, and more so when a
+    // maximised one gives way: opening a site window by window costs the
+    // square of its pages.
     class ManyWindows {
     public:
         explicit ManyWindows(CDocManager& manager);

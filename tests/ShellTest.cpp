@@ -160,6 +160,7 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("about_us"));
     EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("about_us"))->isMaximized());
     EXPECT_EQ(Frame().windowTitle(), "Webloom1 - [shop/about_us]");
+    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("home"))->windowTitle(), "shop/home");
 
     SaveSite();
     EXPECT_EQ(ReadFile(folder + "/home.xml"), homeFile); // reopened pages write the same bytes
