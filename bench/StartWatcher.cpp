@@ -1,5 +1,7 @@
 #include "bench/StartWatcher.h"
 
+#include "shell/PageEvents.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -20,8 +22,9 @@ CStartWatcher::CStartWatcher(int pages) : pages_(pages) {
 }
 
 bool CStartWatcher::IsPageEvent(const QEvent& event) {
-    const int type = event.type();
-    return type == QEvent::User + 1 || type == QEvent::User + 2 || type == QEvent::User + 4;
+    const QEvent::Type type = event.type();
+    return type == PageEvents::kPageInit || type == PageEvents::kReshuffle ||
+           type == PageEvents::kRelayout;
 }
 
 bool CStartWatcher::eventFilter(QObject* watched, QEvent* event) {
@@ -30,7 +33,7 @@ bool CStartWatcher::eventFilter(QObject* watched, QEvent* event) {
             if (!views_.count(watched))
                 ForgetWhenDestroyed(watched);
             views_[watched] = View{view, ++pageEvents_};
-            if (event->type() == QEvent::User + 1 && ++initialised_ == pages_)
+            if (event->type() == PageEvents::kPageInit && ++initialised_ == pages_)
                 lastInitialisedMs_ = clock_.elapsed();
             CheckLater();
         }

@@ -14,8 +14,7 @@ class QWidget;
 // ends the process directly, without the program's shut-down, which is not
 // part of starting.
 //
-// Page views are the scroll areas that receive the pages' posted events
-// (QEvent::User + 1, + 2, + 4), so the watcher needs nothing of the program.
+// Page views are the scroll areas that receive the pages' posted events.
 class CStartWatcher : public QObject {
 public:
     explicit CStartWatcher(int pages);

@@ -229,25 +229,17 @@ void CTableScreen::GenerateXML(std::ostream& out) {
 // Both walk the grid in place: they run for every element of a page that
 // looks for its partner or whose picture arrives.
 bool CTableScreen::Contains(const CScreen* element) const {
-    for (const auto& column : grid_) {
-        for (const auto& cell : column) {
-            if (cell && cell->Contains(element))
-                return true;
-        }
-    }
-    return CContainerScreen::Contains(element);
+    return FindCell([&](const CCellScreen* cell) { return cell->Contains(element); }) ||
+           CContainerScreen::Contains(element);
 }
 
 CScreen* CTableScreen::FindObject(const std::string& name) {
-    for (const auto& column : grid_) {
-        for (const auto& cell : column) {
-            if (!cell)
-                continue;
-            if (CScreen* found = cell->FindObject(name))
-                return found;
-        }
-    }
-    return CContainerScreen::FindObject(name);
+    CScreen* found = nullptr;
+    FindCell([&](CCellScreen* cell) {
+        found = cell->FindObject(name);
+        return found != nullptr;
+    });
+    return found ? found : CContainerScreen::FindObject(name);
 }
 
 void CTableScreen::setColours() {

@@ -51,6 +51,17 @@ private:
     std::unique_ptr<CCellScreen>* FindSlot(const CScreen* cell);
     // Snapshots of the cells, so that a walk survives cells being destroyed.
     std::vector<CCellScreen*> CellsByColumn() const;
+    // The first cell, column by column, for which found(cell) holds, or null;
+    // for walks that change no cell, so no snapshot is made.
+    template <typename Test> CCellScreen* FindCell(Test found) const {
+        for (const auto& column : grid_) {
+            for (const auto& cell : column) {
+                if (cell && found(cell.get()))
+                    return cell.get();
+            }
+        }
+        return nullptr;
+    }
 
     int rows_ = 0;
     int columns_ = 0;

@@ -13,8 +13,6 @@ CChildFrame::CChildFrame(CLumoDoc& document)
     : document_(&document), view_(new CLumoView(document, this)) {
     setWidget(view_);
     document.AttachView(view_);
-    // No title until the window is shown (ShowFrame): the MDI area measures a
-    // window's title over and over while it takes the window in.
 }
 
 void CChildFrame::UpdateTitle() {

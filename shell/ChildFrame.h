@@ -19,7 +19,9 @@ public:
     CLumoView* GetView() const { return view_; }
     void DetachDocument() { document_ = nullptr; }
     void UpdateTitle();
-    // While held, the window shows no title; letting go shows the page's.
+    // While held, the window shows no title; letting go shows the page's. A
+    // new window holds it until it is shown: the MDI area measures a window's
+    // title over and over while it takes the window in.
     void HoldTitle(bool held);
 
 protected:
@@ -28,5 +30,5 @@ protected:
 private:
     CLumoDoc* document_; // not owned; null once the document has gone
     CLumoView* view_;    // a child widget
-    bool titleHeld_ = false;
+    bool titleHeld_ = true;
 };

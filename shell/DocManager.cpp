@@ -19,8 +19,6 @@ CLumoDoc& CDocManager::CreateDocumentAndFrame() {
     documents_.push_back(std::make_unique<CLumoDoc>());
     CLumoDoc& document = *documents_.back();
     auto* frame = new CChildFrame(document); // the MDI area owns the window
-    // Every window measures its title each time another window comes forward.
-    frame->HoldTitle(manyWindows_ > 0);
     area_.addSubWindow(frame);
     return document;
 }
@@ -29,11 +27,12 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
     CChildFrame* frame = GetFrame(&document);
     QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
-    frame->UpdateTitle();
-    if (manyWindows_ > 0)
-        frame->show();
-    else
+    if (manyWindows_ > 0) {
+        frame->show(); // titled when the last ManyWindows ends
+    } else {
+        frame->HoldTitle(false);
         frame->showMaximized();
+    }
     area_.setActiveSubWindow(frame);
     // A window holding no page of the site (an index file's own, or one left
     // empty by a file that failed) stays behind the pages.

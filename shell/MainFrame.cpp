@@ -398,11 +398,8 @@ bool CMainFrame::SaveSite() {
         return saved;
     }
     platform::SetStatusText("Saving index file...");
-    const std::string siteName = App().GetSiteName();
-    if (!siteName.empty())
-        saved = CIndexFile::Write(QDir(folder).filePath(QString::fromStdString(siteName) + ".qor"),
-                                  pageFiles) &&
-                saved;
+    if (!App().GetSiteName().empty())
+        saved = CIndexFile::Write(CSiteFolder::IndexFile(), pageFiles) && saved;
     platform::WriteLog("MainFrame - save done");
     platform::SetStatusText(saved ? "Site saved..."
                                   : "Site not saved: some files could not be written.");

@@ -53,9 +53,18 @@ public:
     // Opens the pages an index file lists, from the site folder.
     void OpenListedPages(const CIndexFile::Contents& index, const QString& folder);
 
-    // While an upload runs or the web pages are being made, every other
-    // command waits.
-    void SetBusy(bool busy);
+    // While one lives (an upload runs, or the web pages are being made),
+    // every other command waits.
+    class Busy {
+    public:
+        explicit Busy(CMainFrame& frame) : frame_(frame) { frame_.SetBusy(true); }
+        ~Busy() { frame_.SetBusy(false); }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        CMainFrame& frame_;
+    };
     bool IsBusy() const { return busy_; }
     CSitePreview& GetPreview() { return *preview_; }
 
@@ -73,6 +82,7 @@ protected:
     void ApplyColoursToPages() override;
 
 private:
+    void SetBusy(bool busy);
     QAction* AddAction(int id, const QString& text, const QString& prompt = {},
                        const QList<QKeySequence>& keys = {});
     void CreateActions();

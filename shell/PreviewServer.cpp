@@ -29,11 +29,12 @@ std::string ContentType(const fs::path& file) {
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-// The file a request path names below root, or "" for a path that is not a
-// plain relative one: "..", ".", backslashes, NUL and empty segments never
-// take a request elsewhere, whatever the file system would make of them.
+// The file a request path names below root (a canonical path), or "" for a
+// path that is not a plain relative one: "..", ".", backslashes, NUL and empty
+// segments never take a request elsewhere, whatever the file system would make
+// of them.
 fs::path FileBelow(const std::string& root, const std::string& requestPath) {
-    if (requestPath.empty() || requestPath[0] != '/')
+    if (root.empty() || requestPath.empty() || requestPath[0] != '/')
         return {};
     std::string relative = requestPath.substr(1);
     if (relative.empty() || relative.back() == '/')
@@ -49,10 +50,9 @@ fs::path FileBelow(const std::string& root, const std::string& requestPath) {
     // A link inside the folder must not lead out of it either.
     std::error_code error;
     const fs::path real = fs::canonical(file, error);
-    const fs::path realRoot = fs::canonical(root, error);
     if (error)
         return {};
-    const std::string prefix = realRoot.string() + "/";
+    const std::string prefix = root + "/";
     if (real.string().compare(0, prefix.size(), prefix) != 0 || !fs::is_regular_file(real))
         return {};
     return real;
@@ -67,9 +67,12 @@ CPreviewServer::~CPreviewServer() {
 }
 
 bool CPreviewServer::Serve(const std::string& root) {
+    // Resolved once: requests are checked against the real folder.
+    std::error_code error;
+    const fs::path real = fs::canonical(root, error);
     {
         const std::lock_guard<std::mutex> lock(rootLock_);
-        root_ = root;
+        root_ = error ? std::string() : real.string();
     }
     if (server_)
         return true;

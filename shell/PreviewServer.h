@@ -27,7 +27,6 @@ public:
     // false when no port could be had.
     bool Serve(const std::string& root);
     void Stop();
-    bool IsRunning() const { return server_ != nullptr; }
     // "http://127.0.0.1:PORT/", or "" while stopped.
     std::string Address() const;
 
@@ -39,5 +38,5 @@ private:
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex rootLock_; // the serving thread reads root_
-    std::string root_;
+    std::string root_;            // canonical; "" when it could not be resolved
 };

@@ -92,3 +92,7 @@ bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
 QString CSiteFolder::SaveFolder() {
     return QString::fromStdString(App().GetSiteFilesFolder());
 }
+
+QString CSiteFolder::IndexFile() {
+    return QDir(SaveFolder()).filePath(QString::fromStdString(App().GetSiteName()) + ".qor");
+}

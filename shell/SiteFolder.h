@@ -18,5 +18,7 @@ public:
     // The folder site files are written to: the site folder, or the
     // application folder when there is none.
     static QString SaveFolder();
+    // The index file a save writes: the site's name + ".qor" in SaveFolder().
+    static QString IndexFile();
     static QString GetSiteFolder();
 };

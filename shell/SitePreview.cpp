@@ -1,6 +1,5 @@
 #include "shell/SitePreview.h"
 
-#include "model/AppServices.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
@@ -8,35 +7,18 @@
 #include "platform/WaitCursor.h"
 #include "shell/MainFrame.h"
 #include "shell/RenderProcess.h"
+#include "shell/SiteFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
-
-namespace {
-
-// Every other command waits while the pages are made.
-class BusyFrame {
-public:
-    explicit BusyFrame(CMainFrame& frame) : frame_(frame) { frame_.SetBusy(true); }
-    ~BusyFrame() { frame_.SetBusy(false); }
-    BusyFrame(const BusyFrame&) = delete;
-    BusyFrame& operator=(const BusyFrame&) = delete;
-
-private:
-    CMainFrame& frame_;
-};
-
-} // namespace
 
 CSitePreview::CSitePreview(CMainFrame& frame) : frame_(frame) {}
 
 CSitePreview::~CSitePreview() = default;
 
 std::unique_ptr<QTemporaryDir> CSitePreview::MakePages(CMainFrame& frame) {
-    const QString siteFolder = QString::fromStdString(App().GetSiteFolder());
-    const QString indexFile =
-        QDir(siteFolder).filePath(QString::fromStdString(App().GetSiteName()) + ".qor");
+    const QString indexFile = CSiteFolder::IndexFile();
     auto pages = std::make_unique<QTemporaryDir>(QDir::temp().filePath("webloom-site-XXXXXX"));
     if (!pages->isValid()) {
         platform::MessageBox("The web pages could not be made: no temporary folder could be "
@@ -48,7 +30,7 @@ std::unique_ptr<QTemporaryDir> CSitePreview::MakePages(CMainFrame& frame) {
     CRenderProcess render;
     bool made = false;
     {
-        const BusyFrame busy(frame);
+        const CMainFrame::Busy busy(frame);
         const platform::WaitCursor wait;
         made = render.Run(indexFile, pages->path());
     }

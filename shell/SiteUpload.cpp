@@ -54,8 +54,7 @@ bool IsPicture(const UploadItem& item) {
 class UploadingState {
 public:
     UploadingState(CMainFrame& frame, CUploader& uploader, int files, qint64 bytes)
-        : frame_(frame), files_(files), bytes_(bytes) {
-        frame_.SetBusy(true);
+        : busy_(frame), frame_(frame), files_(files), bytes_(bytes) {
         progress_ = new QProgressBar;
         progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
         Show(0, 0);
@@ -68,7 +67,6 @@ public:
     ~UploadingState() {
         delete progress_;
         delete cancel_;
-        frame_.SetBusy(false);
     }
     UploadingState(const UploadingState&) = delete;
     UploadingState& operator=(const UploadingState&) = delete;
@@ -89,6 +87,7 @@ public:
     }
 
 private:
+    const CMainFrame::Busy busy_; // the first made, the last to go
     CMainFrame& frame_;
     const int files_;
     const qint64 bytes_;
@@ -147,9 +146,13 @@ void CSiteUpload::Run() {
     AddWebPages(webPages->path().toStdString(), list);
     platform::WaitCursor busy;
     // The progress goes as soon as the transfers end, before any message.
+    std::vector<qint64> sizes;
+    sizes.reserve(list.items.size());
     qint64 totalBytes = 0;
-    for (const UploadItem& item : list.items)
-        totalBytes += QFileInfo(QString::fromStdString(item.localPath)).size();
+    for (const UploadItem& item : list.items) {
+        sizes.push_back(QFileInfo(QString::fromStdString(item.localPath)).size());
+        totalBytes += sizes.back();
+    }
     std::optional<UploadingState> state;
     state.emplace(frame_, uploader, static_cast<int>(list.items.size()), totalBytes);
 
@@ -191,7 +194,7 @@ void CSiteUpload::Run() {
                                         shown->ShowLater(filesDone, before + bytesSent);
                                     });
         });
-        bytesDone += QFileInfo(QString::fromStdString(item.localPath)).size();
+        bytesDone += sizes[static_cast<std::size_t>(filesDone)];
         if (result.status == PutResult::Status::Cancelled)
             break;
         const std::string line = TransferLine(name, item.remoteName);

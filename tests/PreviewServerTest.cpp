@@ -2,6 +2,7 @@
 // browser is made to ask it by a page that wants files it must not have.
 #include "shell/PreviewServer.h"
 #include "tests/support/HttpGet.h"
+#include "tests/support/TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,7 @@
 namespace {
 
 void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(testpictures::WriteBytes(path, bytes)) << path.toStdString();
 }
 
 class PreviewServer : public ::testing::Test {

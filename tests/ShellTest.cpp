@@ -196,11 +196,9 @@ TEST_F(Shell, ColoursReachEveryOpenPage) {
     EXPECT_TRUE(showsColours(cream, ink));
     SaveSite();
 
-    const auto reopen = [&] {
-        modal.QueueAnswer(platform::Answer::No);
-        Run(ID_CLOSE_SITE);
-        modal.QueueFile(folder + "/shop.qor");
-        Run(ID_FILE_OPEN);
+    const auto reopen = [this] {
+        CloseSite();
+        OpenSite("shop");
         ASSERT_EQ(Frame().GetDocCount(), 2);
     };
     reopen(); // the site's colours are already the main window's

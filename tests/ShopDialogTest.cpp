@@ -29,30 +29,6 @@ const char kProductRefusal[] =
 const char kDetailsRefusal[] =
     "The company name and email address cannot contain double quotes or line breaks.";
 
-// QTest::keyClicks knows only ASCII keys; other letters go as key events
-// carrying their text, as an input method would send them.
-void Type(QLineEdit* edit, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(edit, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// Replaces the field's text as the user would: select all, delete, type.
-void Retype(QDialog& dialog, const char* box, const QString& text) {
-    QLineEdit* edit = Box(dialog, box);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    Type(edit, text);
-}
-
-void CancelIfOpen(QDialog& dialog) {
-    if (dialog.isVisible())
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-}
-
 // Every test starts in the British locale and leaves the default as it was.
 class ShopDialogs : public ModelFixture {
 protected:

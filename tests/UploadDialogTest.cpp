@@ -27,13 +27,6 @@ void Tick(QDialog& dialog, const char* name) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-void Retype(QDialog& dialog, const char* box, const QString& text) {
-    QLineEdit* edit = Box(dialog, box);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 class UploadDialogs : public ModelFixture {
 protected:
     void SetUp() override {

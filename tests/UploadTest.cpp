@@ -70,14 +70,15 @@ protected:
         settings.setValue("FtpTimeout", 5);
     }
     QString ServerHome() const { return home.filePath("server"); }
+    static void TypePasswordAndUpload(QDialog& dialog, const QString& password) {
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            if (box->echoMode() == QLineEdit::Password)
+                box->setText(password);
+        }
+        Press(dialog, "&Upload");
+    }
     void QueuePassword(const QString& password) {
-        modal.QueueDialog([password](QDialog& dialog) {
-            for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
-                if (box->echoMode() == QLineEdit::Password)
-                    box->setText(password);
-            }
-            Press(dialog, "&Upload");
-        });
+        modal.QueueDialog([password](QDialog& dialog) { TypePasswordAndUpload(dialog, password); });
     }
     void QueuePreview(const QString& button) {
         modal.QueueDialog([button](QDialog& dialog) { Press(dialog, button); });
@@ -145,11 +146,7 @@ TEST_F(Upload, RenamedSiteLogsInUnderItsNewName) {
     modal.QueueFile(renamed); // the Save As of Rename Site
     modal.QueueDialog([](QDialog& dialog) {
         Press(dialog, "&Rename Site");
-        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
-            if (box->echoMode() == QLineEdit::Password)
-                box->setText(kPassword);
-        }
-        Press(dialog, "&Upload");
+        TypePasswordAndUpload(dialog, kPassword);
     });
     QueuePreview("&Cancel");
     Run(ID_UPLOAD_SITE);
@@ -164,13 +161,7 @@ TEST_F(Upload, CancelStopsBeforeEveryFileIsSent) {
         ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
                                            QSize(8, 8)));
     StartServer("shop1");
-    modal.QueueDialog([](QDialog& dialog) {
-        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
-            if (box->echoMode() == QLineEdit::Password)
-                box->setText(kPassword);
-        }
-        Press(dialog, "&Upload");
-    });
+    QueuePassword(kPassword);
     // The Cancel button of the status bar, pressed as soon as the upload
     // shows it and lets the window handle events.
     CancelWhenShown cancelling(*Frame().statusBar());

@@ -32,3 +32,27 @@ inline QLineEdit* Box(QDialog& dialog, const char* objectName) {
     EXPECT_NE(box, nullptr) << objectName;
     return box;
 }
+
+// QTest::keyClicks knows only ASCII keys; other letters go as key events
+// carrying their text, as an input method would send them.
+inline void Type(QLineEdit* edit, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Replaces the box's text as the user would: select all, delete, type.
+inline void Retype(QDialog& dialog, const char* box, const QString& text) {
+    QLineEdit* edit = Box(dialog, box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Type(edit, text);
+}
+
+inline void CancelIfOpen(QDialog& dialog) {
+    if (dialog.isVisible())
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+}
