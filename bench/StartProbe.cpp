@@ -3,7 +3,7 @@
 // initialised and the program stands shown (CStartWatcher). The benchmarks
 // time it as a whole process; the program itself knows nothing of it.
 #include "bench/StartWatcher.h"
-#include "shell/IndexFile.h"
+#include "model/IndexFileReader.h"
 #include "shell/LumoApp.h"
 
 #include <QApplication>
@@ -12,9 +12,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const int pages = arguments.isEmpty()
-                          ? 0
-                          : static_cast<int>(CIndexFile::Read(arguments.first()).lines.size());
+    const int pages =
+        arguments.isEmpty()
+            ? 0
+            : static_cast<int>(CIndexFileReader::Read(arguments.first()).lines.size());
     CStartWatcher watcher(pages);
     CLumoApp lumo;
     if (!lumo.InitInstance(arguments))

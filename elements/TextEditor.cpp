@@ -1,6 +1,7 @@
 #include "elements/TextEditor.h"
 
 #include "elements/TextScreen.h"
+#include "model/FileText.h"
 #include "model/PageView.h"
 #include "platform/Log.h"
 #include "platform/StatusText.h"
@@ -82,10 +83,7 @@ std::string CTextEditor::GetPlainText() const {
 }
 
 void CTextEditor::SetPlainText(const std::string& text) {
-    QString plain = QString::fromStdString(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace('\r', '\n');
-    setPlainText(plain);
+    setPlainText(QString::fromStdString(WithLfLineEnds(text)));
 }
 
 void CTextEditor::focusInEvent(QFocusEvent* event) {

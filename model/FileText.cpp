@@ -15,6 +15,21 @@ std::string WithCrLfLineEnds(const std::string& text) {
     return out;
 }
 
+std::string WithLfLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
 namespace {
 
 // Windows-1252 bytes 80 to 9F; the five it leaves undefined keep their C1 code.
@@ -47,4 +62,8 @@ std::string FromSiteFileText(std::string bytes) {
         text += QChar(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte);
     }
     return text.toStdString();
+}
+
+bool CannotBeStoredInAttribute(const QString& text) {
+    return text.contains('"') || text.contains('\n') || text.contains('\r');
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 // Site files end every line in CR LF, so that they are the same bytes on
 // every platform; text is generated with "\n" alone.
 std::string WithCrLfLineEnds(const std::string& text);
+// Line ends as "\n" alone, whether the text held CR LF or CR.
+std::string WithLfLineEnds(const std::string& text);
 
 // Text and attribute values as read from a site file, in UTF-8. Files of the
 // Windows system hold Windows-1252 text ("\xA3" for the pound sign): a value
@@ -12,3 +15,7 @@ std::string WithCrLfLineEnds(const std::string& text);
 std::string FromSiteFileText(std::string bytes);
 // Whether the bytes are UTF-8 already (FromSiteFileText leaves them alone).
 bool IsUtf8Text(const std::string& bytes);
+
+// A double quote or a line break cannot be kept in an attribute of a site
+// file: the reader would lose the rest of the file there.
+bool CannotBeStoredInAttribute(const QString& text);

@@ -27,7 +27,3 @@ QLabel* MakeParagraph(const QString& text, QWidget* parent) {
     label->setWordWrap(true);
     return label;
 }
-
-bool CannotBeStoredInAttribute(const QString& text) {
-    return text.contains('"') || text.contains('\n') || text.contains('\r');
-}

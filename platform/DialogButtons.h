@@ -15,7 +15,3 @@ QHBoxLayout* MakeButtonRow(QDialog& dialog, const std::function<void()>& onOk,
 
 // A paragraph of a dialog's explanations, wrapped to the dialog's width.
 QLabel* MakeParagraph(const QString& text, QWidget* parent);
-
-// A double quote or a line break cannot be kept in an attribute of a site
-// file: the reader would lose the rest of the file there.
-bool CannotBeStoredInAttribute(const QString& text);

@@ -5,20 +5,15 @@
 namespace platform {
 namespace {
 
-// Far beyond any picture for a web page, far below what would exhaust memory.
-constexpr int kMostMegabytes = 64;
 constexpr int kLargestSide = 8000;
 
 bool IsPictureFormat(const QByteArray& format) {
     return format == "gif" || format == "jpeg" || format == "png";
 }
 
-} // namespace
-
-std::optional<QImage> ReadPicture(const QString& path, QString* error) {
-    QImageReader reader(path);
+std::optional<QImage> Read(QImageReader& reader, QString* error, QByteArray* format) {
     reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kMostMegabytes);
+    reader.setAllocationLimit(kMostPictureMegabytes);
     const auto fail = [&](const QString& reason) -> std::optional<QImage> {
         if (error)
             *error = reason;
@@ -32,10 +27,26 @@ std::optional<QImage> ReadPicture(const QString& path, QString* error) {
     if (size.isValid() && (size.width() > kLargestSide || size.height() > kLargestSide))
         return fail(
             QString("the picture claims %1 by %2 pixels").arg(size.width()).arg(size.height()));
+    if (format)
+        *format = reader.format();
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return fail(reader.errorString());
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+std::optional<QImage> ReadPicture(const QString& path, QString* error) {
+    QImageReader reader(path);
+    return Read(reader, error, nullptr);
+}
+
+std::optional<QImage> ReadPicture(QIODevice& device, QString* error, QByteArray* format,
+                                  bool upright) {
+    QImageReader reader(&device);
+    reader.setAutoTransform(upright);
+    return Read(reader, error, format);
 }
 
 } // namespace platform

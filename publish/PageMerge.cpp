@@ -1,16 +1,10 @@
 #include "publish/PageMerge.h"
 
 #include "elements/ImageScreen.h"
-#include "elements/NavBarElementScreen.h"
-#include "elements/NavBarScreen.h"
 #include "elements/TextScreen.h"
 #include "model/CellScreen.h"
 #include "model/LayoutScreen.h"
-#include "model/PageScreen.h"
 #include "model/TableScreen.h"
-#include "shop/BasketScreen.h"
-#include "shop/CatalogueScreen.h"
-#include "shop/ProductScreen.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -22,30 +16,17 @@ template <typename T> bool IsA(const CScreen& element) {
 }
 
 // Whether candidate is of element's class or of a class derived from it.
+// Only pictures, layouts and tables have derived classes (the basket, the
+// catalogue and the product).
 bool IsOfClassOf(const CScreen& element, const CScreen& candidate) {
-    if (IsA<CBasketScreen>(element))
-        return IsA<CBasketScreen>(candidate);
-    if (IsA<CImageScreen>(element))
+    const std::type_info& type = typeid(element);
+    if (type == typeid(CImageScreen))
         return IsA<CImageScreen>(candidate);
-    if (IsA<CTextScreen>(element))
-        return IsA<CTextScreen>(candidate);
-    if (IsA<CNavBarElementScreen>(element))
-        return IsA<CNavBarElementScreen>(candidate);
-    if (IsA<CNavBarScreen>(element))
-        return IsA<CNavBarScreen>(candidate);
-    if (IsA<CCatalogueScreen>(element))
-        return IsA<CCatalogueScreen>(candidate);
-    if (IsA<CLayoutScreen>(element))
+    if (type == typeid(CLayoutScreen))
         return IsA<CLayoutScreen>(candidate);
-    if (IsA<CProductScreen>(element))
-        return IsA<CProductScreen>(candidate);
-    if (IsA<CTableScreen>(element))
+    if (type == typeid(CTableScreen))
         return IsA<CTableScreen>(candidate);
-    if (IsA<CCellScreen>(element))
-        return IsA<CCellScreen>(candidate);
-    if (IsA<CPageScreen>(element))
-        return IsA<CPageScreen>(candidate);
-    return typeid(element) == typeid(candidate);
+    return type == typeid(candidate);
 }
 
 bool IsAncestorOf(const CScreen& candidate, const CScreen& element) {
@@ -69,44 +50,56 @@ CPageMerge::Merged CPageMerge::Current(CScreen& element) {
     return Merged{element.GetAttributes(), TextOf(element), false};
 }
 
-std::string CPageMerge::NameOf(CScreen& element) {
-    return Current(element).attributes["NAME"];
+std::string CPageMerge::NameOf(const CScreen& element) const {
+    const auto resolved = resolved_.find(&element);
+    const AttributeMap& attributes =
+        resolved == resolved_.end() ? element.GetAttributes() : resolved->second.attributes;
+    const auto name = attributes.find("NAME");
+    return name == attributes.end() ? std::string() : name->second;
+}
+
+std::vector<CCellScreen*> CPageMerge::LoadedCells(CScreen& table, CellOrder order) {
+    std::vector<CCellScreen*> cells;
+    if (auto* container = dynamic_cast<CContainerScreen*>(&table)) {
+        for (CScreen* child : container->GetChildren().DocumentOrder()) {
+            if (auto* cell = dynamic_cast<CCellScreen*>(child))
+                cells.push_back(cell);
+        }
+    }
+    const auto place = [order](const CCellScreen* cell) {
+        return order == CellOrder::ByColumn ? std::make_pair(cell->GetColumn(), cell->GetRow())
+                                            : std::make_pair(cell->GetRow(), cell->GetColumn());
+    };
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](CCellScreen* a, CCellScreen* b) { return place(a) < place(b); });
+    return cells;
 }
 
 CScreen* CPageMerge::Find(CScreen& element, const std::string& name) {
     if (IsConsumed(element))
         return nullptr;
-    auto* container = dynamic_cast<CContainerScreen*>(&element);
-    std::vector<CScreen*> children;
-    if (container)
-        children = container->GetChildren().NewestFirst();
-    if (IsA<CTableScreen>(element)) {
+    const bool table = IsA<CTableScreen>(element);
+    if (table) {
         // An initialised table holds its cells in its grid, searched column by
         // column before the table itself.
-        std::vector<CCellScreen*> cells;
-        for (CScreen* child : children) {
-            if (auto* cell = dynamic_cast<CCellScreen*>(child))
-                cells.push_back(cell);
-        }
-        std::stable_sort(cells.begin(), cells.end(), [](CCellScreen* a, CCellScreen* b) {
-            return std::make_pair(a->GetColumn(), a->GetRow()) <
-                   std::make_pair(b->GetColumn(), b->GetRow());
-        });
-        for (CCellScreen* cell : cells) {
+        for (CCellScreen* cell : LoadedCells(element, CellOrder::ByColumn)) {
             if (CScreen* found = Find(*cell, name))
                 return found;
         }
-        children.erase(std::remove_if(children.begin(), children.end(),
-                                      [](CScreen* child) { return IsA<CCellScreen>(*child); }),
-                       children.end());
     }
     if (NameOf(element) == name)
         return &element;
-    for (CScreen* child : children) {
-        if (CScreen* found = Find(*child, name))
-            return found;
-    }
-    return nullptr;
+    auto* container = dynamic_cast<CContainerScreen*>(&element);
+    if (!container)
+        return nullptr;
+    CScreen* found = nullptr;
+    container->GetChildren().FindNewest([&](CScreen* child) {
+        if (table && IsA<CCellScreen>(*child))
+            return false; // searched above
+        found = Find(*child, name);
+        return found != nullptr;
+    });
+    return found;
 }
 
 CPageMerge::Merged CPageMerge::Resolve(CScreen& element) {

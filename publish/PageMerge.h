@@ -5,7 +5,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+class CCellScreen;
 class CScreen;
 
 // The layout sheet's placeholders of a loaded page, paired with their data
@@ -29,11 +31,16 @@ public:
     // A data-sheet element that a placeholder took its content from.
     bool IsConsumed(const CScreen& element) const { return consumed_.count(&element) > 0; }
 
+    enum class CellOrder { ByColumn, ByRow };
+    // The cells of a table as loaded (still in its child list), sorted by
+    // their places in the grid.
+    static std::vector<CCellScreen*> LoadedCells(CScreen& table, CellOrder order);
+
 private:
     // The page's search by NAME: each container before its children, the
     // children newest first, a table's cells column by column first.
     CScreen* Find(CScreen& element, const std::string& name);
-    std::string NameOf(CScreen& element);
+    std::string NameOf(const CScreen& element) const;
     // The element's values as the merge left them so far.
     Merged Current(CScreen& element);
 

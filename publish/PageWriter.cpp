@@ -58,7 +58,7 @@ std::string CPageWriter::Write(const Page& page) {
     WriteHead(page);
     html_ += "<body data-site=\"" + HtmlAttribute(site_.name) + "\">\n";
     if (!page.banner.empty())
-        WritePicture(page.banner, site_.name, kPageWidth, "site-banner");
+        WritePicture(page.banner, site_.name, kPageWidth, "header", "site-banner");
     WriteNavigation(page);
     html_ += "<main>\n";
     WriteBlocks(page.blocks, kPageWidth);
@@ -100,7 +100,7 @@ void CPageWriter::WriteBlocks(const std::vector<Block>& blocks, int slotWidth) {
             html_ += "<p>" + WithBreaks(block.text) + "</p>\n";
             break;
         case Block::Kind::Picture:
-            WritePicture(block.source, block.text, slotWidth, "picture");
+            WritePicture(block.source, block.text, slotWidth, "figure", "picture");
             break;
         case Block::Kind::Columns: {
             const int columns = std::max(block.columns, 1);
@@ -125,15 +125,12 @@ void CPageWriter::WriteBlocks(const std::vector<Block>& blocks, int slotWidth) {
 }
 
 void CPageWriter::WritePicture(const std::string& source, const std::string& alt, int slotWidth,
-                               const std::string& className) {
+                               const std::string& tag, const std::string& className) {
     const std::optional<CWebPictures::Shown> shown = pictures_.Place(source, slotWidth);
     if (!shown)
         return;
-    const std::string image = ImageTag(*shown, alt);
-    if (className == "site-banner")
-        html_ += "<header class=\"site-banner\">" + image + "</header>\n";
-    else
-        html_ += "<figure class=\"" + className + "\">" + image + "</figure>\n";
+    html_ +=
+        "<" + tag + " class=\"" + className + "\">" + ImageTag(*shown, alt) + "</" + tag + ">\n";
 }
 
 void CPageWriter::WriteCatalogue(bool withProducts) {

@@ -21,8 +21,10 @@ private:
     void WriteNavigation(const publish::Page& page);
     // slotWidth: the width a picture of these blocks is shown at, at most.
     void WriteBlocks(const std::vector<publish::Block>& blocks, int slotWidth);
+    // The picture inside <tag class="className">, or nothing when it cannot
+    // be shown.
     void WritePicture(const std::string& source, const std::string& alt, int slotWidth,
-                      const std::string& className);
+                      const std::string& tag, const std::string& className);
     void WriteCatalogue(bool withProducts);
     void WriteProduct(const publish::Product& product);
     void WriteBasket(const publish::Block& basket);

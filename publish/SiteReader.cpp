@@ -8,6 +8,8 @@
 #include "model/CellScreen.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
+#include "model/FileText.h"
+#include "model/IndexFileReader.h"
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
 #include "model/TableScreen.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 using publish::Block;
@@ -43,24 +46,9 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Line ends as "\n" alone, whatever the file held.
-std::string WithLineFeeds(std::string text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // A text's content as the editor shows it, without the spaces around it.
 std::string ShownText(const std::string& stored) {
-    return Trimmed(WithLineFeeds(CTextScreen::Decoded(stored)));
+    return Trimmed(WithLfLineEnds(CTextScreen::Decoded(stored)));
 }
 
 std::string SixHexDigits(const std::string& value, const char* fallback) {
@@ -148,40 +136,38 @@ Site CSiteReader::Read() {
 }
 
 std::vector<std::string> CSiteReader::ReadIndexFile() {
-    QFile file(indexFile_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CPublishError("cannot read the index file " + indexFile_.toStdString() + ": " +
-                            file.errorString().toStdString());
-    if (file.size() > kLargestIndexFile)
+    if (QFileInfo(indexFile_).size() > kLargestIndexFile)
         throw CPublishError(indexFile_.toStdString() + " is too large for an index file");
-    QList<QByteArray> lines = file.readAll().replace("\r\n", "\n").split('\n');
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast(); // what follows the last line end
-    if (lines.isEmpty() || lines.front() != "<FILELIST>")
+    const CIndexFileReader::Contents index = CIndexFileReader::Read(indexFile_);
+    if (!index.opened)
+        throw CPublishError("cannot read the index file " + indexFile_.toStdString() + ": " +
+                            index.error.toStdString());
+    if (!index.validStart)
         throw CPublishError(indexFile_.toStdString() +
                             " is not an index file: it does not start with <FILELIST>");
-    std::vector<std::string> pageFiles;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const std::string line = lines[i].toStdString();
-        if (line == "</FILELIST>")
-            return pageFiles;
+    for (const std::string& line : index.lines) {
         if (!IsPlainFileName(line) || !QString::fromStdString(line).endsWith(".xml"))
             throw CPublishError("the index file names \"" + line +
                                 "\", which is not a page file of the site folder");
-        pageFiles.push_back(line);
     }
-    throw CPublishError("the index file " + indexFile_.toStdString() +
-                        " is damaged: it has no </FILELIST> line");
+    if (!index.ended)
+        throw CPublishError("the index file " + indexFile_.toStdString() +
+                            " is damaged: it has no </FILELIST> line");
+    return index.lines;
 }
 
 std::unique_ptr<CScreen> CSiteReader::LoadSiteFile(const std::string& fileName) {
     const QString path = folder_.filePath(QString::fromStdString(fileName));
-    // The loader would look for a missing file in the layouts folder.
-    if (!QFileInfo(path).isFile())
+    // Read from the site folder alone: the loader's Load would also look in
+    // the layouts folder. A folder would open and read as empty.
+    std::ifstream file;
+    if (QFileInfo(path).isFile())
+        file.open(path.toStdString(), std::ios::binary);
+    if (!file.is_open())
         throw CPublishError("the site file " + fileName + " is missing");
     try {
         CDataLoader loader;
-        return loader.Load(path.toStdString());
+        return loader.Read(file);
     } catch (const CLoadError& error) {
         throw CPublishError("the site file " + fileName + " is damaged: " + error.what());
     }
@@ -278,17 +264,8 @@ void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& b
 }
 
 void CSiteReader::ReadTable(CScreen& table, Page& page, std::vector<Block>& blocks) {
-    std::vector<CCellScreen*> cells;
-    for (CScreen* child : As<CContainerScreen>(table)->GetChildren().DocumentOrder()) {
-        if (auto* cell = As<CCellScreen>(*child))
-            cells.push_back(cell);
-    }
-    std::stable_sort(cells.begin(), cells.end(), [](CCellScreen* a, CCellScreen* b) {
-        return std::make_pair(a->GetRow(), a->GetColumn()) <
-               std::make_pair(b->GetRow(), b->GetColumn());
-    });
     Block columns = NewBlock(Block::Kind::Columns);
-    for (CCellScreen* cell : cells) {
+    for (CCellScreen* cell : CPageMerge::LoadedCells(table, CPageMerge::CellOrder::ByRow)) {
         columns.columns = std::max(columns.columns, cell->GetColumn() + 1);
         std::vector<Block> content;
         ReadBlocks(*cell, page, content);

@@ -69,8 +69,7 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     result.warnings = reader.GetWarnings();
     const QString address = CheckedAddress(options.siteAddress, result.warnings);
 
-    if (!QDir().mkpath(output.absolutePath()))
-        throw CPublishError("cannot write " + output.absolutePath().toStdString());
+    // Each file written makes its folder when missing.
     WriteOutputFile(output.filePath("assets/site.css"), Asset("site.css"));
     WriteOutputFile(output.filePath("assets/site.js"), Asset("site.js"));
     CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);

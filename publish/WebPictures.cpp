@@ -1,5 +1,6 @@
 #include "publish/WebPictures.h"
 
+#include "platform/PictureFile.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
 #include "publish/PublishError.h"
@@ -7,20 +8,29 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <cmath>
 
 namespace {
 
-// The limits of the program's own picture reader.
-constexpr int kMostMegabytes = 64;
-constexpr int kLargestSide = 8000;
 constexpr int kJpegQuality = 85;
 
 int Proportional(int length, int newWidth, int width) {
     return std::max(1, static_cast<int>(std::lround(double(length) * newWidth / width)));
+}
+
+// The picture as a JPEG, or nothing when it cannot be encoded. JPEG has no
+// transparency: what was see-through shows white.
+QByteArray AsJpeg(const QImage& image) {
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "jpeg");
+    writer.setQuality(kJpegQuality);
+    return writer.write(flat) ? encoded.data() : QByteArray();
 }
 
 } // namespace
@@ -64,25 +74,17 @@ std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& sou
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return fail("no such file");
-    if (file.size() > qint64(kMostMegabytes) * 1024 * 1024)
-        return fail("larger than " + QString::number(kMostMegabytes) + " MB");
+    if (file.size() > qint64(platform::kMostPictureMegabytes) * 1024 * 1024)
+        return fail("larger than " + QString::number(platform::kMostPictureMegabytes) + " MB");
     Picture picture;
     picture.bytes = file.readAll();
     QBuffer buffer(&picture.bytes);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kMostMegabytes);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (format != "gif" && format != "jpeg" && format != "png")
-        return fail("not a GIF, JPEG or PNG picture");
-    picture.format = format;
-    const QSize claimed = reader.size();
-    if (claimed.width() > kLargestSide || claimed.height() > kLargestSide)
-        return fail(
-            QString("it claims %1 by %2 pixels").arg(claimed.width()).arg(claimed.height()));
-    if (!reader.read(&picture.image) || picture.image.isNull())
-        return fail(reader.errorString());
+    QString error;
+    std::optional<QImage> image =
+        platform::ReadPicture(buffer, &error, &picture.format, /*upright=*/true);
+    if (!image)
+        return fail(error);
+    picture.image = std::move(*image);
     return picture;
 }
 
@@ -95,22 +97,15 @@ std::string CWebPictures::WriteCopy(const std::string& source, const Picture& pi
             : picture.image.scaled(copyWidth,
                                    Proportional(natural.height(), copyWidth, natural.width()),
                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // JPEG has no transparency: what was see-through shows white.
-    QImage flat(scaled.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, scaled);
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "jpeg");
-    writer.setQuality(kJpegQuality);
     // A GIF or PNG shown at its own size keeps its transparency and frames.
     const bool recode = copyWidth != natural.width() || picture.format == "jpeg";
-    if (recode && writer.write(flat) && encoded.size() < picture.bytes.size()) {
+    const QByteArray encoded = recode ? AsJpeg(scaled) : QByteArray();
+    if (!encoded.isEmpty() && encoded.size() < picture.bytes.size()) {
         const std::string suffix =
             copyWidth == natural.width() ? ".jpg" : "-" + std::to_string(copyWidth) + ".jpg";
         const std::string name = FreeName(source, suffix);
         WriteOutputFile(outputFolder_.filePath("assets/img/" + QString::fromStdString(name)),
-                        encoded.data());
+                        encoded);
         return name;
     }
     std::string& original = originals_[source];

@@ -4,6 +4,7 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
+#include "model/IndexFileReader.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
@@ -280,7 +281,7 @@ void CLumoDoc::OpenSite() {
 
 void CLumoDoc::OpenFileList(const QString& path, CLumoDoc* document) {
     platform::WriteLog("DOC - OpenFileList");
-    const CIndexFile::Contents index = CIndexFile::Read(path);
+    const CIndexFileReader::Contents index = CIndexFileReader::Read(path);
     if (!index.validStart) {
         platform::MessageBox("index file corrupt");
         if (IsOpen(document))

@@ -3,6 +3,7 @@
 #include "elements/ImageScreen.h"
 #include "model/AppServices.h"
 #include "model/FileNames.h"
+#include "model/IndexFileReader.h"
 #include "model/PageScreen.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -420,7 +421,7 @@ void CMainFrame::OnFileOpen() {
     if (!CIndexFile::IsIndexFileName(path))
         return;
     platform::WaitCursor busy;
-    const CIndexFile::Contents index = CIndexFile::Read(path);
+    const CIndexFileReader::Contents index = CIndexFileReader::Read(path);
     if (!index.validStart) {
         platform::MessageBox("index file corrupt");
         return;
@@ -436,7 +437,7 @@ void CMainFrame::OnFileOpen() {
     }
 }
 
-void CMainFrame::OpenListedPages(const CIndexFile::Contents& index, const QString& folder) {
+void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const QString& folder) {
     CDocManager& manager = CLumoApp::Instance().GetDocManager();
     {
         const CDocManager::ManyWindows opening(manager);

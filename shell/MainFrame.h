@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/IndexFileReader.h"
 #include "model/MainFrameServices.h"
 #include "shell/CommandTarget.h"
 #include "shell/IndexFile.h"
@@ -51,7 +52,7 @@ public:
     void CloseSite();
     void ShowHelp();
     // Opens the pages an index file lists, from the site folder.
-    void OpenListedPages(const CIndexFile::Contents& index, const QString& folder);
+    void OpenListedPages(const CIndexFileReader::Contents& index, const QString& folder);
 
     // While one lives (an upload runs, or the web pages are being made),
     // every other command waits.

@@ -1,7 +1,7 @@
 #include "shell/MetaEditor.h"
 
+#include "model/FileText.h"
 #include "platform/DialogButtons.h"
-
 #include "platform/Modal.h"
 
 #include <QFrame>

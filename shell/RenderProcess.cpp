@@ -8,10 +8,16 @@
 #include <QFileInfo>
 #include <QProcess>
 
-QString CRenderProcess::Program() {
+namespace {
+
+// The program that renders: WEBLOOM_RENDERER when set (tests, which run
+// inside another program), else this program.
+QString Program() {
     const QString renderer = qEnvironmentVariable("WEBLOOM_RENDERER");
     return renderer.isEmpty() ? QCoreApplication::applicationFilePath() : renderer;
 }
+
+} // namespace
 
 QString CRenderProcess::FirstPage(const QString& outDir) {
     if (QFileInfo::exists(QDir(outDir).filePath("index.html")))

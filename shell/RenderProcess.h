@@ -16,10 +16,6 @@ public:
     // else the first page made; "" when there is none.
     static QString FirstPage(const QString& outDir);
 
-    // The program that renders: WEBLOOM_RENDERER when set (tests, which run
-    // inside another program), else this program.
-    static QString Program();
-
 private:
     QString error_;
 };

@@ -1,5 +1,6 @@
 #include "shop/ECommerceDialog.h"
 
+#include "model/FileText.h"
 #include "platform/DialogButtons.h"
 #include "platform/Hosting.h"
 #include "platform/Modal.h"

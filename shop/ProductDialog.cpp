@@ -1,7 +1,7 @@
 #include "shop/ProductDialog.h"
 
+#include "model/FileText.h"
 #include "platform/DialogButtons.h"
-
 #include "platform/Modal.h"
 
 #include <QGridLayout>
