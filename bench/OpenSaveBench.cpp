@@ -6,6 +6,7 @@
 // Open Site is timed from the start dialog's "Edit an existing Website" until
 // every page is initialised with its editors, laid out and painted once; Save
 // Site is the Save command on the site just opened.
+#include "bench/BenchTable.h"
 #include "bench/SiteGenerator.h"
 
 #include "model/AppServices.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -39,6 +39,9 @@
 
 namespace {
 
+using bench::Format;
+using bench::Median;
+using bench::Row;
 using Clock = std::chrono::steady_clock;
 
 struct SiteCase {
@@ -59,12 +62,6 @@ constexpr double kLongestOpen = 600;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The posted work of the event loop (page initialisation, re-layouts,
@@ -187,12 +184,6 @@ Timings Measure(const SiteCase& site) {
     return {Median(opens), Median(saves), peak};
 }
 
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 std::string Duration(double seconds) {
     return seconds < 1 ? Format("%.0f ms", seconds * 1000) : Format("%.2f s", seconds);
 }
@@ -206,15 +197,9 @@ std::string Describe(const SiteCase& site) {
            " products (median of " + std::to_string(site.runs) + ")";
 }
 
-void Row(const std::string& what, const std::string& figure, const std::string& ratio = "-",
-         const std::string& goal = "-", const std::string& holds = "-") {
-    std::cout << "| " << what << " | " << figure << " | - | " << ratio << " | " << goal << " | "
-              << holds << " |" << std::endl;
-}
-
 void GrowthRow(const std::string& what, double large, double small, double most) {
     const double ratio = large / small;
-    Row(what, Duration(large) + " / " + Duration(small), Format("%.1fx", ratio),
+    Row(what, Duration(large) + " / " + Duration(small), "-", Format("%.1fx", ratio),
         "<= " + Format("%.0fx", most), ratio <= most ? "yes" : "no");
 }
 

@@ -1,6 +1,7 @@
 // reader_bench: how fast the XML reader and the loader read a generated site,
 // beside expat reading the same bytes from memory. Prints only the table
 // rows on stdout; progress goes to stderr.
+#include "bench/BenchTable.h"
 #include "bench/SiteGenerator.h"
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
@@ -28,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+using bench::Format;
+using bench::Median;
+using bench::Row;
 
 constexpr int kSamples = 7;
 // Each sample repeats its pass until this much time has gone, so that short
@@ -156,17 +161,6 @@ double Sample(const Input& input, const std::function<long(const Input&)>& pass)
     return static_cast<double>(input.bytes) * static_cast<double>(passes) / kMegabyte / seconds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // Three figures are enough: the runs of a shared machine differ by more.
 std::string Speed(double megabytesPerSecond) {
     return Format(megabytesPerSecond < 100 ? "%.1f MB/s" : "%.0f MB/s", megabytesPerSecond);
@@ -190,10 +184,10 @@ void ReaderRow(const Input& input) {
         expat.push_back(Sample(input, ReadWithExpat));
     }
     const double ratio = Median(reader) / Median(expat);
-    std::cout << "| XML reader, " << input.what << " (" << Size(input) << "), median of "
-              << kSamples << " | " << Speed(Median(reader)) << " | expat " << Speed(Median(expat))
-              << " | " << Format("%.2fx", ratio) << " | >= 1.0x expat | "
-              << (ratio >= 1.0 ? "yes" : "no") << " |" << std::endl;
+    Row("XML reader, " + input.what + " (" + Size(input) + "), median of " +
+            std::to_string(kSamples),
+        Speed(Median(reader)), "expat " + Speed(Median(expat)), Format("%.2fx", ratio),
+        ">= 1.0x expat", ratio >= 1.0 ? "yes" : "no");
 }
 
 void LoaderRow(const Input& input, const QString& logPath, bool logWritten) {
@@ -216,10 +210,10 @@ void LoaderRow(const Input& input, const QString& logPath, bool logWritten) {
         std::cerr << "the loader did not read " << input.what << " cleanly" << std::endl;
         std::exit(1);
     }
-    std::cout << "| loader, " << input.what << " (" << Size(input)
-              << "), elements made with the layout sheets they name, log "
-              << (logWritten ? "written" : "off") << ", median of " << kSamples << " | "
-              << Speed(Median(loader)) << " | - | - | - | - |" << std::endl;
+    Row("loader, " + input.what + " (" + Size(input) +
+            "), elements made with the layout sheets they name, log " +
+            (logWritten ? "written" : "off") + ", median of " + std::to_string(kSamples),
+        Speed(Median(loader)));
 }
 
 } // namespace

@@ -30,14 +30,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(testpictures::WriteBytes(path, bytes)) << path.toStdString();
 }
 
-void CopyFolder(const QString& from, const QString& to) {
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        WriteAll(to + "/" + QDir(from).relativeFilePath(file), ReadAll(file));
-    }
-}
-
 // Every file below folder by its relative path.
 std::map<QString, QByteArray> Contents(const QString& folder) {
     std::map<QString, QByteArray> contents;
@@ -49,12 +41,18 @@ std::map<QString, QByteArray> Contents(const QString& folder) {
     return contents;
 }
 
+// The tea shop as the program saved it, copied into a folder of the test's own.
+void CopyTeaShop(const QString& to) {
+    for (const auto& [name, bytes] : Contents(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop"))
+        WriteAll(to + "/" + name, bytes);
+}
+
 // The tea shop as the program saved it, in a folder of the test's own.
 class Publish : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
+        CopyTeaShop(site.path());
     }
 
     publish::RenderResult Render(const QString& into, const QString& address = QString()) {
@@ -339,9 +337,7 @@ TEST_F(WebPictures, PictureBeyondTheReadersLimitsIsLeftOut) {
 // "webloom --render" run as the real program, without a display.
 class RenderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
-    }
+    void SetUp() override { CopyTeaShop(site.path()); }
 
     int Run(const QString& index, const QString& into) {
         QProcess process;
@@ -391,7 +387,7 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
          "the product A1 in CatalogueData.xml has the price \"9.99\""},
     };
     for (const auto& c : cases) {
-        CopyFolder(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop", site.path());
+        CopyTeaShop(site.path());
         WriteAll(site.filePath(c.file), c.content);
         QTemporaryDir out;
         EXPECT_EQ(Run(site.filePath("teashop.qor"), out.path()), 2) << c.reason;

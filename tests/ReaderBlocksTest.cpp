@@ -1,12 +1,9 @@
 // The reader over files longer than the blocks it reads them in: whatever
 // straddles the end of a block reads as it does anywhere else.
 #include "model/XMLInput.h"
-#include "model/XMLParser.h"
-
 #include "tests/support/ReaderTrace.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 

@@ -1,11 +1,8 @@
 // The XML reader: what each construct of the dialect reports, and where
 // reading stops on anything outside it.
-#include "model/XMLParser.h"
-
 #include "tests/support/ReaderTrace.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 

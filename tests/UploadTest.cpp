@@ -1,11 +1,9 @@
 // Upload Site as a shop owner uses it: the site's files sent to a real FTP
 // server on this machine, the page checks, the password dialog, the messages
 // of a failed upload and the preview of the published site.
-#include "model/PageScreen.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
-#include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"

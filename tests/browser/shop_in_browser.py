@@ -399,15 +399,15 @@ def shop_on_desktop(shop):
     shop.screenshot("about_us-desktop")
 
     shop.open("products.html")
-    shop.add("A100", 2)
-    shop.add("B200", 1)
-    shop.add("C300", 1)
-    for code, count in (("A100", 2), ("B200", 1), ("C300", 1)):
+    added = [("A100", 2), ("B200", 1), ("C300", 1)]
+    for code, count in added:
+        shop.add(code, count)
+    for code, count in added:
         check(shop.count_on_card(code) == "In your basket: %d" % count, "card %s says %r" % (code, shop.count_on_card(code)))
     shop.screenshot("products-desktop")
 
     shop.open("basket.html")
-    shop.check_basket([("A100", 2), ("B200", 1), ("C300", 1)], "after adding")
+    shop.check_basket(added, "after adding")
 
     # What a visitor may type into a quantity, and what the basket makes of it.
     # The field as the script leaves it, and the quantity the line is worth.
@@ -443,9 +443,8 @@ def copy_and_print(shop, lines):
     # Headless Chromium has no clipboard or printer of its own: record what the
     # page hands them.
     shop.js(
-        "window.copiedOrder = null; window.printed = 0;"
+        "window.copiedOrder = null;"
         "navigator.clipboard.writeText = t => { window.copiedOrder = t; return Promise.resolve(); };"
-        "window.print = () => { window.printed += 1; };"
     )
     shop.driver.find_element(By.CSS_SELECTOR, ".copy-order").click()
     shop.wait(lambda: shop.text(".order-status") == "Order copied", "'Order copied'")
