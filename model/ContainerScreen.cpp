@@ -157,8 +157,8 @@ void CContainerScreen::ResizeTree() {
     Resize();
 }
 
-bool CContainerScreen::Contains(const CScreen* element) const {
-    if (element == this)
+bool CContainerScreen::AnyInTree(const std::function<bool(const CScreen&)>& test) const {
+    if (test(*this))
         return true;
-    return children_.FindNewest([&](const CScreen* child) { return child->Contains(element); });
+    return children_.FindNewest([&](const CScreen* child) { return child->AnyInTree(test); });
 }

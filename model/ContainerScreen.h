@@ -30,7 +30,7 @@ public:
     void AddChild(CScreen* child, bool notify);
     // Lays the whole subtree out, deepest first.
     void ResizeTree() override;
-    bool Contains(const CScreen* element) const override;
+    bool AnyInTree(const std::function<bool(const CScreen&)>& test) const override;
     CScreenList& GetChildren() { return children_; }
     const CScreenList& GetChildren() const { return children_; }
     // Forgets the children without destroying them; the caller owns them now.

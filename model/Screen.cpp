@@ -120,7 +120,14 @@ QPoint CScreen::GetAbsoluteOffset() const {
 
 CScreen* CScreen::FindDataPartner(IPageDocument* document) {
     const std::string source = GetAttribute("DATASOURCE");
-    CScreen* found = document && !source.empty() ? document->FindObject(source) : nullptr;
+    if (!document || source.empty())
+        return nullptr;
+    // An element that already carries the name it draws from holds its own
+    // data; looking for it would walk the whole page once for every such
+    // element, which is every part of every product.
+    if (GetAttribute("NAME") == source)
+        return this;
+    CScreen* found = document->FindObject(source);
     for (const CScreen* up = parent_; found && up; up = up->GetParent()) {
         if (up == found)
             return nullptr;

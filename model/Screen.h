@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -63,8 +64,15 @@ public:
     // Lays out the element's subtree after its content changed size; leaves
     // that size themselves (texts follow their editors) override it.
     virtual void ResizeTree() {}
+    // Whether test holds for this element or one below it; stops at the
+    // first for which it holds.
+    virtual bool AnyInTree(const std::function<bool(const CScreen&)>& test) const {
+        return test(*this);
+    }
     // Whether element is this one or lies below it.
-    virtual bool Contains(const CScreen* element) const { return element == this; }
+    bool Contains(const CScreen* element) const {
+        return AnyInTree([element](const CScreen& each) { return &each == element; });
+    }
 
     // A missing key reads as empty and is added, so missing and empty are one.
     std::string GetAttribute(const std::string& key);
@@ -96,9 +104,9 @@ protected:
     void FillParent();
     // Hands the notification up to the parent, in the parent's coordinates.
     void PassToParent(std::unique_ptr<CNotification> notification);
-    // The page's element named by this one's DATASOURCE, or null. Never one
-    // of this element's ancestors: merging with one would make the element
-    // its own parent.
+    // The page's element named by this one's DATASOURCE, or null; this one
+    // when it already has that name. Never one of this element's ancestors:
+    // merging with one would make the element its own parent.
     CScreen* FindDataPartner(IPageDocument* document);
 
     AttributeMap attributes_;

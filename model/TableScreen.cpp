@@ -226,11 +226,10 @@ void CTableScreen::GenerateXML(std::ostream& out) {
     CContainerScreen::GenerateXML(out);
 }
 
-// Both walk the grid in place: they run for every element of a page that
-// looks for its partner or whose picture arrives.
-bool CTableScreen::Contains(const CScreen* element) const {
-    return FindCell([&](const CCellScreen* cell) { return cell->Contains(element); }) ||
-           CContainerScreen::Contains(element);
+// Both walk the grid in place, without making a cell list for each call.
+bool CTableScreen::AnyInTree(const std::function<bool(const CScreen&)>& test) const {
+    return FindCell([&](const CCellScreen* cell) { return cell->AnyInTree(test); }) ||
+           CContainerScreen::AnyInTree(test);
 }
 
 CScreen* CTableScreen::FindObject(const std::string& name) {

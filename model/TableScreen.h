@@ -21,7 +21,7 @@ public:
     void Display(platform::CDC& dc, int x, int y) override;
     CScreen* HitTest(int x, int y) override;
     CScreen* FindObject(const std::string& name) override;
-    bool Contains(const CScreen* element) const override;
+    bool AnyInTree(const std::function<bool(const CScreen&)>& test) const override;
     // With a cell: destroys it. With null: the whole table.
     void Delete(CScreen* child) override;
     void GenerateXML(std::ostream& out) override;

@@ -28,6 +28,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <unordered_set>
 
 CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(&document) {
@@ -90,20 +91,33 @@ void CLumoView::PostRelayout() {
     QCoreApplication::postEvent(this, new QEvent(PageEvents::kRelayout));
 }
 
-namespace {
-
-// An element's size changed: its page lays it out once this event is done.
-class CReshuffleEvent : public QEvent {
-public:
-    explicit CReshuffleEvent(CScreen& element)
-        : QEvent(PageEvents::kReshuffle), element(&element) {}
-    CScreen* element; // not owned; may be gone by the time the event arrives
-};
-
-} // namespace
-
 void CLumoView::PostReshuffle(CScreen& element) {
-    QCoreApplication::postEvent(this, new CReshuffleEvent(element));
+    // Each element is looked for on the page when the event is handled; one
+    // walk of the page serves all that asked meanwhile (every picture of a
+    // catalogue that opens).
+    if (reshuffles_.empty())
+        QCoreApplication::postEvent(this, new QEvent(PageEvents::kReshuffle));
+    reshuffles_.push_back(&element);
+}
+
+void CLumoView::Reshuffle() {
+    std::vector<CScreen*> asked;
+    asked.swap(reshuffles_);
+    CPageScreen* page = document_ ? document_->GetPage() : nullptr;
+    if (!page)
+        return;
+    // What asked may have left the page, or be gone, since.
+    const std::unordered_set<const CScreen*> waiting(asked.begin(), asked.end());
+    std::unordered_set<const CScreen*> onPage;
+    page->AnyInTree([&](const CScreen& each) {
+        if (waiting.count(&each))
+            onPage.insert(&each);
+        return onPage.size() == waiting.size();
+    });
+    for (CScreen* element : asked) {
+        if (onPage.count(element))
+            element->Notify(std::make_unique<CNotification>(platform::Rect{}, true));
+    }
 }
 
 void CLumoView::PostCloseFrame() {
@@ -133,10 +147,7 @@ bool CLumoView::event(QEvent* event) {
     }
     if (event->type() == PageEvents::kReshuffle) {
         platform::WriteLog("VIEW WM_RESHUFFLE");
-        CScreen* element = static_cast<CReshuffleEvent*>(event)->element;
-        CPageScreen* page = document_ ? document_->GetPage() : nullptr;
-        if (page && page->Contains(element))
-            element->Notify(std::make_unique<CNotification>(platform::Rect{}, true));
+        Reshuffle();
         return true;
     }
     if (event->type() == PageEvents::kRelayout) {

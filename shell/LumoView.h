@@ -4,6 +4,7 @@
 #include "shell/CommandTarget.h"
 
 #include <QAbstractScrollArea>
+#include <vector>
 
 class CLumoDoc;
 class CScreen;
@@ -28,6 +29,7 @@ public:
     void PostPageInit();
     void PostRelayout() override;
     bool IsRelayoutPosted() const { return relayoutPosted_; }
+    // Pictures that arrive together are fitted in by one event.
     void PostReshuffle(CScreen& element) override;
     QWidget* GetWindow() override { return this; }
 
@@ -51,6 +53,7 @@ protected:
 
 private:
     void ClickAt(const QPoint& point);
+    void Reshuffle();
     CTextEditor* FocusedEditor() const;
     // The clipboard commands go to the editor being typed in, if any.
     void WithFocusedEditor(void (CTextEditor::*operation)());
@@ -58,4 +61,5 @@ private:
 
     CLumoDoc* document_; // not owned
     bool relayoutPosted_ = false;
+    std::vector<CScreen*> reshuffles_; // not owned; may be gone when handled
 };

@@ -1,5 +1,6 @@
 // The program as a shop owner uses it: new site, pages, typing, colours and
 // keywords, saving, closing, opening, Save As, deleting pages and exiting.
+#include "elements/ImageScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
@@ -11,6 +12,7 @@
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TestPictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -452,6 +454,27 @@ TEST_F(Shell, LayoutNamingItsOwnLayoutOpensWithoutHanging) {
     ASSERT_NE(homePage, nullptr);
     EXPECT_EQ(homePage->GetPage()->GetAttribute("INITIALISED"), "TRUE");
     EXPECT_NE(Text(homePage, "heading"), nullptr);
+}
+
+TEST_F(Shell, PicturesThatArriveTogetherAreFittedIntoThePage) {
+    StartNewSite("shop", 2); // text and picture
+    CLumoDoc* page = DocNamed("home");
+    auto* picture = dynamic_cast<CImageScreen*>(page->FindObject("picture"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(testpictures::WriteJpeg(SiteFolder("shop") + "/images/tall.jpg", QSize(300, 900)));
+    ASSERT_TRUE(testpictures::WriteJpeg(SiteFolder("shop") + "/images/wide.jpg", QSize(600, 50)));
+    ASSERT_LT(page->GetPageSize().height(), 900);
+
+    // Another picture asks to be fitted in and is gone before the page gets
+    // to it; the page's own picture arrives meanwhile.
+    auto gone = std::make_unique<CImageScreen>();
+    gone->SetParent(picture->GetParent());
+    gone->SetImage("images/wide.jpg");
+    picture->SetImage("images/tall.jpg");
+    gone.reset();
+    Settle();
+    EXPECT_EQ(picture->GetSize(), QSize(300, 900));
+    EXPECT_GT(page->GetPageSize().height(), 900); // the page holds the whole picture
 }
 
 struct IndexCase {
