@@ -69,10 +69,6 @@ public:
     virtual bool AnyInTree(const std::function<bool(const CScreen&)>& test) const {
         return test(*this);
     }
-    // Whether element is this one or lies below it.
-    bool Contains(const CScreen* element) const {
-        return AnyInTree([element](const CScreen& each) { return &each == element; });
-    }
 
     // A missing key reads as empty and is added, so missing and empty are one.
     std::string GetAttribute(const std::string& key);
