@@ -107,15 +107,13 @@ void CLumoView::Reshuffle() {
     if (!page)
         return;
     // What asked may have left the page, or be gone, since.
-    const std::unordered_set<const CScreen*> waiting(asked.begin(), asked.end());
-    std::unordered_set<const CScreen*> onPage;
+    std::unordered_set<const CScreen*> missing(asked.begin(), asked.end());
     page->AnyInTree([&](const CScreen& each) {
-        if (waiting.count(&each))
-            onPage.insert(&each);
-        return onPage.size() == waiting.size();
+        missing.erase(&each);
+        return missing.empty();
     });
     for (CScreen* element : asked) {
-        if (onPage.count(element))
+        if (!missing.count(element))
             element->Notify(std::make_unique<CNotification>(platform::Rect{}, true));
     }
 }
