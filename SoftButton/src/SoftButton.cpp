@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -104,18 +105,23 @@ void SoftButton::setHighlight(int number, const QPixmap& picture) {
 
 void SoftButton::setDesignMode(bool on) {
     m_designMode = on;
-    followMouse(!on);
+    if (!followMouse(!on))
+        return;
     if (on)
         showPicture(m_offPicture);
 }
 
 bool SoftButton::readProperties(const QVariantMap& bag) {
     bool allRead = true;
+    // The picture setters raise change signals, whose receivers may delete the button.
+    const QPointer<SoftButton> alive(this);
     for (const char* name : kPictureNames) {
         QPixmap picture;
         if (!fromPng(bag.value(QLatin1String(name)), picture))
             allRead = false;
         setProperty(name, picture);
+        if (!alive)
+            return false;
     }
     showPicture(m_offPicture);
     if (!m_designMode)
@@ -185,15 +191,15 @@ void SoftButton::mouseReleaseEvent(QMouseEvent* event) {
 // While the button holds the grab it sees every move; a leave still comes when it
 // is hidden under the pointer, and must end the hover.
 void SoftButton::leaveEvent(QEvent* event) {
-    if (m_followsMouse)
-        pointerLeft();
+    if (m_followsMouse && !pointerLeft())
+        return;
     QWidget::leaveEvent(event);
 }
 
 // A disabled widget drops the mouse events its grab still brings: let go first.
 void SoftButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        endHover();
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && !endHover())
+        return;
     QWidget::changeEvent(event);
 }
 
@@ -207,20 +213,20 @@ void SoftButton::pointerEntered() {
     m_hoverTimer.start();
 }
 
-void SoftButton::pointerLeft() {
-    if (m_highlightStep > 0)
-        return;
-    endHover();
+bool SoftButton::pointerLeft() {
+    return m_highlightStep > 0 || endHover();
 }
 
-void SoftButton::endHover() {
+bool SoftButton::endHover() {
     if (!m_hovering)
-        return;
+        return true;
     m_hovering = false;
     showPicture(m_offPicture);
     if (mouseGrabber() == this)
         releaseMouse();
+    const QPointer<SoftButton> alive(this);
     emit Hover(false);
+    return !alive.isNull();
 }
 
 void SoftButton::hoverTimerFired() {
@@ -249,8 +255,8 @@ void SoftButton::showPicture(const QPixmap& picture) {
 
 // A button that stops following the mouse must not keep the grab: it would hold
 // every other widget's mouse input.
-void SoftButton::followMouse(bool on) {
-    if (!on)
-        endHover();
+bool SoftButton::followMouse(bool on) {
+    // Set first, so that a receiver of the hover's end finds the button already stopped.
     m_followsMouse = on;
+    return on || endHover();
 }

@@ -92,7 +92,8 @@ public:
     // The host's saved state: the eight pictures as PNG bytes under their property
     // names. Reading shows the off picture and, outside design mode, starts following
     // the mouse; writing, outside design mode, stops it. Reading returns false when an
-    // entry holds no picture (that picture is then empty).
+    // entry holds no picture (that picture is then empty), or when a receiver of a
+    // picture's change signal deleted the button (the rest is then not read).
     bool readProperties(const QVariantMap& bag);
     void writeProperties(QVariantMap& bag);
 
@@ -102,6 +103,8 @@ public slots:
     void StartHighlighting();
 
 signals:
+    // A receiver may delete the button (plain delete): the button raises each signal
+    // as its last step, or checks that it still exists before going on.
     void Click();
     void Hover(bool bStart);
     void MouseOnPictureChanged();
@@ -118,12 +121,14 @@ protected:
 
 private:
     void pointerEntered();
-    void pointerLeft();
-    void endHover();
     void hoverTimerFired();
     void highlightTimerFired();
     void showPicture(const QPixmap& picture);
-    void followMouse(bool on);
+    // These may raise Hover(false), whose receiver may delete the button: each
+    // returns false when it did, and the button must then not be touched.
+    bool pointerLeft();
+    bool endHover();
+    bool followMouse(bool on);
 
     QPixmap m_onPicture;
     QPixmap m_offPicture;
