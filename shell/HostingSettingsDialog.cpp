@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
+#include "platform/SettingsWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,20 +136,19 @@ void CHostingSettingsDialog::OnOK() {
         return;
     }
 
-    const std::unique_ptr<QSettings> settings = platform::OpenSettings();
-    settings->beginGroup("Hosting");
-    settings->setValue("FtpHost", host);
-    settings->setValue("FtpPort", *port);
-    settings->setValue("FtpUser", userBox_->text().trimmed());
-    settings->setValue("FtpFolder", folderBox_->text().trimmed());
-    settings->setValue("Tls", kTlsWords[tlsBox_->currentIndex()]);
-    settings->setValue("FtpPassive", passiveBox_->isChecked());
-    settings->setValue("FtpTimeout", *timeout);
-    settings->setValue("SiteAddress", siteAddress);
-    settings->endGroup();
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
-        platform::MessageBox("The settings could not be saved to " + settings->fileName() + ".");
+    const QString error = platform::WriteSettings({
+        {"Hosting/FtpHost", host},
+        {"Hosting/FtpPort", *port},
+        {"Hosting/FtpUser", userBox_->text().trimmed()},
+        {"Hosting/FtpFolder", folderBox_->text().trimmed()},
+        {"Hosting/Tls", kTlsWords[tlsBox_->currentIndex()]},
+        {"Hosting/FtpPassive", passiveBox_->isChecked()},
+        {"Hosting/FtpTimeout", *timeout},
+        {"Hosting/SiteAddress", siteAddress},
+    });
+    if (!error.isEmpty()) {
+        platform::MessageBox("The settings could not be saved to " +
+                             platform::OpenSettings()->fileName() + ":\n" + error);
         return;
     }
     accept();

@@ -98,8 +98,10 @@ void CLumoDoc::GiveEmptyPage() {
 bool CLumoDoc::OnOpenDocument(const QString& path) {
     platform::WriteLog("DOC open document");
     if (CIndexFile::IsIndexFileName(path)) {
-        MainFrame().CloseSite();
-        OpenFileList(path, this);
+        if (MainFrame().CloseSite())
+            OpenFileList(path, this);
+        else
+            GiveEmptyPage(); // the open site stays as it is
         return true;
     }
     if (!CIndexFile::IsPageFileName(path)) {
@@ -301,7 +303,10 @@ void CLumoDoc::OnFileOpen() {
     platform::SetStatusText("Browse and select a set of Web pages to load into the Webloom.");
     platform::WriteLog("DOC OnFileOpen");
     CLumoApp& app = CLumoApp::Instance();
-    app.GetMainFrame().CloseSite();
+    if (!app.GetMainFrame().CloseSite()) {
+        platform::SetStatusText(QString());
+        return;
+    }
     CSiteFolder::SetAppDirectory();
     const QString path =
         platform::GetOpenFileName({&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
@@ -347,10 +352,14 @@ void CLumoDoc::SaveAs() {
     if (extension >= 0)
         name.truncate(extension);
     name.replace(' ', '_');
+    // The new name only once the new folder is there: taken before, a failed
+    // copy would leave later saves writing the new index file into the old
+    // folder, beside an old index file that misses the new pages.
+    if (!CSiteFolder::CopySiteFolder(chosen))
+        return;
     App().SetSiteName(name.toStdString());
     MainFrame().RetitleAllPages();
-    if (CSiteFolder::CopySiteFolder(chosen))
-        MainFrame().SaveSite();
+    MainFrame().SaveSite();
 }
 
 void CLumoDoc::OnFileClose() {

@@ -44,8 +44,8 @@ CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     SetHandler(ID_APP_EXIT, [] {
         platform::WriteLog("VIEW - OnAppExit");
         CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
-        frame.CloseSite();
-        QMetaObject::invokeMethod(&frame, "close", Qt::QueuedConnection);
+        if (frame.CloseSite())
+            QMetaObject::invokeMethod(&frame, "close", Qt::QueuedConnection);
     });
     SetHandler(ID_HELP, [] { CLumoApp::Instance().GetMainFrame().ShowHelp(); });
     SetHandler(ID_FILE_PRINT, [this] { Print(false); });

@@ -410,7 +410,10 @@ bool CMainFrame::SaveSite() {
 void CMainFrame::OnFileOpen() {
     platform::WriteLog("OnFileOpen");
     platform::SetStatusText("Loading...");
-    CloseSite();
+    if (!CloseSite()) {
+        platform::SetStatusText(QString());
+        return;
+    }
     CSiteFolder::SetAppDirectory();
     const QString path =
         platform::GetOpenFileName({nullptr, "Open Web Site", QString(), "Webloom Files (*.qor)"});
@@ -454,18 +457,23 @@ void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const 
     UpdateCaption(); // the page in front has only now been maximised
 }
 
-void CMainFrame::CloseSite() {
+bool CMainFrame::CloseSite() {
     platform::WriteLog("MAINFRAME - CloseSite");
     if (!documents_.empty() && FindInSite("mainlayout")) {
-        if (platform::MessageBox("Do you want to save your site before closing?", "",
-                                 platform::Buttons::YesNo) == platform::Answer::Yes)
-            SaveSite();
+        // Escape and the box's close button answer Cancel: one key must
+        // never throw the site's changes away.
+        const platform::Answer answer = platform::MessageBox(
+            "Do you want to save your site before closing?", "", platform::Buttons::YesNoCancel);
+        if (answer == platform::Answer::Cancel)
+            return false;
+        if (answer == platform::Answer::Yes && !SaveSite())
+            return false; // the save has said what went wrong; the pages stay
         const std::vector<CLumoDoc*> closing(documents_.rbegin(), documents_.rend());
         for (CLumoDoc* document : closing)
             document->OnCloseDocument();
         CLumoApp::Instance().DeleteStaticObjects();
         preview_->Stop();
-        return;
+        return true;
     }
     if (documents_.size() == 1 &&
         (documents_[0]->GetTitle() == "/Untitled" || documents_[0]->GetTitle().isEmpty())) {
@@ -479,6 +487,7 @@ void CMainFrame::CloseSite() {
             },
             Qt::QueuedConnection);
     }
+    return true;
 }
 
 void CMainFrame::ShowHelp() {
@@ -498,7 +507,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     platform::WriteLog("MAINFRAME - OnClose");
-    CloseSite();
+    if (!CloseSite()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

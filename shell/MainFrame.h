@@ -49,7 +49,8 @@ public:
     // False when some file could not be written.
     bool SaveSite();
     void OnFileOpen();
-    void CloseSite();
+    // False when the site stays open: the user cancelled, or saving failed.
+    bool CloseSite();
     void ShowHelp();
     // Opens the pages an index file lists, from the site folder.
     void OpenListedPages(const CIndexFileReader::Contents& index, const QString& folder);

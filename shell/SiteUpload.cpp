@@ -121,7 +121,8 @@ bool CSiteUpload::PagesAreComplete() {
 
 void CSiteUpload::Run() {
     platform::WriteLog("MAINFRAME - starting upload");
-    frame_.SaveSite();
+    if (!frame_.SaveSite())
+        return; // the save has said what went wrong; the old pages must not go out
     if (!PagesAreComplete())
         return;
 

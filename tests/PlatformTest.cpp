@@ -4,11 +4,13 @@
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "platform/QtModalDriver.h"
 #include "platform/ScriptedModalDriver.h"
 #include "platform/ShapedText.h"
 #include "platform/StatusText.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,25 @@ TEST_F(Platform, ScriptedDriverAnswersChoosers) {
     EXPECT_TRUE(driver.AllAnswersUsed());
     EXPECT_EQ(platform::GetSaveFileName({nullptr, "Save Web Site As", {}, {}}), "");
     EXPECT_EQ(driver.Unexpected(), QStringList{"file chooser: Save Web Site As"});
+}
+
+// One key on the real box must never throw a site's changes away: Escape and
+// the box's close button answer Cancel where there is one.
+TEST_F(Platform, QtBoxDismissedAnswersCancel) {
+    platform::QtModalDriver driver;
+    for (const bool escape : {true, false}) {
+        QTimer::singleShot(0, [escape] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        EXPECT_EQ(driver.ShowMessage("Save first?", QString(), platform::Buttons::YesNoCancel),
+                  platform::Answer::Cancel)
+            << (escape ? "Escape" : "close button");
+    }
 }
 
 TEST_F(Platform, StatusTextGoesToSink) {

@@ -3,6 +3,7 @@
 #include "publish/HtmlText.h"
 #include "publish/SiteRenderer.h"
 #include "publish/WebPictures.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/TestPictures.h"
 
@@ -395,6 +396,21 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
         EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
         EXPECT_FALSE(QFile::exists(out.filePath("index.html"))) << c.reason;
     }
+}
+
+TEST_F(RenderCommand, FullDiskKeepsTheLastPagesWhole) {
+    FullDisk disk(scratch.filePath("disk"));
+    const QString out = scratch.filePath("disk/out");
+    ASSERT_EQ(Run(site.filePath("teashop.qor"), out), 0) << err.toStdString();
+    const std::map<QString, QByteArray> before = Contents(out);
+    QByteArray home = ReadAll(site.filePath("home.xml"));
+    home.replace("Rosie's Tea Rooms", QByteArray("Rosie's Tea Rooms, ").repeated(500));
+    WriteAll(site.filePath("home.xml"), home);
+    disk.Fill();
+
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out)) << err.toStdString();
+    EXPECT_EQ(Contents(out), before);
 }
 
 TEST_F(RenderCommand, UnreadableSiteOrOutputIsAnError) {

@@ -7,6 +7,7 @@
 #include "shell/PasswordDialog.h"
 #include "shell/WebPreviewDialog.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ModelFixture.h"
 
 #include <QCheckBox>
@@ -238,6 +239,32 @@ TEST_F(UploadDialogs, HostingSettingsCancelWritesNothing) {
     });
     EXPECT_EQ(settings.DoModal(), 0);
     EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(UploadDialogs, HostingSettingsOnAFullDiskKeepTheOldOnes) {
+    const QString path = folder.filePath("config/settings.ini");
+    qputenv("WEBLOOM_SETTINGS", path.toUtf8());
+    FullDisk disk(folder.filePath("config"));
+    QSettings(path, QSettings::IniFormat).setValue("Hosting/FtpHost", "ftp.old.example");
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    disk.Fill();
+
+    CHostingSettingsDialog settings;
+    modal.QueueDialog([](QDialog& shown) {
+        Retype(shown, "ftpHost", "ftp.other.example");
+        ClickNamed(shown, "okButton");
+        shown.reject(); // the dialog stays open after a failed save
+    });
+    EXPECT_EQ(settings.DoModal(), 0);
+    ASSERT_EQ(modal.MessageTexts().size(), 1);
+    EXPECT_TRUE(modal.MessageTexts()[0].startsWith("The settings could not be saved to " + path))
+        << modal.MessageTexts()[0].toStdString();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_EQ(platform::GetFtpHost(), "ftp.old.example");
 }
 
 TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {

@@ -1,0 +1,64 @@
+#include "platform/WholeFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+QString Reason(const QFileDevice& file) {
+    return file.error() == QFileDevice::NoError ? QStringLiteral("not every byte was written")
+                                                : file.errorString();
+}
+
+// QSaveFile::commit() in Qt 6.4 answers true even when writing out its buffer
+// failed (a full disk), so the bytes are flushed and checked before it.
+QString WriteSynced(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        const QString error = Reason(file);
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+// A name beside the file that no other write of this or another process takes.
+QString PartName(const QString& path) {
+    static std::atomic<unsigned> written{0};
+    return path + QString(".part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++written);
+}
+
+QString WriteUnsynced(const QString& path, const QByteArray& bytes) {
+    const QString part = PartName(path);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return file.errorString();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    QString error = written && file.error() == QFileDevice::NoError ? QString() : Reason(file);
+    if (error.isEmpty() &&
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    if (!error.isEmpty())
+        QFile::remove(part);
+    return error;
+}
+
+} // namespace
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes, Durability durability) {
+    return durability == Durability::Synced ? WriteSynced(path, bytes) : WriteUnsynced(path, bytes);
+}
+
+} // namespace platform
