@@ -1,7 +1,6 @@
 #include "ModemListing.h"
 
-#include <QDBusArgument>
-#include <QDBusObjectPath>
+#include "WireReader.h"
 
 namespace portsens {
 
@@ -11,7 +10,7 @@ const QString kService = QStringLiteral("org.freedesktop.ModemManager1");
 const QString kPath = QStringLiteral("/org/freedesktop/ModemManager1");
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 const QString kModemInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem");
-const QString kListingSignature = QStringLiteral("a{oa{sa{sv}}}");
+const QByteArray kListingSignature = "a{oa{sa{sv}}}";
 
 QString text(const QVariantMap& properties, const QString& key) {
     const QVariant value = properties.value(key);
@@ -20,47 +19,59 @@ QString text(const QVariantMap& properties, const QString& key) {
     return value.toString();
 }
 
-// The modem interface's properties when the object has that interface.
-std::optional<QVariantMap> modemProperties(const QDBusArgument& interfaces) {
-    std::optional<QVariantMap> modem;
-    interfaces.beginMap();
-    while (!interfaces.atEnd()) {
-        QString interface;
-        QVariantMap properties;
-        interfaces.beginMapEntry();
-        interfaces >> interface >> properties;
-        interfaces.endMapEntry();
-        if (interface == kModemInterface)
-            modem = properties;
+// The properties (a{sv}) whose values are text; a name is made of nothing else.
+QVariantMap textProperties(WireReader& reader) {
+    QVariantMap properties;
+    const qsizetype end = reader.beginArray(8);
+    while (reader.before(end)) {
+        reader.beginStruct();
+        const QString key = reader.readString();
+        const QByteArray type = reader.readSignature();
+        if (type == "s")
+            properties.insert(key, reader.readString());
+        else
+            reader.skip(type);
     }
-    interfaces.endMap();
+    return properties;
+}
+
+// The modem interface's properties when the object (a{sa{sv}}) has that interface.
+std::optional<QVariantMap> modemProperties(WireReader& reader) {
+    std::optional<QVariantMap> modem;
+    const qsizetype end = reader.beginArray(8);
+    while (reader.before(end)) {
+        reader.beginStruct();
+        const QString interface = reader.readString();
+        QVariantMap properties = textProperties(reader);
+        if (interface == kModemInterface)
+            modem = std::move(properties);
+    }
     return modem;
 }
 
 } // namespace
 
-QDBusMessage ModemListing::request() {
-    return QDBusMessage::createMethodCall(kService, kPath, kObjectManager,
-                                          QStringLiteral("GetManagedObjects"));
+BusMessage ModemListing::request() {
+    return BusMessage::methodCall(kService, kPath, kObjectManager,
+                                  QStringLiteral("GetManagedObjects"));
 }
 
-std::optional<QStringList> ModemListing::names(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != kListingSignature)
+std::optional<QStringList> ModemListing::names(const BusMessage& reply) {
+    if (reply.type() != BusMessage::Type::MethodReturn || reply.signature() != kListingSignature)
         return std::nullopt;
-    // Read entry by entry: a QMap would sort the objects by path and lose the service's order.
-    const auto objects = qvariant_cast<QDBusArgument>(reply.arguments().constFirst());
+    // Read entry by entry, in the service's order.
+    WireReader reader(reply.body(), reply.isLittleEndian());
     QStringList names;
-    objects.beginMap();
-    while (!objects.atEnd()) {
-        QDBusObjectPath path;
-        objects.beginMapEntry();
-        objects >> path; // the names say which modem is which
-        const std::optional<QVariantMap> modem = modemProperties(objects);
-        objects.endMapEntry();
+    const qsizetype end = reader.beginArray(8);
+    while (reader.before(end)) {
+        reader.beginStruct();
+        reader.readString(); // the object path; the names say which modem is which
+        const std::optional<QVariantMap> modem = modemProperties(reader);
         if (modem)
             names.append(name(*modem));
     }
-    objects.endMap();
+    if (!reader.atEnd())
+        return std::nullopt;
     return names;
 }
 

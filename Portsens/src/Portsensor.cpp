@@ -9,11 +9,11 @@ Portsensor::~Portsensor() = default;
 
 bool Portsensor::GetAvailableModemNames(QStringList& strModemNames) const {
     strModemNames.clear();
-    const portsens::BusConnection bus;
+    portsens::BusConnection bus;
     if (!bus.isConnected())
         return false;
-    std::optional<QStringList> names =
-        portsens::ModemListing::names(bus.call(portsens::ModemListing::request()));
+    const std::optional<portsens::BusMessage> reply = bus.call(portsens::ModemListing::request());
+    std::optional<QStringList> names = reply ? portsens::ModemListing::names(*reply) : std::nullopt;
     if (!names || names->isEmpty())
         return false;
     strModemNames = std::move(*names);

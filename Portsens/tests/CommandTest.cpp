@@ -1,5 +1,6 @@
 #include "BusConnection.h"
 #include "support/PrivateBus.h"
+#include "support/StallingBus.h"
 #include "support/StandInService.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 namespace {
 
 using portsens::BusConnection;
+
+constexpr int kHangLimitMs = 20000;
 
 struct CommandRun {
     int exitCode = -1;
@@ -28,7 +31,7 @@ CommandRun runCommand(const QString& systemBusAddress) {
     clock.start();
     command.start(QStringLiteral(PORTSENS_COMMAND), QStringList());
     CommandRun run;
-    if (!command.waitForFinished(BusConnection::kCallTimeoutMs * 4)) {
+    if (!command.waitForFinished(kHangLimitMs)) {
         ADD_FAILURE() << "portsens did not end";
         return run;
     }
@@ -65,6 +68,26 @@ TEST_F(CommandTest, WithoutModemServicePrintsNothingAndExitsOneQuickly) {
         EXPECT_EQ(run.output, QByteArray());
         EXPECT_LT(run.ms, BusConnection::kCallTimeoutMs);
     }
+}
+
+// A bus that stops answering at some step, or a service that never answers: the command
+// gives up as the library does, and ends normally.
+TEST_F(CommandTest, OnAStalledExchangePrintsNothingAndExitsOneAfterTheTimeOut) {
+    const auto expectGivenUp = [](const QString& address) {
+        const CommandRun run = runCommand(address);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, QByteArray());
+        EXPECT_LT(run.ms, BusConnection::kCallTimeoutMs + 2000);
+    };
+    for (const char* stall : {"login", "hello", "listing"}) {
+        SCOPED_TRACE(stall);
+        StallingBus stallingBus(QString::fromLatin1(stall));
+        ASSERT_TRUE(stallingBus.isReady()) << stallingBus.diagnostics().toStdString();
+        expectGivenUp(stallingBus.address());
+    }
+    StandInService service(bus.address(), QStringLiteral("nothing"));
+    ASSERT_TRUE(service.isReady()) << service.diagnostics().toStdString();
+    expectGivenUp(bus.address());
 }
 
 } // namespace

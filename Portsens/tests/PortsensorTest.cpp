@@ -1,5 +1,7 @@
 #include "BusConnection.h"
+#include "support/HangGuard.h"
 #include "support/PrivateBus.h"
+#include "support/StallingBus.h"
 #include "support/StandInService.h"
 
 #include <Portsens/Portsensor.h>
@@ -13,6 +15,8 @@
 namespace {
 
 using portsens::BusConnection;
+
+constexpr int kHangLimitMs = 20000;
 
 // Every test has a bus of its own, which the library is pointed at.
 class PortsensorTest : public ::testing::Test {
@@ -33,7 +37,10 @@ protected:
         QStringList names{QStringLiteral("left over")};
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(Portsensor().GetAvailableModemNames(names));
+        {
+            const HangGuard guard("GetAvailableModemNames", kHangLimitMs);
+            EXPECT_FALSE(Portsensor().GetAvailableModemNames(names));
+        }
         EXPECT_LT(clock.elapsed(), withinMs);
         EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char('|')).toStdString();
     }
@@ -66,29 +73,47 @@ const QJsonObject kSim = StandInService::object(
     QStringLiteral("/org/freedesktop/ModemManager1/SIM/0"),
     QStringLiteral("org.freedesktop.ModemManager1.Sim"), {{"Imsi", "234150000000000"}});
 
+// Properties as the service sends them: lists, nested maps, numbers, flags.
+const QJsonObject kModemWithEveryShape = StandInService::object(
+    QStringLiteral("/org/freedesktop/ModemManager1/Modem/4"),
+    QStringLiteral("org.freedesktop.ModemManager1.Modem"),
+    {{"Bands", QJsonArray{QJsonArray{1, 2}, QJsonArray{}, 3}},
+     {"CurrentModes", QJsonObject{{"allowed", 14}, {"preferred", QJsonObject{}}}},
+     {"Drivers", QJsonArray{"qmi_wwan", "option"}},
+     {"Manufacturer", "Sierra Wireless"},
+     {"Model", "EM7455"},
+     {"Ports", QJsonArray{QJsonArray{"cdc-wdm0", 6}}},
+     {"SignalQuality", QJsonArray{72.5, false}}});
+
 INSTANTIATE_TEST_SUITE_P(
     Listings, ListingTest,
-    ::testing::Values(ListingCase{"NoObjects", {}, false, {}},
-                      ListingCase{"NoModemAmongTheObjects", {kSim}, false, {}},
-                      ListingCase{"OneModem",
-                                  {StandInService::modem(0, "Quectel", "EC25", "0a1b2c")},
-                                  true,
-                                  {"Quectel EC25"}},
-                      // Paths that sort otherwise than they are listed, and a SIM among the modems.
-                      ListingCase{"ThreeModems",
-                                  {StandInService::modem(7, "Sierra Wireless", "MC7455", "77aa"),
-                                   kSim, StandInService::modem(2, "", "", "2c3d4e5f"),
-                                   StandInService::modem(10, "Huawei", "", "10bb")},
-                                  true,
-                                  {"Sierra Wireless MC7455", "2c3d4e5f", "Huawei"}},
-                      // Still counted, as a device whose name cannot be read.
-                      ListingCase{"ModemWithoutReadableName",
-                                  {StandInService::object(
-                                      QStringLiteral("/org/freedesktop/ModemManager1/Modem/0"),
-                                      QStringLiteral("org.freedesktop.ModemManager1.Modem"),
-                                      {{"Manufacturer", 5}, {"Model", true}})},
-                                  true,
-                                  {""}}),
+    ::testing::Values(
+        ListingCase{"NoObjects", {}, false, {}},
+        ListingCase{"NoModemAmongTheObjects", {kSim}, false, {}},
+        ListingCase{"OneModem",
+                    {StandInService::modem(0, "Quectel", "EC25", "0a1b2c")},
+                    true,
+                    {"Quectel EC25"}},
+        // Paths that sort otherwise than they are listed, and a SIM among the modems.
+        ListingCase{"ThreeModems",
+                    {StandInService::modem(7, "Sierra Wireless", "MC7455", "77aa"), kSim,
+                     StandInService::modem(2, "", "", "2c3d4e5f"),
+                     StandInService::modem(10, "Huawei", "", "10bb")},
+                    true,
+                    {"Sierra Wireless MC7455", "2c3d4e5f", "Huawei"}},
+        // Still counted, as a device whose name cannot be read.
+        ListingCase{
+            "ModemWithoutReadableName",
+            {StandInService::object(QStringLiteral("/org/freedesktop/ModemManager1/Modem/0"),
+                                    QStringLiteral("org.freedesktop.ModemManager1.Modem"),
+                                    {{"Manufacturer", 5}, {"Model", true}})},
+            true,
+            {""}},
+        // Values of other types before and after the names.
+        ListingCase{"ModemWithPropertiesOfEveryShape",
+                    {kModemWithEveryShape, StandInService::modem(5, "Quectel", "EC25", "5e")},
+                    true,
+                    {"Sierra Wireless EM7455", "Quectel EC25"}}),
     [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
 TEST_F(PortsensorTest, ServiceAbsent) {
@@ -108,6 +133,21 @@ TEST_F(PortsensorTest, BusThatNeverAnswersIsGivenUpOnAfterTheTimeOut) {
     qputenv("PORTSENS_BUS_ADDRESS", QStringLiteral("unix:path=%1,guid=0").arg(path).toUtf8());
     expectNoModems(BusConnection::kCallTimeoutMs + 2000);
 }
+
+class StallingBusTest : public PortsensorTest, public ::testing::WithParamInterface<const char*> {};
+
+// The bus answers at first and then stops: the limit holds for every step of the exchange.
+TEST_P(StallingBusTest, IsGivenUpOnAfterTheTimeOut) {
+    StallingBus stallingBus(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(stallingBus.isReady()) << stallingBus.diagnostics().toStdString();
+    qputenv("PORTSENS_BUS_ADDRESS", stallingBus.address().toUtf8());
+    expectNoModems(BusConnection::kCallTimeoutMs + 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StallingBusTest, ::testing::Values("login", "hello", "listing"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(PortsensorTest, ReplyThatIsNotAListing) {
     startService(QStringLiteral("text"));
