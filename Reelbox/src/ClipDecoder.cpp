@@ -30,9 +30,31 @@ void CClipDecoder::ScalerFreer::operator()(SwsContext* scaler) const {
     sws_freeContext(scaler);
 }
 
+namespace {
+
+// Whether a stream is video of a real format: not the pictures that text
+// files pass for (the text-mode art decoders draw any text), nor a stream
+// whose coder or size could not be found.
+bool isRealVideo(const AVCodecParameters& parameters) {
+    switch (parameters.codec_id) {
+    case AV_CODEC_ID_NONE:
+    case AV_CODEC_ID_ANSI:
+    case AV_CODEC_ID_BINTEXT:
+    case AV_CODEC_ID_XBIN:
+    case AV_CODEC_ID_IDF:
+        return false;
+    default:
+        return parameters.width > 0 && parameters.height > 0;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<CClipDecoder> CClipDecoder::open(const QString& fileName) {
     std::unique_ptr<CClipDecoder> decoder(new CClipDecoder);
-    if (fileName.isEmpty() || !decoder->openStream(fileName) || !decoder->buildFrameTable())
+    // A file is a clip only when a picture comes out of it.
+    if (fileName.isEmpty() || !decoder->openStream(fileName) || !decoder->buildFrameTable() ||
+        decoder->frame(0).isNull())
         return nullptr;
     return decoder;
 }
@@ -60,7 +82,10 @@ bool CClipDecoder::openStream(const QString& fileName) {
     if (result < 0)
         return false;
     format_.reset(opened);
-    if (avformat_find_stream_info(opened, nullptr) < 0)
+    // A format this unsure of itself was guessed from the name or a few bytes
+    // that anything may hold.
+    if (opened->probe_score <= AVPROBE_SCORE_RETRY ||
+        avformat_find_stream_info(opened, nullptr) < 0)
         return false;
 
     const AVCodec* videoCodec = nullptr;
@@ -73,6 +98,8 @@ bool CClipDecoder::openStream(const QString& fileName) {
     }
 
     const AVStream* stream = opened->streams[streamIndex_];
+    if (!isRealVideo(*stream->codecpar))
+        return false;
     codec_.reset(avcodec_alloc_context3(videoCodec));
     if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0)
         return false;
@@ -91,33 +118,54 @@ bool CClipDecoder::openStream(const QString& fileName) {
 
 bool CClipDecoder::buildFrameTable() {
     struct Entry {
-        int64_t timestamp;
+        int64_t presentation;
+        int64_t decoding;
         bool key;
     };
     std::vector<Entry> entries;
     while (av_read_frame(format_.get(), packet_.get()) >= 0) {
         // Packets marked for discarding (before an edit list's start) are never shown.
-        if (packet_->stream_index == streamIndex_ && !(packet_->flags & AV_PKT_FLAG_DISCARD)) {
-            const int64_t timestamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
-            if (timestamp == AV_NOPTS_VALUE)
-                hasTimestamps_ = false;
-            entries.push_back({timestamp, (packet_->flags & AV_PKT_FLAG_KEY) != 0});
-        }
+        if (packet_->stream_index == streamIndex_ && !(packet_->flags & AV_PKT_FLAG_DISCARD))
+            entries.push_back(
+                {packet_->pts, packet_->dts, (packet_->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet_.get());
     }
     if (entries.empty())
         return false;
 
-    if (hasTimestamps_) {
+    // Presentation timestamps number the frames only when every frame has one
+    // of its own. Where the decoder reorders frames they must differ from the
+    // decoding timestamps somewhere: copies of those tell nothing of display
+    // order (AVI keeps only the order of its chunks, handed out as both).
+    std::vector<int64_t> shown;
+    bool copied = true;
+    for (const Entry& entry : entries) {
+        shown.push_back(entry.presentation);
+        copied = copied && entry.presentation == entry.decoding;
+    }
+    std::sort(shown.begin(), shown.end());
+    const bool numbered = std::find(shown.begin(), shown.end(), AV_NOPTS_VALUE) == shown.end() &&
+                          std::adjacent_find(shown.begin(), shown.end()) == shown.end() &&
+                          !(copied && codec_->has_b_frames > 0);
+    numbering_ = numbered ? Numbering::Presentation : Numbering::Decoding;
+
+    if (numbering_ == Numbering::Presentation) {
         // Packets arrive in decoding order; frame numbers follow display order.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.timestamp < b.timestamp; });
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.presentation < b.presentation;
+        });
+    } else {
+        for (size_t i = 0; i < entries.size() && hasTimestamps_; ++i) {
+            hasTimestamps_ = entries[i].decoding != AV_NOPTS_VALUE &&
+                             (i == 0 || entries[i].decoding > entries[i - 1].decoding);
+        }
     }
     frames_.reserve(entries.size());
     for (const Entry& entry : entries) {
         if (hasTimestamps_ && entry.key)
             keyFrames_.push_back(static_cast<long>(frames_.size()));
-        frames_.push_back(entry.timestamp);
+        frames_.push_back(numbering_ == Numbering::Presentation ? entry.presentation
+                                                                : entry.decoding);
     }
     if (keyFrames_.empty() || keyFrames_.front() != 0)
         keyFrames_.insert(keyFrames_.begin(), 0);
@@ -127,6 +175,15 @@ bool CClipDecoder::buildFrameTable() {
 long CClipDecoder::frameIndexOf(int64_t timestamp) const {
     const auto at = std::lower_bound(frames_.begin(), frames_.end(), timestamp);
     return static_cast<long>(std::min<std::ptrdiff_t>(at - frames_.begin(), frameCount() - 1));
+}
+
+long CClipDecoder::packetIndexOf(const AVPacket& packet) const {
+    if (hasTimestamps_ && packet.dts != AV_NOPTS_VALUE) {
+        const auto at = std::lower_bound(frames_.begin(), frames_.end(), packet.dts);
+        if (at != frames_.end() && *at == packet.dts)
+            return static_cast<long>(at - frames_.begin());
+    }
+    return sentIndex_ + 1;
 }
 
 QImage CClipDecoder::frame(long n) {
@@ -141,8 +198,9 @@ QImage CClipDecoder::frame(long n) {
     const bool forward =
         currentIndex_ >= 0 && n > currentIndex_ && !drained_ && *key <= currentIndex_;
     if (!forward) {
-        // Containers that index by decoding time can land after the wanted frame;
-        // then the key frame before is tried, down to the start.
+        // Containers that index by decoding time can land after the wanted frame,
+        // and B-frames decoded after a key frame can be shown before it; then
+        // the key frame before is tried, down to the start.
         for (;;) {
             if (!seekToKeyFrame(*key) || !decodeNext())
                 return {};
@@ -167,7 +225,9 @@ bool CClipDecoder::seekToKeyFrame(long keyIndex) {
         return false;
     avcodec_flush_buffers(codec_.get());
     drained_ = false;
+    endOfFile_ = false;
     currentIndex_ = keyIndex - 1;
+    sentIndex_ = keyIndex - 1;
     return true;
 }
 
@@ -175,9 +235,7 @@ bool CClipDecoder::decodeNext() {
     for (;;) {
         int result = avcodec_receive_frame(codec_.get(), decodedFrame_.get());
         if (result == 0) {
-            const int64_t timestamp = decodedFrame_->best_effort_timestamp;
-            currentIndex_ = hasTimestamps_ && timestamp != AV_NOPTS_VALUE ? frameIndexOf(timestamp)
-                                                                          : currentIndex_ + 1;
+            currentIndex_ = indexOfDecoded();
             current_ = toImage(*decodedFrame_);
             av_frame_unref(decodedFrame_.get());
             return true;
@@ -189,14 +247,30 @@ bool CClipDecoder::decodeNext() {
 
         if (av_read_frame(format_.get(), packet_.get()) < 0) {
             // End of the file: let the decoder give out the frames it still holds.
+            endOfFile_ = true;
             avcodec_send_packet(codec_.get(), nullptr);
             continue;
         }
         // A damaged packet costs its frame only; decoding goes on with the next.
-        if (packet_->stream_index == streamIndex_)
+        if (packet_->stream_index == streamIndex_) {
+            sentIndex_ = packetIndexOf(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());
+        }
         av_packet_unref(packet_.get());
     }
+}
+
+long CClipDecoder::indexOfDecoded() const {
+    if (numbering_ == Numbering::Presentation) {
+        const int64_t timestamp = decodedFrame_->best_effort_timestamp;
+        return timestamp != AV_NOPTS_VALUE ? frameIndexOf(timestamp) : currentIndex_ + 1;
+    }
+    // A decoder holding back `has_b_frames` frames for reordering gives out
+    // frame n when handed packet n + has_b_frames; what it holds at the end
+    // comes out in order. A frame it could not decode leaves a gap.
+    if (endOfFile_)
+        return currentIndex_ + 1;
+    return std::max(currentIndex_ + 1, sentIndex_ - codec_->has_b_frames);
 }
 
 namespace {

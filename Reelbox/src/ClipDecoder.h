@@ -19,7 +19,7 @@ struct SwsContext;
 // missing or wrong often enough that a player stepping by frames cannot trust them.
 class CClipDecoder {
 public:
-    // Null when the file cannot be read or holds no decodable video.
+    // Null when the file cannot be read or holds no video that decodes.
     static std::unique_ptr<CClipDecoder> open(const QString& fileName);
     ~CClipDecoder();
 
@@ -57,6 +57,8 @@ private:
     bool seekToKeyFrame(long keyIndex);
     bool decodeNext();
     long frameIndexOf(int64_t timestamp) const;
+    long packetIndexOf(const AVPacket& packet) const;
+    long indexOfDecoded() const;
     QImage toImage(const AVFrame& decoded);
 
     std::unique_ptr<AVFormatContext, FormatCloser> format_;
@@ -67,13 +69,27 @@ private:
     int streamIndex_ = -1;
     double fps_ = 25.0;
 
-    // Presentation timestamps in display order, one per frame. A stream without
-    // timestamps has its frames counted from the start instead.
+    // How a decoded picture's frame number is found.
+    enum class Numbering {
+        // By its presentation timestamp: frames_ holds them in display order.
+        Presentation,
+        // By the packet whose decoding gave it out, less the decoder's reordering
+        // delay: for containers that keep no presentation timestamps (AVI) or
+        // only guessed ones. frames_ holds the decoding timestamps in decoding
+        // order, or nothing useful when there are none.
+        Decoding,
+    };
+    Numbering numbering_ = Numbering::Presentation;
     std::vector<int64_t> frames_;
-    std::vector<long> keyFrames_; // frame numbers of key frames, ascending
-    bool hasTimestamps_ = true;
+    // Frame numbers of key frames, ascending. When numbering by decoding, the
+    // packet numbers of key frames: no more than their frame numbers, which B-frames
+    // shown before a key frame but decoded after it push further on.
+    std::vector<long> keyFrames_;
+    bool hasTimestamps_ = true; // frames_ holds a timestamp for every frame
+    long sentIndex_ = -1;       // packet number of the last packet sent to the decoder
 
     long currentIndex_ = -1; // frame number of current_, -1 before the first decode
     QImage current_;
-    bool drained_ = false; // the decoder has given out everything after end of file
+    bool endOfFile_ = false; // the decoder has been told the file ended
+    bool drained_ = false;   // the decoder has given out everything after end of file
 };

@@ -88,14 +88,12 @@ qint32 CReelboxCtrl::frameCount() {
 void CReelboxCtrl::newPos(bool AbsOrRel, short frames) {
     if (!device_)
         return;
-    if (AbsOrRel) {
+    if (AbsOrRel)
         device_->seek(frames);
-        emit framePosEvent(frames);
-    } else {
-        const long before = device_->position();
+    else
         device_->step(frames);
-        emit framePosEvent(toShort(before + frames));
-    }
+    // A move outside the clip is refused: the host hears where the clip stayed.
+    emit framePosEvent(toShort(device_->position()));
 }
 
 void CReelboxCtrl::JogWheel(short speed) {

@@ -33,7 +33,8 @@ TEST_P(ClipDecoderTest, GivesTheFrameAskedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClipDecoderTest,
-                         ::testing::Values(Format::MjpegAvi, Format::Mpeg4Avi, Format::Mpeg4Mp4),
+                         ::testing::Values(Format::MjpegAvi, Format::Mpeg4Avi, Format::Mpeg4Mp4,
+                                           Format::Mpeg4AviBFrames, Format::Mpeg4AviPacked),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(ClipDecoder, CountsTheFramesThemselvesWhenTheHeaderIsWrong) {

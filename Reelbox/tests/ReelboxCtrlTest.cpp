@@ -6,6 +6,7 @@
 #include "support/TestClips.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +32,9 @@ public:
         QString caption;
         bool operator==(const Box& other) const {
             return text == other.text && caption == other.caption;
+        }
+        friend void PrintTo(const Box& box, std::ostream* out) {
+            *out << box.caption.toStdString() << ": " << box.text.toStdString();
         }
     };
     std::vector<Box> boxes;
@@ -97,6 +103,50 @@ TEST_F(ReelboxCtrlTest, GoesToAFrameOrStepsFromTheCurrentOne) {
     control.newPos(false, -30);
     EXPECT_EQ(positions(frames), (std::vector<int>{100, 110, 80}));
     EXPECT_EQ(shownFrame(), 80);
+}
+
+// At frame 240 of 250: a move outside the clip is refused, and the control
+// reports the frame it stays at; the end itself is inside and shows the last frame.
+TEST_F(ReelboxCtrlTest, ReportsThePositionItIsAtWhenAMoveIsRefused) {
+    struct Case {
+        bool absolute;
+        short frames;
+        int reported;
+        long shown;
+    };
+    const std::vector<Case> cases = {
+        {false, 100, 240, 240}, {false, -1000, 240, 240}, {true, -3, 240, 240},
+        {true, 251, 240, 240},  {false, 11, 240, 240},    {false, 10, 250, 249},
+        {true, 250, 250, 249},  {false, -240, 0, 0},      {true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.absolute ? "to " : "by ") << c.frames);
+        control.newPos(true, 240);
+        QSignalSpy frames(&control, &CReelboxCtrl::framePosEvent);
+        control.newPos(c.absolute, c.frames);
+        EXPECT_EQ(positions(frames), std::vector<int>{c.reported});
+        EXPECT_EQ(shownFrame(), c.shown);
+    }
+}
+
+// AVI keeps no presentation times, and B-frames are decoded after the frame
+// shown after them, each in a chunk of its own or packed with that frame.
+TEST_F(ReelboxCtrlTest, SeeksInAviClipsWithBFramesShowTheFrameAskedFor) {
+    for (const TestClips::Format format :
+         {TestClips::Format::Mpeg4AviBFrames, TestClips::Format::Mpeg4AviPacked}) {
+        SCOPED_TRACE(testing::PrintToString(format));
+        open(CClipFolder::numbered(format));
+        ASSERT_EQ(control.frameCount(), 250);
+        // Every frame, in an order that jumps back and forth across key frames.
+        std::vector<std::pair<int, long>> wrong;
+        for (int k = 0; k < 250; ++k) {
+            const auto n = static_cast<short>(k * 97 % 250);
+            control.newPos(true, n);
+            if (shownFrame() != n)
+                wrong.emplace_back(n, shownFrame());
+        }
+        EXPECT_EQ(wrong, (std::vector<std::pair<int, long>>{}));
+    }
 }
 
 TEST_F(ReelboxCtrlTest, RewindGoesToTheStart) {
@@ -263,6 +313,30 @@ TEST_F(ReelboxCtrlTest, AClipThatCannotBeOpenedLeavesEverythingWithoutEffect) {
     EXPECT_EQ(states.size(), 1);
     EXPECT_TRUE(ends.isEmpty());
     EXPECT_EQ(control.boxes.size(), 1U);
+}
+
+// Text passes for a picture by its name (.jpg), for nothing (.avi), or, when
+// long, for text-mode art (.txt); none is a clip.
+TEST_F(ReelboxCtrlTest, AFileWithoutVideoGivesTheErrorAndNoClip) {
+    QByteArray text;
+    for (int line = 1; line <= 30; ++line)
+        text += "Line " + QByteArray::number(line) + " of notes that are words and nothing more.\n";
+    for (const char* name : {"notes.jpg", "notes.avi", "notes.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = CClipFolder::path(QString::fromLatin1(name));
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        ASSERT_EQ(notes.write(text), text.size());
+        notes.close();
+
+        control.boxes.clear();
+        control.initialiseVid(file);
+        EXPECT_EQ(control.boxes, (std::vector<CRecordingCtrl::Box>{{file, "Send Error"}}));
+        EXPECT_EQ(control.frameCount(), 0);
+        QSignalSpy frames(&control, &CReelboxCtrl::framePosEvent);
+        control.newPos(true, 0);
+        EXPECT_TRUE(frames.isEmpty());
+    }
 }
 
 TEST(ReelboxCtrl, DoesNothingBeforeAClipIsOpened) {

@@ -28,6 +28,14 @@ QString CClipFolder::numbered(TestClips::Format format) {
         options.keyFrameInterval = 10;
         options.bFrames = 2;
         return made(QStringLiteral("numbered-mpeg4.mp4"), options);
+    case TestClips::Format::Mpeg4AviBFrames:
+        options.keyFrameInterval = 10;
+        options.bFrames = 2;
+        return made(QStringLiteral("numbered-mpeg4-bframes.avi"), options);
+    case TestClips::Format::Mpeg4AviPacked:
+        options.keyFrameInterval = 10;
+        options.bFrames = 2;
+        return made(QStringLiteral("numbered-mpeg4-packed.avi"), options);
     }
     return {};
 }

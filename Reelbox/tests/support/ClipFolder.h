@@ -9,7 +9,7 @@
 class CClipFolder {
 public:
     // The 250-frame numbered clip of a format: MPEG-4 ones have a key frame
-    // every 10 frames, the MP4 one B-frames as well.
+    // every 10 frames, those with B-frames two between reference frames.
     static QString numbered(TestClips::Format format = TestClips::Format::MjpegAvi);
     // Made on first use under `name`; the same options must come with the same name.
     static QString made(const QString& name, const TestClips::Options& options);

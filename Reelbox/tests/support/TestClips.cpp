@@ -4,7 +4,12 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +23,8 @@ namespace {
 
 constexpr int bits = 16;
 constexpr int blockHeight = 16;
+// Starts a picture (a VOP) in MPEG-4 video data.
+const QByteArray pictureStart("\x00\x00\x01\xb6", 4);
 
 struct OutputCloser {
     void operator()(AVFormatContext* output) const {
@@ -69,21 +76,67 @@ bool writePacket(AVCodecContext* codec, AVFormatContext* output, AVStream* strea
     return av_interleaved_write_frame(output, packet) >= 0;
 }
 
-// Writes what the encoder has ready; the first packet is kept in `first` when
-// that is given and still empty.
-bool writePackets(AVCodecContext* codec, AVFormatContext* output, AVStream* stream,
-                  AVPacket* packet, AVPacket* first = nullptr) {
+using Take = std::function<bool(AVPacket*)>;
+
+// Hands what the encoder has ready to `take`.
+bool drainEncoder(AVCodecContext* codec, AVPacket* packet, const Take& take) {
     for (;;) {
         const int result = avcodec_receive_packet(codec, packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return true;
-        if (result < 0)
-            return false;
-        if (first && first->size == 0 && av_packet_ref(first, packet) < 0)
-            return false;
-        if (!writePacket(codec, output, stream, packet))
+        if (result < 0 || !take(packet))
             return false;
     }
+}
+
+// The coding type of the first picture in MPEG-4 video data: 0 I, 1 P, 2 B, -1 none.
+int pictureType(const QByteArray& data) {
+    const qsizetype start = data.indexOf(pictureStart);
+    if (start < 0 || start + 4 >= data.size())
+        return -1;
+    return static_cast<uchar>(data[start + 4]) >> 6;
+}
+
+// The placeholder picture that follows packed B-frames: a P picture marked not
+// coded, for the reference frame whose data came early.
+QByteArray notCodedPicture(int framesPerSecond) {
+    // Coding type 01, no whole seconds, marker, time increment 0, marker, not
+    // coded; then the stuffing bits: a 0 and 1s up to the byte.
+    std::string bits = "0101" + std::string(av_log2(framesPerSecond - 1) + 1, '0') + "10" + "0";
+    while (bits.size() % 8 != 0)
+        bits += '1';
+    QByteArray picture = pictureStart;
+    for (size_t at = 0; at < bits.size(); at += 8)
+        picture.append(static_cast<char>(std::stoi(bits.substr(at, 8), nullptr, 2)));
+    return picture;
+}
+
+// Packs each reference frame with the first B-frame after it in decoding
+// order, as packed writers do, so that chunk n is the frame shown at n.
+std::vector<std::pair<QByteArray, bool>> packBFrames(const std::vector<QByteArray>& coded,
+                                                     const std::vector<bool>& keys,
+                                                     int framesPerSecond) {
+    // Packed writers say so in user data at every key frame; decoders go by it.
+    const QByteArray packedMark("\x00\x00\x01\xb2"
+                                "DivX503b1393p",
+                                17);
+    std::vector<std::pair<QByteArray, bool>> chunks;
+    for (size_t i = 0; i < coded.size(); ++i) {
+        QByteArray data = coded[i];
+        const qsizetype picture = data.indexOf(pictureStart);
+        if (keys[i] && picture >= 0)
+            data.insert(picture, packedMark);
+        if (pictureType(data) == 2 || i + 1 == coded.size() || pictureType(coded[i + 1]) != 2) {
+            chunks.emplace_back(data, keys[i]);
+            continue;
+        }
+        chunks.emplace_back(data + coded[i + 1], keys[i]);
+        ++i;
+        while (i + 1 < coded.size() && pictureType(coded[i + 1]) == 2)
+            chunks.emplace_back(coded[++i], false);
+        chunks.emplace_back(notCodedPicture(framesPerSecond), false);
+    }
+    return chunks;
 }
 
 } // namespace
@@ -99,11 +152,18 @@ void PrintTo(Format format, std::ostream* out) {
     case Format::Mpeg4Mp4:
         *out << "Mpeg4Mp4";
         return;
+    case Format::Mpeg4AviBFrames:
+        *out << "Mpeg4AviBFrames";
+        return;
+    case Format::Mpeg4AviPacked:
+        *out << "Mpeg4AviPacked";
+        return;
     }
 }
 
 bool write(const QString& path, const Options& options) {
     const bool mjpeg = options.format == Format::MjpegAvi;
+    const bool packed = options.format == Format::Mpeg4AviPacked;
     const char* container = options.format == Format::Mpeg4Mp4 ? "mp4" : "avi";
     const QByteArray fileName = QFile::encodeName(path);
 
@@ -152,6 +212,18 @@ bool write(const QString& path, const Options& options) {
     // Plain MJPEG frames are all alike and stand alone: one is coded, the rest copied.
     const bool copyFirst = mjpeg && !options.drawNumbers;
     std::unique_ptr<AVPacket, PacketFreer> first(av_packet_alloc());
+    // Packed clips are written once every frame is coded, in decoding order.
+    std::vector<QByteArray> coded;
+    std::vector<bool> keys;
+    const Take take = [&](AVPacket* made) {
+        if (copyFirst && first->size == 0 && av_packet_ref(first.get(), made) < 0)
+            return false;
+        if (!packed)
+            return writePacket(codec.get(), output.get(), stream, made);
+        coded.emplace_back(reinterpret_cast<const char*>(made->data), made->size);
+        keys.push_back((made->flags & AV_PKT_FLAG_KEY) != 0);
+        return true;
+    };
     for (long n = 0; n < options.frames; ++n) {
         if (copyFirst && n > 0) {
             if (av_packet_ref(packet.get(), first.get()) < 0)
@@ -170,14 +242,29 @@ bool write(const QString& path, const Options& options) {
         frame->pts = n;
         frame->quality = codec->global_quality;
         if (avcodec_send_frame(codec.get(), frame.get()) < 0 ||
-            !writePackets(codec.get(), output.get(), stream, packet.get(), first.get())) {
+            !drainEncoder(codec.get(), packet.get(), take)) {
             ADD_FAILURE() << "cannot encode frame " << n;
             return false;
         }
     }
     if (avcodec_send_frame(codec.get(), nullptr) < 0 ||
-        !writePackets(codec.get(), output.get(), stream, packet.get()) ||
-        av_write_trailer(output.get()) < 0) {
+        !drainEncoder(codec.get(), packet.get(), take)) {
+        ADD_FAILURE() << "cannot finish " << path.toStdString();
+        return false;
+    }
+    if (packed) {
+        long n = 0;
+        for (const auto& [data, key] : packBFrames(coded, keys, options.framesPerSecond)) {
+            if (av_new_packet(packet.get(), static_cast<int>(data.size())) < 0)
+                return false;
+            std::copy(data.begin(), data.end(), packet->data);
+            packet->pts = packet->dts = n++;
+            packet->flags = key ? AV_PKT_FLAG_KEY : 0;
+            if (!writePacket(codec.get(), output.get(), stream, packet.get()))
+                return false;
+        }
+    }
+    if (av_write_trailer(output.get()) < 0) {
         ADD_FAILURE() << "cannot finish " << path.toStdString();
         return false;
     }

@@ -11,7 +11,11 @@
 // which survive lossy coding, and as digits for a person looking at it.
 namespace TestClips {
 
-enum class Format { MjpegAvi, Mpeg4Avi, Mpeg4Mp4 };
+// The MPEG-4 AVI kinds with B-frames store each in a chunk of its own, or, as
+// many cameras and encoders write them, packed behind the reference frame
+// decoded before them, in its chunk, with a placeholder chunk where that
+// reference frame shows.
+enum class Format { MjpegAvi, Mpeg4Avi, Mpeg4Mp4, Mpeg4AviBFrames, Mpeg4AviPacked };
 // For test names.
 void PrintTo(Format format, std::ostream* out);
 
