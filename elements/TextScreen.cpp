@@ -204,9 +204,12 @@ void CTextScreen::Display(platform::CDC&, int, int) {
     platform::WriteLog("TEXTSCREEN displaying");
     if (!editor_)
         return;
-    const QPoint at = ViewPosition();
-    editor_->setGeometry(at.x(), at.y(), width_, height_);
-    editor_->update();
+    // The editor paints itself. Asking it to repaint from here would paint
+    // the page again under its border, which asks again: without end while
+    // a bordered (focused) editor is on the page.
+    const QRect place(ViewPosition(), QSize(width_, height_));
+    if (editor_->geometry() != place)
+        editor_->setGeometry(place);
 }
 
 void CTextScreen::setColours() {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -390,6 +391,39 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     EXPECT_EQ(editor->toPlainText(), "Fresh bread");
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));  // nothing handles it
     EXPECT_TRUE(Enabled(ID_UPLOAD_SITE)); // a site is open
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(Shell, FocusedTextRestsWhenIdle) {
+    StartNewSite("shop");
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(editor->hasFocus());
+    Settle();
+    const qint64 logged = QFileInfo(home.filePath("pxlog.txt")).size();
+    PaintCounter page(*DocNamed("home")->GetView()->viewport());
+    PaintCounter cursor(*editor->viewport());
+    // Two blinks of the text cursor are the idle time watched.
+    QElapsedTimer guard;
+    guard.start();
+    while (cursor.paints < 2 && guard.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_GE(cursor.paints, 2);
+    EXPECT_EQ(page.paints, 0);
+    EXPECT_EQ(QFileInfo(home.filePath("pxlog.txt")).size(), logged);
 }
 
 TEST_F(Shell, OpeningAPageWindowEmptiesTheClipboard) {
