@@ -1,6 +1,8 @@
 #include "elements/ImageScreen.h"
 
+#include "elements/PictureImport.h"
 #include "model/AppServices.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
@@ -262,31 +264,35 @@ int CImageScreen::UploadImageFile() {
     platform::SetStatusText(QString());
     if (chosen.isEmpty())
         return kNotLoaded;
-    const QFileInfo source(chosen);
-    LastImageFolder() = source.absolutePath();
+    LastImageFolder() = QFileInfo(chosen).absolutePath();
 
     platform::WaitCursor busy;
+    // Checked before anything is copied: a file that is no picture must not
+    // reach the site, and the slot keeps what it showed.
+    QString error;
+    if (!platform::ReadPicture(chosen, &error)) {
+        platform::MessageBox(kCorrupted);
+        platform::WriteLog("IMAGE - " + error.toStdString());
+        return kNotLoaded;
+    }
     const QString images =
         QDir(QString::fromStdString(App().GetSiteFilesFolder())).filePath("images");
     QDir().mkpath(images);
-    const QString dest = QDir(images).filePath(source.fileName());
-    // A file already in the images folder is used where it is: copying it
-    // onto itself would empty it.
-    if (source.canonicalFilePath() != QFileInfo(dest).canonicalFilePath()) {
-        QFile::remove(dest);
-        QFile file(chosen);
-        if (!file.copy(dest)) {
-            platform::WriteLog("Couldn't copy " + chosen.toStdString());
-            platform::WriteLog("ERROR CODE: " + std::to_string(file.error()));
-        }
+    const CPictureImport imported = CPictureImport::Import(chosen, images);
+    if (imported.fileName.isEmpty()) {
+        platform::WriteLog("Couldn't copy " + chosen.toStdString());
+        platform::MessageBox("The picture could not be copied into your site's images folder:\n" +
+                             imported.error);
+        return kNotLoaded;
     }
+    const QString dest = QDir(images).filePath(imported.fileName);
     if (!QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                          QFile::ReadOther))
         platform::WriteLog("Couldn't set attributes on " + dest.toStdString());
 
     if (!SetImage(dest.toStdString()))
         return kNotLoaded;
-    const std::string src = "images/" + source.fileName().toStdString();
+    const std::string src = "images/" + imported.fileName.toStdString();
     SetAttribute("SRC", src);
     SetAttribute("NAME", GetAttribute("DATASOURCE"));
     if (IsStatic()) {
@@ -302,8 +308,9 @@ void CImageScreen::OnClick() {
 
 void CImageScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("IMAGE - GenerateXML");
-    out << "<IMAGE NAME=\"" << GetAttribute("NAME") << "\" SRC=\"" << GetAttribute("SRC")
-        << "\" STATIC=\"" << GetAttribute("STATIC") << "\"/>\n";
+    out << "<IMAGE NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" SRC=\""
+        << AttributeText(GetAttribute("SRC")) << "\" STATIC=\""
+        << AttributeText(GetAttribute("STATIC")) << "\"/>\n";
 }
 
 void CImageScreen::Display(platform::CDC& dc, int x, int y) {

@@ -1,5 +1,6 @@
 #include "elements/NavBarElementScreen.h"
 
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "platform/Log.h"
 
@@ -36,6 +37,6 @@ void CNavBarElementScreen::TakeCharacters(const std::string& text) {
 
 void CNavBarElementScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("NAVBARELEMENT - GenerateXML");
-    out << "<NAVELEMENT LINK=\"" << GetAttribute("LINK") << "\">\n"
+    out << "<NAVELEMENT LINK=\"" << AttributeText(GetAttribute("LINK")) << "\">\n"
         << GetAttribute("NAME") << "\n</NAVELEMENT>\n";
 }

@@ -2,6 +2,7 @@
 
 #include "elements/NavBarElementScreen.h"
 #include "model/AppServices.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
@@ -236,12 +237,14 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
 
 void CNavBarScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("NAVBAR - GenerateXML");
-    out << "<NAVBAR NAME=\"" << GetAttribute("NAME") << "\" VALUE=\"" << GetAttribute("VALUE")
-        << "\" STATIC=\"" << GetAttribute("STATIC") << "\"/>\n";
+    out << "<NAVBAR NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" VALUE=\""
+        << AttributeText(GetAttribute("VALUE")) << "\" STATIC=\""
+        << AttributeText(GetAttribute("STATIC")) << "\"/>\n";
 }
 
 void CNavBarScreen::WriteNavFile(std::ostream& out) {
-    out << "<NAVBAR NAME=\"" << WithoutXmlExtension(GetAttribute("VALUE")) << "\">\n";
+    out << "<NAVBAR NAME=\"" << AttributeText(WithoutXmlExtension(GetAttribute("VALUE")))
+        << "\">\n";
     for (CNavBarElementScreen* entry : Entries())
         entry->GenerateXML(out);
     out << "</NAVBAR>\n";

@@ -1,6 +1,7 @@
 #include "elements/TextScreen.h"
 
 #include "elements/TextEditor.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
@@ -164,7 +165,7 @@ void CTextScreen::GenerateXML(std::ostream& out) {
         return;
     ReplaceAll(encoded, "\n", "<BR/>");
     const bool paragraph = name != "shortname";
-    out << "<TEXT NAME=\"" << name << "\">";
+    out << "<TEXT NAME=\"" << AttributeText(name) << "\">";
     if (paragraph)
         out << "<P>\n";
     out << encoded;

@@ -97,17 +97,19 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
 void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
-        // Nearly every tag is UTF-8 already: only the others are copied.
-        const bool windowsText =
-            std::any_of(tagAttributes.begin(), tagAttributes.end(),
-                        [](const auto& attribute) { return !IsUtf8Text(attribute.second); });
+        // Nearly every tag is UTF-8 without references already: only the
+        // others are copied.
+        const bool converting =
+            std::any_of(tagAttributes.begin(), tagAttributes.end(), [](const auto& attribute) {
+                return !IsUtf8Text(attribute.second) || HoldsAttributeReference(attribute.second);
+            });
         AttributeMap converted;
-        if (windowsText) {
+        if (converting) {
             converted = tagAttributes;
             for (auto& [key, value] : converted)
-                value = FromSiteFileText(std::move(value));
+                value = FromAttributeText(FromSiteFileText(std::move(value)));
         }
-        CScreen* element = (*creator)(windowsText ? converted : tagAttributes);
+        CScreen* element = (*creator)(converting ? converted : tagAttributes);
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
             cell->SetColumn(column_);

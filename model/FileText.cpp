@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 std::string WithCrLfLineEnds(const std::string& text) {
     std::string out;
@@ -66,4 +68,69 @@ std::string FromSiteFileText(std::string bytes) {
 
 bool CannotBeStoredInAttribute(const QString& text) {
     return text.contains('"') || text.contains('\n') || text.contains('\r');
+}
+
+namespace {
+
+struct Reference {
+    std::string_view written;
+    char value;
+};
+constexpr Reference kReferences[] = {
+    {"&quot;", '"'}, {"&amp;", '&'}, {"&#10;", '\n'}, {"&#13;", '\r'}};
+
+// The reference that starts at text[at], if any.
+const Reference* ReferenceAt(std::string_view text, std::size_t at) {
+    for (const Reference& reference : kReferences) {
+        if (text.compare(at, reference.written.size(), reference.written) == 0)
+            return &reference;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string AttributeText(const std::string& value) {
+    if (value.find_first_of("\"&\n\r") == std::string::npos)
+        return value;
+    std::string out;
+    out.reserve(value.size() + 16);
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '&' && !ReferenceAt(value, at)) {
+            out += c; // a plain ampersand reads back as itself
+            continue;
+        }
+        const auto written = std::find_if(std::begin(kReferences), std::end(kReferences),
+                                          [c](const Reference& r) { return r.value == c; });
+        if (written != std::end(kReferences))
+            out += written->written;
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool HoldsAttributeReference(const std::string& text) {
+    for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1)) {
+        if (ReferenceAt(text, at))
+            return true;
+    }
+    return false;
+}
+
+std::string FromAttributeText(const std::string& text) {
+    if (!HoldsAttributeReference(text))
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const Reference* reference = text[at] == '&' ? ReferenceAt(text, at) : nullptr) {
+            out += reference->value;
+            at += reference->written.size();
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
 }

@@ -19,3 +19,15 @@ bool IsUtf8Text(const std::string& bytes);
 // A double quote or a line break cannot be kept in an attribute of a site
 // file: the reader would lose the rest of the file there.
 bool CannotBeStoredInAttribute(const QString& text);
+
+// An attribute value as a site file keeps it. A double quote or a line break
+// would end the attribute and lose the rest of the file, so they become
+// character references, and so does an ampersand that would otherwise read
+// back as one of those. Any other value is written byte for byte as before,
+// so files stay the same bytes that the Windows system reads.
+std::string AttributeText(const std::string& value);
+// The value that AttributeText wrote. Other text, "&lt;" included, stays as
+// it is, as the reader has always left it.
+std::string FromAttributeText(const std::string& text);
+// Whether FromAttributeText could change the text.
+bool HoldsAttributeReference(const std::string& text);

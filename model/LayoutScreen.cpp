@@ -3,6 +3,7 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "model/PageDocument.h"
@@ -151,8 +152,8 @@ void CLayoutScreen::MergeWithPartner(CLayoutScreen& partner) {
 
 void CLayoutScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("LAYOUT - GenerateXML");
-    out << "<LAYOUT NAME=\"" << GetAttribute("NAME") << "\" VALUE=\"/layouts/"
-        << GetAttribute("VALUE") << "\">\n";
+    out << "<LAYOUT NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" VALUE=\"/layouts/"
+        << AttributeText(GetAttribute("VALUE")) << "\">\n";
     CContainerScreen::GenerateXML(out);
     out << "</LAYOUT>\n";
 }

@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/ColourText.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
@@ -161,14 +162,14 @@ void CPageScreen::GenerateXML(std::ostream& out) {
     const std::string link = FormatColourText(frame ? frame->GetLinkColour() : kBlue);
     const std::string name = GetAttribute("NAME");
 
-    out << "<PAGE NAME=\"" << name << "\" "
+    out << "<PAGE NAME=\"" << AttributeText(name) << "\" "
         << "BGCOLOR=\"" << background << "\" "
         << "TEXT=\"" << text << "\" "
         << "LINK=\"" << link << "\" "
         << "VLINK=\"" << link << "\" ";
     if (name == "home" && frame && !frame->GetMetaKeys().empty())
-        out << "METAKEYS=\"" << frame->GetMetaKeys() << "\" ";
-    out << "TITLE=\"" << GetAttribute("TITLE") << "\" >\n";
+        out << "METAKEYS=\"" << AttributeText(frame->GetMetaKeys()) << "\" ";
+    out << "TITLE=\"" << AttributeText(GetAttribute("TITLE")) << "\" >\n";
     CContainerScreen::GenerateXML(out);
     out << "</PAGE>\n";
 }

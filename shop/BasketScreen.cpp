@@ -1,6 +1,7 @@
 #include "shop/BasketScreen.h"
 
 #include "model/AppServices.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "platform/Hosting.h"
 #include "platform/Log.h"
@@ -79,8 +80,9 @@ void CBasketScreen::EditECommerceDetails() {
 
 void CBasketScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("BASKET - GenerateXML");
-    out << "<BASKET NAME=\"" << GetAttribute("NAME") << "\" MODE=\"" << GetAttribute("MODE")
-        << "\" VALUE=\"" << GetAttribute("VALUE") << "\" COMPANYNAME=\""
-        << GetAttribute("COMPANYNAME") << "\" RECIPIENT=\"" << GetAttribute("RECIPIENT")
-        << "\"/>\n";
+    out << "<BASKET NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" MODE=\""
+        << AttributeText(GetAttribute("MODE")) << "\" VALUE=\""
+        << AttributeText(GetAttribute("VALUE")) << "\" COMPANYNAME=\""
+        << AttributeText(GetAttribute("COMPANYNAME")) << "\" RECIPIENT=\""
+        << AttributeText(GetAttribute("RECIPIENT")) << "\"/>\n";
 }

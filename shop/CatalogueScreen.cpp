@@ -3,6 +3,7 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "platform/CDC.h"
@@ -100,8 +101,8 @@ bool CCatalogueScreen::LoadProducts() {
 
 void CCatalogueScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("CATALOGUE - GenerateXML");
-    out << "<CATALOGUE NAME=\"" << GetAttribute("NAME") << "\" VALUE=\"" << GetAttribute("VALUE")
-        << "\"/>\n";
+    out << "<CATALOGUE NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" VALUE=\""
+        << AttributeText(GetAttribute("VALUE")) << "\"/>\n";
 }
 
 void CCatalogueScreen::SaveXML(std::ostream& out) {

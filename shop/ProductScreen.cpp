@@ -4,6 +4,7 @@
 #include "elements/ImageScreen.h"
 #include "elements/TextScreen.h"
 #include "model/CellScreen.h"
+#include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
 #include "platform/Log.h"
@@ -309,8 +310,8 @@ void CProductScreen::SwapNames() {
 void CProductScreen::GenerateXML(std::ostream& out) {
     SwapNames();
     platform::WriteLog("PRODUCT - GenerateXML");
-    out << "<PRODUCT NAME=\"" << GetAttribute("NAME") << "\" PRICE=\"" << GetAttribute("PRICE")
-        << "\" CURRENCY=\"POUNDS\">\n";
+    out << "<PRODUCT NAME=\"" << AttributeText(GetAttribute("NAME")) << "\" PRICE=\""
+        << AttributeText(GetAttribute("PRICE")) << "\" CURRENCY=\"POUNDS\">\n";
     for (CCellScreen* cell : CellsByRow())
         cell->GenerateXML(out);
     out << "</PRODUCT>\n";

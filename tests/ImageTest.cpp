@@ -178,6 +178,69 @@ TEST_F(Images, CancelledChoiceLeavesThePicture) {
     EXPECT_EQ(picture.GetAttribute("SRC"), "images/shop.jpg");
 }
 
+TEST_F(Images, RefusedPictureIsNotCopiedAndTheSlotKeepsWhatItShowed) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/shop.jpg", QSize(50, 70)));
+    const QString notes = folder.filePath("camera/notes.jpg");
+    ASSERT_TRUE(testpictures::WriteBytes(notes, "Tea order for Tuesday\n"));
+    for (const std::string& src : {std::string("images/shop.jpg"), std::string()}) {
+        CImageScreen& picture = OpenPictureWith(src);
+        const QImage* shown = picture.GetImage();
+        const int placeholder = picture.GetPlaceholder();
+        const QSize size = picture.GetSize();
+        modal.ClearMessages();
+        modal.QueueFile(notes);
+        EXPECT_EQ(picture.UploadImageFile(), CImageScreen::kNotLoaded);
+        EXPECT_EQ(modal.MessageTexts(), QStringList{kCorrupted});
+        EXPECT_EQ(picture.GetImage(), shown) << src;
+        EXPECT_EQ(picture.GetPlaceholder(), placeholder) << src;
+        EXPECT_EQ(picture.GetSize(), size) << src;
+        EXPECT_EQ(picture.GetAttribute("SRC"), src);
+        EXPECT_FALSE(QFile::exists(site + "/images/notes.jpg"));
+    }
+}
+
+// Two cameras both call their first photo IMG_0001.jpg.
+TEST_F(Images, ChosenPictureNeverReplacesAnotherOfTheSameName) {
+    const QString first = folder.filePath("camera1/IMG_0001.jpg");
+    const QString second = folder.filePath("camera2/IMG_0001.jpg");
+    const QString again = folder.filePath("backup/IMG_0001.jpg");
+    ASSERT_TRUE(testpictures::WriteJpeg(first, QSize(40, 30), Qt::red));
+    ASSERT_TRUE(testpictures::WriteJpeg(second, QSize(40, 30), Qt::blue));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("backup")) && QFile::copy(first, again));
+    const struct {
+        QString chosen;
+        std::string src;
+    } choices[] = {
+        {first, "images/IMG_0001.jpg"},
+        {second, "images/IMG_0001-2.jpg"}, // other bytes: a free name
+        {again, "images/IMG_0001.jpg"},    // the same bytes: used where they are
+        {second, "images/IMG_0001-2.jpg"},
+    };
+    for (const auto& choice : choices) {
+        CImageScreen& picture = OpenPictureWith("");
+        modal.QueueFile(choice.chosen);
+        ASSERT_EQ(picture.UploadImageFile(), 1);
+        EXPECT_EQ(picture.GetAttribute("SRC"), choice.src) << choice.chosen.toStdString();
+    }
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    QFile inSite(site + "/images/IMG_0001.jpg");
+    ASSERT_TRUE(inSite.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inSite.readAll(), kept.readAll());
+    EXPECT_EQ(QDir(site + "/images").entryList(QDir::Files),
+              (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
+}
+
+TEST_F(Images, PictureNamedWithABackslashGetsAStorableName) {
+    const QString chosen = folder.filePath("camera/tea\\pot.jpg");
+    ASSERT_TRUE(testpictures::WriteJpeg(chosen, QSize(20, 20)));
+    CImageScreen& picture = OpenPictureWith("");
+    modal.QueueFile(chosen);
+    ASSERT_EQ(picture.UploadImageFile(), 1);
+    EXPECT_EQ(picture.GetAttribute("SRC"), "images/tea_pot.jpg");
+    EXPECT_TRUE(QFile::exists(site + "/images/tea_pot.jpg"));
+}
+
 TEST_F(Images, PictureAlreadyInTheSiteIsUsedWhereItIs) {
     const QString inSite = site + "/images/shop.jpg";
     ASSERT_TRUE(testpictures::WriteJpeg(inSite, QSize(50, 70)));

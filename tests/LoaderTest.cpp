@@ -2,6 +2,7 @@
 // shows, and its two ways of giving up without leaking what it made.
 #include "model/ContainerScreen.h"
 #include "model/DataLoader.h"
+#include "model/FileText.h"
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
 #include "platform/Log.h"
@@ -85,6 +86,35 @@ const TreeCase kTrees[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoaderTrees, ::testing::ValuesIn(kTrees),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a value holds, it is written so that it reads back as it was;
+// values the Windows system could write stay byte for byte as they were.
+TEST_F(Loader, AttributeValuesComeBackAsWritten) {
+    const struct {
+        std::string value;
+        bool unchanged; // written as it is
+    } values[] = {
+        {"images/my \"best\" pot.jpg", false},
+        {"one\ntwo\r\nthree", false},
+        {"a&quot;b", false},
+        {"&amp;&#10;&#13;", false},
+        {"fish & chips", true},
+        {"a&lt;b", true},
+        {"Rosie's Tea Rooms", true},
+        {"&", true},
+    };
+    for (const auto& each : values) {
+        const std::string written = AttributeText(each.value);
+        EXPECT_EQ(written == each.value, each.unchanged) << each.value;
+        EXPECT_EQ(written.find_first_of("\"\r\n"), std::string::npos) << written;
+        std::istringstream in("<PAGE><LEAF NAME=\"" + written + "\"/></PAGE>");
+        std::unique_ptr<CScreen> page = CDataLoader().Read(in);
+        ASSERT_NE(page, nullptr) << written;
+        CScreen* leaf = page->FindObject(each.value);
+        ASSERT_NE(leaf, nullptr) << written;
+        EXPECT_EQ(leaf->GetAttribute("NAME"), each.value);
+    }
+}
 
 TEST_F(Loader, BreakOutsideTextIsLoggedAndIgnored) {
     EXPECT_EQ(LoadedTreeText("<PAGE><BR/></PAGE>"), "Page\n");

@@ -216,6 +216,47 @@ TEST_F(Shell, ColoursReachEveryOpenPage) {
     EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(1, 2, 3));
 }
 
+// Pictures whose names the page files once could not hold, or that another
+// page's picture already had, come back on their own pages after a reopen.
+TEST_F(Shell, PicturesKeepTheirPagesWhateverTheirNames) {
+    const QString red = home.filePath("camera1/IMG_0001.jpg");
+    const QString blue = home.filePath("camera2/IMG_0001.jpg");
+    const QString green = home.filePath("pictures/my \"best\" pot.jpg");
+    ASSERT_TRUE(testpictures::WriteJpeg(red, QSize(40, 30), Qt::red));
+    ASSERT_TRUE(testpictures::WriteJpeg(blue, QSize(40, 30), Qt::blue));
+    ASSERT_TRUE(testpictures::WriteJpeg(green, QSize(40, 30), Qt::green));
+    const auto choose = [this](const std::string& page, const std::string& slot,
+                               const QString& file) {
+        auto* picture = dynamic_cast<CImageScreen*>(DocNamed(page)->FindObject(slot));
+        ASSERT_NE(picture, nullptr) << slot;
+        modal.QueueFile(file);
+        picture->OnClick();
+        Settle();
+    };
+    const auto shown = [this](const std::string& page, const std::string& slot) {
+        auto* picture = dynamic_cast<CImageScreen*>(DocNamed(page)->FindObject(slot));
+        return picture && picture->GetImage() ? picture->GetImage()->pixelColor(20, 15) : QColor();
+    };
+    StartNewSite("shop", 2);
+    choose("home", "picture", red);
+    AddPage(3, "about");
+    choose("about", "leftpicture", blue);
+    choose("about", "rightpicture", green);
+    SaveSite();
+    EXPECT_EQ(Messages(), QStringList());
+    CloseSite();
+    modal.ClearMessages();
+    OpenSite("shop");
+    EXPECT_EQ(Messages(), QStringList());
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_GT(shown("home", "picture").red(), 200);
+    EXPECT_GT(shown("about", "leftpicture").blue(), 200);
+    EXPECT_GT(shown("about", "rightpicture").green(), 200);
+    SaveSite();
+    EXPECT_EQ(ReadFile(SiteFolder("shop") + "/shop.qor"),
+              "<FILELIST>\r\nhome.xml\r\nabout.xml\r\n</FILELIST>\r\n");
+}
+
 TEST_F(Shell, SaveAsCopiesSiteAndPictures) {
     const QString folder = MakeSavedSite();
     WriteFile(folder + "/images/logo.gif", "GIF89a");
