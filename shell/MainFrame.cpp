@@ -306,8 +306,11 @@ void CMainFrame::RemoveDoc(CLumoDoc* document) {
 }
 
 bool CMainFrame::PageExists(const std::string& name) const {
+    const QString wanted = QString::fromStdString(name);
     return std::any_of(documents_.rbegin(), documents_.rend(), [&](CLumoDoc* document) {
-        return document->GetPage() && document->GetPage()->GetAttribute("NAME") == name;
+        return document->GetPage() &&
+               QString::fromStdString(document->GetPage()->GetAttribute("NAME"))
+                       .compare(wanted, Qt::CaseInsensitive) == 0;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/StylePicker.h"
 
+#include "model/Screen.h"
 #include "platform/DialogButtons.h"
 
 #include "platform/Log.h"
@@ -152,6 +153,20 @@ void CStylePicker::OnOK() {
         accept();
 }
 
+// A page's file must not be one the site keeps for itself, whatever the
+// letter case: on many disks and web hosts CatalogueData.xml and
+// catalogueData.xml are one file.
+bool CStylePicker::IsReservedName(const std::string& name) const {
+    std::string navigationFile = "stdmain1_nav.xml";
+    if (CScreen* bar = site_.FindInSite("stdmain1_nav")) {
+        if (!bar->GetAttribute("VALUE").empty())
+            navigationFile = bar->GetAttribute("VALUE");
+    }
+    const QString file = QString::fromStdString(name + ".xml");
+    return file.compare("CatalogueData.xml", Qt::CaseInsensitive) == 0 ||
+           file.compare(QString::fromStdString(navigationFile), Qt::CaseInsensitive) == 0;
+}
+
 bool CStylePicker::CheckChoice(int style) {
     if (pageName_.empty()) {
         platform::MessageBox("Please enter a name for the page");
@@ -178,7 +193,7 @@ bool CStylePicker::CheckChoice(int style) {
             "You can't have a shopping basket as your home page.\nPlease choose another style.");
         return false;
     }
-    if (pageName_ == "catalogueData") {
+    if (IsReservedName(NameOfPage(pageName_))) {
         platform::MessageBox("Sorry, this name is reserved for server use. Please enter another.");
         return false;
     }

@@ -9,7 +9,8 @@ class QListWidget;
 
 // Asks for a new page's style and name, and keeps the site's naming rules:
 // the first page is "home", the basket page "basket", one basket and one
-// catalogue per site, "catalogueData" is reserved.
+// catalogue per site, and no page takes a file the site keeps for itself
+// (the catalogue's, the navigation bar's) or another page's, in any case.
 class CStylePicker : public QDialog {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ private:
     void OnOK();
     // The checks of the OK button, in order; false leaves the dialog open.
     bool CheckChoice(int style);
+    bool IsReservedName(const std::string& name) const;
     void SetName(const char* name, bool readOnly);
 
     const ISiteQueries& site_;

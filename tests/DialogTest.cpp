@@ -135,6 +135,11 @@ const StyleCase kStyleCases[] = {
     {"HomeBasket", 2, "", "", Pick::Keys, 5, "home", kNone, kHomeBasket, -1, "home"},
     {"ReservedName", 2, "", "", Pick::Click, 0, "catalogueData", kNone, kReserved, -1,
      "catalogueData"},
+    // The catalogue would write its products over this page at every save.
+    {"ReservedNameInOtherCase", 2, "", "", Pick::Click, 0, "CatalogueData", kNone, kReserved, -1,
+     "CatalogueData"},
+    {"NavigationBarFileName", 2, "", "", Pick::Click, 0, "STDMAIN1 nav", kNone, kReserved, -1,
+     "STDMAIN1 nav"},
     {"BasketIsRenamed", 2, "", "", Pick::Keys, 5, "orders", kNone, kMustBeBasket, 5, "basket"},
     {"Punctuation", 2, "", "", Pick::Click, 0, "a/b", kNone, kBadCharacters, -1, "a/b"},
     {"NonAsciiLetter", 2, "", "", Pick::Click, 0, "caf\u00e9", kNone, kBadCharacters, -1,

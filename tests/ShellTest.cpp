@@ -11,6 +11,7 @@
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
 
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPalette>
 #include <QPushButton>
@@ -303,6 +305,22 @@ TEST_F(Shell, SaveWithNoPageOpenLeavesTheIndexFile) {
     Run(ID_FILE_SAVE);
     EXPECT_EQ(ReadFile(folder + "/shop.qor"), index);
     EXPECT_EQ(Status(), "Nothing saved: no page of the site is open.");
+}
+
+// About.xml and about.xml are one file on many disks and web hosts.
+TEST_F(Shell, PageNamesDifferingOnlyInCaseAreOnePage) {
+    StartNewSite("shop");
+    AddPage(1, "about");
+    modal.QueueDialog([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("styleList");
+        list->setCurrentRow(1);
+        dialog.findChild<QLineEdit*>("pageName")->setText("About");
+        Press(dialog, "OK");
+        dialog.reject(); // the picker stays open after the refusal
+    });
+    Run(ID_FILE_NEW);
+    EXPECT_EQ(Messages(), QStringList{"There is already a page called About"});
+    EXPECT_EQ(Frame().GetDocCount(), 2);
 }
 
 TEST_F(Shell, CancelledSaveAsSavesNothing) {
