@@ -1,5 +1,7 @@
 #include "shell/PreviewServer.h"
 
+#include "shell/PreviewHttpServer.h"
+
 #include <httplib.h>
 
 #include <filesystem>
@@ -76,7 +78,12 @@ bool CPreviewServer::Serve(const std::string& root) {
     }
     if (server_)
         return true;
-    auto server = std::make_unique<httplib::Server>();
+    auto server = std::make_unique<CPreviewHttpServer>();
+    server->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return Refuse(request, response) ? httplib::Server::HandlerResponse::Handled
+                                             : httplib::Server::HandlerResponse::Unhandled;
+        });
     server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response);
     });
@@ -85,15 +92,14 @@ bool CPreviewServer::Serve(const std::string& root) {
         return false;
     port_ = port;
     server_ = std::move(server);
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    server_->Start();
     return true;
 }
 
 void CPreviewServer::Stop() {
     if (!server_)
         return;
-    server_->stop();
-    thread_.join();
+    server_->Stop();
     server_.reset();
     port_ = 0;
 }
@@ -108,7 +114,7 @@ std::string CPreviewServer::Root() const {
     return root_;
 }
 
-void CPreviewServer::Answer(const httplib::Request& request, httplib::Response& response) {
+bool CPreviewServer::Refuse(const httplib::Request& request, httplib::Response& response) const {
     // Pages of other sites that a browser is made to send here under another
     // name (DNS rebinding) are not answered.
     const std::string host = request.get_header_value("Host");
@@ -116,8 +122,23 @@ void CPreviewServer::Answer(const httplib::Request& request, httplib::Response& 
     if (host != kHost + port && host != "localhost" + port) {
         response.status = 403;
         response.set_content("Forbidden\n", "text/plain");
-        return;
+    } else if (request.method != "GET" && request.method != "HEAD") {
+        response.status = 405;
+        response.set_header("Allow", "GET, HEAD");
+        response.set_content("Method not allowed\n", "text/plain");
+    } else if (request.has_header("Transfer-Encoding") ||
+               (request.has_header("Content-Length") &&
+                request.get_header_value("Content-Length") != "0")) {
+        // A page is asked for with nothing attached.
+        response.status = 413;
+        response.set_content("No request body is taken\n", "text/plain");
+    } else {
+        return false;
     }
+    return true;
+}
+
+void CPreviewServer::Answer(const httplib::Request& request, httplib::Response& response) {
     const fs::path file = FileBelow(Root(), request.path);
     std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in) {
