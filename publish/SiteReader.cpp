@@ -17,6 +17,7 @@
 #include "publish/PublishError.h"
 #include "shop/BasketScreen.h"
 #include "shop/CatalogueScreen.h"
+#include "shop/Price.h"
 #include "shop/ProductScreen.h"
 
 #include <QFile>
@@ -36,8 +37,8 @@ constexpr const char* kCatalogueFile = "CatalogueData.xml";
 constexpr const char* kBannerName = "stdmain1_logo";
 // An index file of a few pages; anything far larger is not one.
 constexpr qint64 kLargestIndexFile = 1 << 20;
-// Whole pence that a browser's integers hold exactly, with room for sums.
-constexpr std::size_t kMostPriceDigits = 9;
+// Enough for any price; a longer one is no price.
+constexpr std::size_t kMostPriceDigits = 18;
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -322,6 +323,9 @@ std::vector<Product> CSiteReader::ReadProducts() {
                                 " has the price \"" + price +
                                 "\", which is not a whole number of pence");
         product.pence = std::stoll(price);
+        if (product.pence > shop::kMostPence)
+            throw CPublishError("the product " + product.code + " in " + kCatalogueFile +
+                                " has the price \"" + price + "\", above the highest price");
         for (CScreen* part : item->GetChildren().DocumentOrder()) {
             const std::string name = part->GetAttribute("NAME");
             if (As<CTextScreen>(*part) && name == "shortname")
@@ -338,7 +342,21 @@ std::vector<Product> CSiteReader::ReadProducts() {
             product.description.clear(); // never typed: no words for visitors
         products.push_back(std::move(product));
     }
+    RefuseSharedCodes(products);
     return products;
+}
+
+// A visitor who adds one product must never get another in the basket and
+// in the order: codes that are one after trimming make no site.
+void CSiteReader::RefuseSharedCodes(const std::vector<Product>& products) {
+    std::map<std::string, std::string> seen; // trimmed code -> product name
+    for (const Product& product : products) {
+        const auto [first, added] = seen.emplace(product.code, product.name);
+        if (!added)
+            throw CPublishError("the products \"" + first->second + "\" and \"" + product.name +
+                                "\" in " + kCatalogueFile + " have the same order code \"" +
+                                product.code + "\"");
+    }
 }
 
 std::string CSiteReader::CheckedPicture(const std::string& source, const std::string& where) {

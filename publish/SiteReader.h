@@ -35,6 +35,7 @@ private:
     void ReadTable(CScreen& table, publish::Page& page, std::vector<publish::Block>& blocks);
     void ReadNavTitles(const std::string& navFile, std::vector<publish::Page>& pages);
     std::vector<publish::Product> ReadProducts();
+    static void RefuseSharedCodes(const std::vector<publish::Product>& products);
     // A picture's SRC as a site-relative path, or "" (with a warning) when it
     // would leave the site folder.
     std::string CheckedPicture(const std::string& source, const std::string& where);

@@ -3,6 +3,7 @@
 #include "model/FileText.h"
 #include "platform/DialogButtons.h"
 #include "platform/Modal.h"
+#include "shop/Price.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -24,7 +26,7 @@ const char kFractionOfPenny[] =
 const char kCannotBeStored[] =
     "Product names and codes cannot contain double quotes or line breaks.";
 
-enum class PriceReading { Amount, NotAnAmount, FractionOfPenny };
+enum class PriceReading { Amount, NotAnAmount, FractionOfPenny, TooHigh };
 
 // The user's locale as the field shows amounts: its digits and decimal point,
 // no thousands separators.
@@ -55,6 +57,12 @@ QString FormatAmount(qint64 amount) {
     return amount < 0 ? locale.negativeSign() + text : text;
 }
 
+// The same limit as the published shop's: a price above it is never taken.
+QString TooHighMessage() {
+    return "The highest price a product can have is \u00a3" +
+           FormatAmount(shop::kMostPence * kPerPenny) + ".\nPlease re-enter price.";
+}
+
 QString NotAnAmountMessage() {
     return "Please enter the price as an amount of money, such as " + FormatAmount(99900) +
            "; it cannot be negative.";
@@ -82,6 +90,10 @@ PriceReading ReadAmount(const QString& typed, qint64& amount) {
             return PriceReading::NotAnAmount;
         bool ok = false;
         wholePounds = locale.toLongLong(pounds, &ok);
+        const bool digits =
+            std::all_of(pounds.begin(), pounds.end(), [](QChar c) { return c.digitValue() >= 0; });
+        if (!ok && digits)
+            return PriceReading::TooHigh;
         if (!ok || wholePounds < 0)
             return PriceReading::NotAnAmount;
     }
@@ -104,10 +116,12 @@ PriceReading ReadAmount(const QString& typed, qint64& amount) {
         parts *= 10;
 
     if (wholePounds > (std::numeric_limits<qint64>::max() - parts) / kPerPound)
-        return PriceReading::NotAnAmount;
+        return PriceReading::TooHigh;
     if (belowSmallestPart || parts % kPerPenny != 0)
         return PriceReading::FractionOfPenny;
     amount = wholePounds * kPerPound + parts;
+    if (amount > shop::kMostPence * kPerPenny)
+        return PriceReading::TooHigh;
     return PriceReading::Amount;
 }
 
@@ -179,7 +193,9 @@ int CProductDialog::DoModal() {
 
 void CProductDialog::OnOK() {
     const QString name = nameBox_->text();
-    const QString code = codeBox_->text();
+    // Spaces around a code are not part of it: the shop would show "A100 "
+    // and "A100" as one product.
+    const QString code = codeBox_->text().trimmed();
     if (CannotBeStoredInAttribute(name) || CannotBeStoredInAttribute(code)) {
         platform::MessageBox(kCannotBeStored);
         return;
@@ -191,6 +207,9 @@ void CProductDialog::OnOK() {
         return;
     case PriceReading::FractionOfPenny:
         platform::MessageBox(kFractionOfPenny);
+        return;
+    case PriceReading::TooHigh:
+        platform::MessageBox(TooHighMessage());
         return;
     case PriceReading::Amount:
         break;

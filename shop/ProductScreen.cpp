@@ -139,6 +139,21 @@ void CProductScreen::Initialise(IPageDocument* document) {
         BuildCells(document, showDialog, shownPrice);
 }
 
+// Codes are compared as the shop shows them, without the spaces around
+// them: "A100 " beside "A100" would be one product to a visitor.
+bool CProductScreen::CodeTakenByAnother(const CScreen& root, const std::string& code,
+                                        bool editing) const {
+    const QString wanted = QString::fromStdString(code).trimmed();
+    return root.AnyInTree([&](const CScreen& each) {
+        const auto* product = dynamic_cast<const CProductScreen*>(&each);
+        if (!product || (editing && product == this))
+            return false;
+        const auto name = product->GetAttributes().find("NAME");
+        return name != product->GetAttributes().end() &&
+               QString::fromStdString(name->second).trimmed() == wanted;
+    });
+}
+
 CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool editing) {
     platform::WriteLog("PRODUCT starting editor");
     for (;;) {
@@ -157,8 +172,7 @@ CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool 
             dialog_->SetCode(code);
         }
         CScreen* root = document ? document->GetPageRoot() : nullptr;
-        const bool taken = root && root->FindObject(code + "code");
-        if (taken && (GetAttribute("NAME") != code || !editing)) {
+        if (root && CodeTakenByAnother(*root, code, editing)) {
             platform::MessageBox(kDuplicateCode);
             continue;
         }

@@ -36,6 +36,7 @@ private:
     enum class Outcome { Entered, Cancelled, Deleted };
     // Shows the dialog until it ends with a code no other product has.
     Outcome RunDialog(IPageDocument* document, bool editing);
+    bool CodeTakenByAnother(const CScreen& root, const std::string& code, bool editing) const;
     void BuildCells(IPageDocument* document, bool dialogShown, const std::string& shownPrice);
     void EditCells(const std::string& oldName, const std::string& shownPrice);
     CTextScreen* NewPart(bool readOnly);

@@ -386,6 +386,18 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
         {"CatalogueData.xml",
          "<CATALOGUE>\r\n<PRODUCT NAME=\"A1\" PRICE=\"9.99\"/>\r\n</CATALOGUE>\r\n",
          "the product A1 in CatalogueData.xml has the price \"9.99\""},
+        {"CatalogueData.xml",
+         "<CATALOGUE>\r\n<PRODUCT NAME=\"A1\" PRICE=\"1000000000\"/>\r\n</CATALOGUE>\r\n",
+         "the product A1 in CatalogueData.xml has the price \"1000000000\", above the highest"},
+        // A visitor adding the pot must not get the cup in the basket and the order.
+        {"CatalogueData.xml",
+         "<CATALOGUE>\r\n"
+         "<PRODUCT NAME=\"A100\" PRICE=\"100\">\r\n<TEXT NAME=\"shortname\">Cup</TEXT>\r\n"
+         "</PRODUCT>\r\n"
+         "<PRODUCT NAME=\"A100 \" PRICE=\"50000\">\r\n<TEXT NAME=\"shortname\">Pot</TEXT>\r\n"
+         "</PRODUCT>\r\n</CATALOGUE>\r\n",
+         "the products \"Cup\" and \"Pot\" in CatalogueData.xml have the same order code "
+         "\"A100\""},
     };
     for (const auto& c : cases) {
         CopyTeaShop(site.path());

@@ -24,6 +24,8 @@ const char kPenny[] =
     "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter price.";
 const char kNotAnAmount[] =
     "Please enter the price as an amount of money, such as 9.99; it cannot be negative.";
+const char kTooHigh[] =
+    "The highest price a product can have is \u00a39999999.99.\nPlease re-enter price.";
 const char kProductRefusal[] =
     "Product names and codes cannot contain double quotes or line breaks.";
 const char kDetailsRefusal[] =
@@ -59,7 +61,7 @@ const PriceCase kPriceCases[] = {
     {"NoPounds", kBritish, ".05", "", 500},
     {"ThousandsSeparator", kBritish, "1,250.00", "", 12500000},
     {"ZerosBeyondPence", kBritish, " 9.990000 ", "", 99900},
-    {"LargestWholePence", kBritish, "922337203685477.58", "", 9223372036854775800},
+    {"HighestPrice", kBritish, "9999999.99", "", 99999999900},
     {"FractionOfPenny", kBritish, "9.999", kPenny, 50000},
     {"FarBelowPenny", kBritish, "9.99001", kPenny, 50000},
     {"NotANumber", kBritish, "nine", kNotAnAmount, 50000},
@@ -68,8 +70,10 @@ const PriceCase kPriceCases[] = {
     {"TwoPoints", kBritish, "9.9.9", kNotAnAmount, 50000},
     {"Negative", kBritish, "-5", kNotAnAmount, 50000},
     {"NegativePence", kBritish, "-0.50", kNotAnAmount, 50000},
-    {"TooLarge", kBritish, "922337203685477.59", kNotAnAmount, 50000},
-    {"FarTooLarge", kBritish, "99999999999999999999", kNotAnAmount, 50000},
+    // Above what the published shop can sell.
+    {"AboveHighestPrice", kBritish, "10000000", kTooHigh, 50000},
+    {"TooLarge", kBritish, "922337203685477.59", kTooHigh, 50000},
+    {"FarTooLarge", kBritish, "99999999999999999999", kTooHigh, 50000},
     {"GermanComma", kGerman, "9,99", "", 99900},
     {"GermanThousands", kGerman, "1.250,5", "", 12505000},
     {"PointInGerman", kGerman, "9.99", kNotAnAmount, 50000},

@@ -153,11 +153,13 @@ TEST_F(Shop, PriceIsStoredInPenceWhateverTheLocaleWrites) {
 TEST_F(Shop, CodesAreUniqueOnAddAndOnEdit) {
     StartShop();
     AddProduct("Pot", "A100", "5");
-    QueueProduct("Cup", "A100", "2");
-    QueueProduct("Cup", "B200", "2"); // shown again after the message
+    // A visitor would get the one for the other: spaces are no part of a code.
+    QueueProduct("Cup", "A100 ", "2");
+    QueueProduct("Cup", " B200 ", "2"); // shown again after the message
     Run(ID_ADD_PRODUCT);
     EXPECT_EQ(Messages(), QStringList{kDuplicateCode});
     ASSERT_EQ(Products().size(), 2u);
+    EXPECT_NE(DocNamed("products")->FindObject("B200code"), nullptr);
 
     // Keeping its own code is fine; taking another product's is not.
     QueueProduct("Big pot", "A100", "6");
