@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kMostPasswordCharacters = 32;
+// Far beyond what hosts give out; the box itself never cuts a pasted
+// password short, which would only fail at the server.
+constexpr int kMostPasswordCharacters = 1024;
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -73,7 +75,6 @@ CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
 
     passwordBox_->setObjectName("password");
     passwordBox_->setEchoMode(QLineEdit::Password);
-    passwordBox_->setMaxLength(kMostPasswordCharacters);
     auto* passwordLabel = new QLabel("Password", this);
     passwordLabel->setBuddy(passwordBox_);
     auto* passwordRow = new QHBoxLayout;
@@ -133,6 +134,14 @@ void CPasswordDialog::OnSignUp() {
 }
 
 void CPasswordDialog::OnUpload() {
+    if (passwordBox_->text().size() > kMostPasswordCharacters) {
+        platform::MessageBox("The password is longer than " +
+                             QString::number(kMostPasswordCharacters) +
+                             " characters, which no web host gives out. Please check it and "
+                             "enter it again.");
+        passwordBox_->clear();
+        return;
+    }
     password_ = passwordBox_->text().toStdString();
     accept();
 }

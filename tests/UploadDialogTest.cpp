@@ -61,7 +61,7 @@ protected:
     int renames = 0;
 };
 
-TEST_F(UploadDialogs, PasswordMaskedLimitedAndTakenOnce) {
+TEST_F(UploadDialogs, PasswordMaskedWholeAndTakenOnce) {
     const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
     const QString typed = "Zq7-secret-Xw9-0123456789abcdefghijklmnop"; // 40 characters
     modal.QueueDialog([&](QDialog& shown) {
@@ -69,17 +69,37 @@ TEST_F(UploadDialogs, PasswordMaskedLimitedAndTakenOnce) {
         EXPECT_EQ(shown.focusWidget(), box);
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         QTest::keyClicks(box, typed);
-        EXPECT_EQ(box->text(), typed.left(32));
+        EXPECT_EQ(box->text(), typed);
         EXPECT_FALSE(box->displayText().contains("secret"));
         QTest::keyClick(box, Qt::Key_Return); // "Upload" is the default button
     });
     EXPECT_EQ(dialog->DoModal(), 1);
-    EXPECT_EQ(dialog->TakePassword(), typed.left(32).toStdString());
+    EXPECT_EQ(dialog->TakePassword(), typed.toStdString());
     EXPECT_EQ(dialog->TakePassword(), "");
     EXPECT_EQ(Box(*dialog, "password")->text(), "");
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(renames, 0);
     EXPECT_EQ(ReadLog().find("Zq7"), std::string::npos);
+}
+
+// A pasted password is never cut short: a long one is taken whole, one
+// longer than any host gives out is refused with a word.
+TEST_F(UploadDialogs, PastedPasswordIsTakenWholeOrRefused) {
+    const QString longest = QString("p").repeated(1024);
+    const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+    modal.QueueDialog([&](QDialog& shown) {
+        QLineEdit* box = Box(shown, "password");
+        box->insert(longest + "q"); // as a paste does
+        ClickNamed(shown, "uploadButton");
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(box->text(), "");
+        box->insert(longest);
+        ClickNamed(shown, "uploadButton");
+    });
+    EXPECT_EQ(dialog->DoModal(), 1);
+    ASSERT_EQ(modal.MessageTexts().size(), 1);
+    EXPECT_TRUE(modal.MessageTexts()[0].startsWith("The password is longer than 1024 characters"));
+    EXPECT_EQ(dialog->TakePassword(), longest.toStdString());
 }
 
 TEST_F(UploadDialogs, PasswordDialogShowsLogoAndSignUpPage) {
