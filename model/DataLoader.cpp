@@ -39,6 +39,10 @@ const std::string& TypeName(const CScreen& element) {
     return found->second;
 }
 
+// The innermost load under way on this thread: a creator may read a layout
+// sheet, whose elements then nest below the element being made.
+thread_local const CDataLoader* running = nullptr;
+
 // Only regular files: a folder would open and read as empty.
 bool OpenFile(const QString& path, std::ifstream& file) {
     if (!QFileInfo(path).isFile())
@@ -80,12 +84,17 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
     FreeStack();
     row_ = -1;
     column_ = -1;
+    const CDataLoader* const outer = running;
+    outerNesting_ = outer ? outer->outerNesting_ + outer->stack_.size() + 1 : 0;
+    running = this;
     try {
         Parse(in);
     } catch (...) {
+        running = outer;
         FreeStack();
         throw;
     }
+    running = outer;
     if (stack_.empty())
         return nullptr;
     std::unique_ptr<CScreen> top(stack_.back());
@@ -97,6 +106,12 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
 void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
+        if (outerNesting_ + stack_.size() >= kMostNesting) {
+            const std::string reason =
+                "the elements nest more than " + std::to_string(kMostNesting) + " deep";
+            platform::MessageBox("This file is damaged: " + reason + ".");
+            throw CLoadError(reason);
+        }
         // Nearly every tag is UTF-8 without references already: only the
         // others are copied.
         const bool converting =

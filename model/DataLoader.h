@@ -2,6 +2,7 @@
 
 #include "model/XMLParser.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -9,10 +10,16 @@
 class CScreen;
 
 // Turns a page, layout or data file into a tree of elements. The caller owns
-// what Load returns. Two structural faults abandon the load with CLoadError;
-// everything created up to then is freed.
+// what Load returns. Three structural faults abandon the load with
+// CLoadError; everything created up to then is freed.
 class CDataLoader : public CXMLParser {
 public:
+    // The most elements that may lie inside one another; a layout sheet read
+    // while an element is made counts below that element. The program's own
+    // pages nest a dozen deep, and every walk over a tree recurses once a
+    // level, so a deeper file is a damaged one.
+    static constexpr std::size_t kMostNesting = 256;
+
     CDataLoader() = default;
     ~CDataLoader() override;
     CDataLoader(const CDataLoader&) = delete;
@@ -34,5 +41,6 @@ private:
 
     int row_ = -1;
     int column_ = -1;
-    std::deque<CScreen*> stack_; // the back is the top; each entry is owned
+    std::deque<CScreen*> stack_;   // the back is the top; each entry is owned
+    std::size_t outerNesting_ = 0; // elements open in the loads this one runs inside
 };

@@ -1,4 +1,5 @@
 // "webloom --dump FILE", run as the real program.
+#include "tests/support/NestedPage.h"
 #include "tests/support/QtPrinters.h"
 #include <QFile>
 #include <QProcess>
@@ -68,6 +69,25 @@ TEST_F(DumpCommand, AbandonedLoadGivesStatusTwo) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "message: Stack is empty.  It shouldn't be!\n"
                           "error: Empty stack.  Waaah!\n");
+}
+
+// The dump and every other walk over a tree recurse once a level: a file
+// nested far deeper than any page is damaged, and one at the limit is whole.
+TEST_F(DumpCommand, NestingBeyondTheLimitGivesStatusTwo) {
+    const DumpResult deep = Dump(NestedTablesPage(50000));
+    EXPECT_EQ(deep.status, 2);
+    EXPECT_EQ(deep.out, "");
+    EXPECT_EQ(deep.err, "message: This file is damaged: the elements nest more than 256 deep.\n"
+                        "error: the elements nest more than 256 deep\n");
+
+    const DumpResult atLimit = Dump(NestedTablesPage(127)); // 256 elements
+    EXPECT_EQ(atLimit.status, 0) << atLimit.err.toStdString();
+    EXPECT_EQ(atLimit.err, "");
+    const QStringList lines = atLimit.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 256);
+    EXPECT_EQ(lines.last(),
+              QString(255 * 2, ' ') +
+                  "Text DATASOURCE=\"bottom\" DEFAULTTEXT=\"At the bottom\" text=\"\"");
 }
 
 TEST_F(DumpCommand, LayoutSheetElementsComeFirst) {

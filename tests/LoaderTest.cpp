@@ -1,5 +1,5 @@
 // The element tree loader: the tree it builds from a file, the messages it
-// shows, and its two ways of giving up without leaking what it made.
+// shows, and its ways of giving up without leaking what it made.
 #include "model/ContainerScreen.h"
 #include "model/DataLoader.h"
 #include "model/FileText.h"
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +139,29 @@ TEST_F(Loader, ElementClosedIntoLeafAbandonsAndFreesEverything) {
     EXPECT_EQ(LiveElements(log), 0);
 }
 
+// Every walk over a tree recurses once a level: a file nested deeper than
+// any page the program writes is damaged, and nothing made is kept.
+TEST_F(Loader, NestingBeyondTheLimitAbandonsAndFreesEverything) {
+    const auto nested = [](std::size_t tables) {
+        std::string xml = "<PAGE>";
+        for (std::size_t i = 0; i < tables; ++i)
+            xml += "<TABLE>";
+        for (std::size_t i = 0; i < tables; ++i)
+            xml += "</TABLE>";
+        return xml + "</PAGE>";
+    };
+    const std::size_t most = CDataLoader::kMostNesting;
+    const std::string whole = LoadedTreeText(nested(most - 1));
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), most);
+    EXPECT_NE(whole.find(std::string(2 * (most - 1), ' ') + "Table\n"), std::string::npos);
+    EXPECT_EQ(modal.MessageTexts(), QStringList{});
+
+    EXPECT_EQ(AbandonText(nested(most)), "the elements nest more than 256 deep");
+    EXPECT_EQ(modal.MessageTexts(),
+              QStringList{"This file is damaged: the elements nest more than 256 deep."});
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
 TEST_F(Loader, LogsEachStep) {
     LoadedTreeText(R"(<PAGE><LEAF NAME="a"/></PAGE>)");
     const std::string log = ReadLog();
@@ -167,6 +191,27 @@ TEST_F(Loader, MissingFileIsTriedInLayoutsFolderThenReported) {
     qunsetenv("WEBLOOM_SETTINGS");
     const QString layouts = folder.filePath("install/layouts");
     EXPECT_EQ(modal.MessageTexts(), QStringList{"Problem opening absent.xml in " + layouts});
+}
+
+// A layout sheet's elements nest below the element that reads it, so a sheet
+// that names itself is read inside itself only until the limit.
+TEST_F(Loader, LayoutSheetNamingItselfStopsAtTheLimit) {
+    QDir(folder.path()).mkpath("install/layouts");
+    QFile sheet(folder.filePath("install/layouts/loop.xml"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("<LAYOUT VALUE=\"loop.xml\"/>");
+    sheet.close();
+    QSettings settings(folder.filePath("settings.ini"), QSettings::IniFormat);
+    settings.setValue("AppInstallPath", folder.filePath("install"));
+    settings.sync();
+    qputenv("WEBLOOM_SETTINGS", folder.filePath("settings.ini").toUtf8());
+
+    EXPECT_EQ(LoadedTreeText("<PAGE><LAYOUT VALUE=\"loop.xml\"/></PAGE>"),
+              "Page\n  Layout VALUE=\"loop.xml\"\n");
+    qunsetenv("WEBLOOM_SETTINGS");
+    EXPECT_EQ(modal.MessageTexts(),
+              QStringList{"This file is damaged: the elements nest more than 256 deep."});
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
 TEST_F(Loader, ReusedLoaderStartsAfresh) {

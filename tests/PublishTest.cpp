@@ -5,6 +5,7 @@
 #include "publish/WebPictures.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/NestedPage.h"
 #include "tests/support/TestPictures.h"
 
 #include "tests/support/QtPrinters.h"
@@ -408,6 +409,23 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
         EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
         EXPECT_FALSE(QFile::exists(out.filePath("index.html"))) << c.reason;
     }
+}
+
+// Reading and writing a page recurse once a level: a page nested far deeper
+// than any the program writes is damaged, and one at the limit is published.
+TEST_F(RenderCommand, NestingBeyondTheLimitIsDamage) {
+    WriteAll(site.filePath("about_us.xml"), NestedTablesPage(50000, "about_us"));
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), scratch.filePath("deep")), 2);
+    EXPECT_TRUE(err.contains("error: the site file about_us.xml is damaged: the elements nest "
+                             "more than 256 deep\n"))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(scratch.filePath("deep/index.html")));
+
+    WriteAll(site.filePath("about_us.xml"), NestedTablesPage(127, "about_us")); // 256 elements
+    ASSERT_EQ(Run(site.filePath("teashop.qor"), scratch.filePath("limit")), 0) << err.toStdString();
+    const QString html = QString::fromUtf8(ReadAll(scratch.filePath("limit/about_us.html")));
+    EXPECT_EQ(html.count("<div class=\"columns\">"), 127);
+    EXPECT_TRUE(html.contains("<div class=\"cell\">\n<p>At the bottom</p>")) << html.size();
 }
 
 TEST_F(RenderCommand, FullDiskKeepsTheLastPagesWhole) {

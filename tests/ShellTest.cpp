@@ -12,6 +12,7 @@
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/NestedPage.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
 
@@ -636,6 +637,22 @@ void PrintTo(const PageFileCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Every walk over a page recurses once a level: a page as deep as the loader
+// takes is edited, shown, saved and closed (as the program ends) like any other.
+TEST_F(Shell, PageAtTheNestingLimitIsEdited) {
+    const QString folder = HandWrittenSite();
+    WriteFile(folder + "/deep.xml", NestedTablesPage(127)); // 256 elements
+    WriteFile(folder + "/site.qor", "<FILELIST>\r\nhome.xml\r\ndeep.xml\r\n</FILELIST>\r\n");
+    StartEditing(folder + "/site.qor");
+    EXPECT_EQ(Messages(), QStringList{});
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    Type(DocNamed("deep"), "bottom", "Typed at the bottom");
+    Settle();
+    EXPECT_FALSE(Frame().grab().isNull());
+    SaveSite();
+    EXPECT_TRUE(ReadFile(folder + "/deep.xml").contains("Typed at the bottom"));
+}
+
 class BadPageFiles : public Shell, public ::testing::WithParamInterface<PageFileCase> {};
 
 TEST_P(BadPageFiles, LeaveTheRestOfTheSiteOpen) {
@@ -675,7 +692,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageFileCase{"NameLeavesFolder", "<PAGE NAME=\"../../evil\"></PAGE>",
                      "/site/bad.xml is called \"../../evil\", which cannot be the name of a "
                      "page file, so it was not opened."},
-        PageFileCase{"Huge", QByteArray(8 << 20, '\x01'), "This is not a page file."}),
+        PageFileCase{"Huge", QByteArray(8 << 20, '\x01'), "This is not a page file."},
+        PageFileCase{"NestedTooDeep", NestedTablesPage(50000, "bad"), "Oops-a-daisy!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
