@@ -58,7 +58,8 @@ CDataLoader::~CDataLoader() {
 }
 
 void CDataLoader::FreeStack() {
-    // Entries are never each other's children: adoption happens on popping.
+    // Entries are never each other's children, as adoption happens on
+    // popping, but for shared elements, which are only released.
     for (CScreen* element : stack_)
         DestroyUnlessStatic(element);
     stack_.clear();
@@ -84,34 +85,39 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
     FreeStack();
     row_ = -1;
     column_ = -1;
-    const CDataLoader* const outer = running;
-    outerNesting_ = outer ? outer->outerNesting_ + outer->stack_.size() + 1 : 0;
+    outer_ = running;
+    outerNesting_ = outer_ ? outer_->outerNesting_ + outer_->stack_.size() + 1 : 0;
     running = this;
     try {
         Parse(in);
     } catch (...) {
-        running = outer;
+        running = outer_;
         FreeStack();
         throw;
     }
-    running = outer;
+    running = outer_;
     if (stack_.empty())
         return nullptr;
-    std::unique_ptr<CScreen> top(stack_.back());
+    CScreen* const top = stack_.back();
     stack_.pop_back();
+    // A file that ends inside a shared element that an open one holds as
+    // well gives nothing: freeing the open ones hands it to the application.
+    const bool held = std::any_of(stack_.begin(), stack_.end(), [top](const CScreen* open) {
+        return open->AnyInTree([top](const CScreen& each) { return &each == top; });
+    });
     FreeStack();
-    return top;
+    if (held) {
+        DestroyUnlessStatic(top);
+        return nullptr;
+    }
+    return std::unique_ptr<CScreen>(top);
 }
 
 void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
     platform::WriteLog("START " + name);
     if (const Creator* creator = CreatorTable().Find(name)) {
-        if (outerNesting_ + stack_.size() >= kMostNesting) {
-            const std::string reason =
-                "the elements nest more than " + std::to_string(kMostNesting) + " deep";
-            platform::MessageBox("This file is damaged: " + reason + ".");
-            throw CLoadError(reason);
-        }
+        if (outerNesting_ + stack_.size() >= kMostNesting)
+            Abandon("the elements nest more than " + std::to_string(kMostNesting) + " deep");
         // Nearly every tag is UTF-8 without references already: only the
         // others are copied.
         const bool converting =
@@ -125,6 +131,13 @@ void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttribut
                 value = FromAttributeText(FromSiteFileText(std::move(value)));
         }
         CScreen* element = (*creator)(converting ? converted : tagAttributes);
+        // A shared element handed back a second time must not end up inside
+        // itself: every walk over the tree would go round for ever.
+        if (element->AnyInTree([this](const CScreen& each) { return IsOpen(each); })) {
+            const std::string shared = element->GetAttribute("NAME");
+            DestroyUnlessStatic(element);
+            Abandon("the shared element \"" + shared + "\" lies inside itself");
+        }
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
             cell->SetColumn(column_);
@@ -181,6 +194,20 @@ void CDataLoader::EndElement(std::string name) {
     }
     container->AddChild(element, false);
     platform::WriteLog("Added " + element->GetClassName() + " to " + container->GetClassName());
+}
+
+bool CDataLoader::IsOpen(const CScreen& element) const {
+    for (const CDataLoader* loader = this; loader; loader = loader->outer_) {
+        if (std::find(loader->stack_.begin(), loader->stack_.end(), &element) !=
+            loader->stack_.end())
+            return true;
+    }
+    return false;
+}
+
+void CDataLoader::Abandon(const std::string& reason) {
+    platform::MessageBox("This file is damaged: " + reason + ".");
+    throw CLoadError(reason);
 }
 
 void CDataLoader::Characters(std::string text) {

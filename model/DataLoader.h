@@ -10,7 +10,7 @@
 class CScreen;
 
 // Turns a page, layout or data file into a tree of elements. The caller owns
-// what Load returns. Three structural faults abandon the load with
+// what Load returns. Four structural faults abandon the load with
 // CLoadError; everything created up to then is freed.
 class CDataLoader : public CXMLParser {
 public:
@@ -26,7 +26,10 @@ public:
     CDataLoader& operator=(const CDataLoader&) = delete;
 
     // path is absolute or relative to the current directory; a relative path
-    // that is not found there is tried in the layouts folder.
+    // that is not found there is tried in the layouts folder. What it gives
+    // may be a shared element, such as a navigation bar file's own bar, or
+    // the site's bar that a page holds already: destroy it with
+    // DestroyUnlessStatic.
     std::unique_ptr<CScreen> Load(const std::string& path);
     // The same for text already open, such as a file read by the caller.
     std::unique_ptr<CScreen> Read(std::istream& in);
@@ -38,9 +41,15 @@ protected:
 
 private:
     void FreeStack();
+    // Whether element is open in this load or in one it runs inside: what is
+    // added now ends up below it.
+    bool IsOpen(const CScreen& element) const;
+    // Tells the user and gives up the load.
+    [[noreturn]] static void Abandon(const std::string& reason);
 
     int row_ = -1;
     int column_ = -1;
-    std::deque<CScreen*> stack_;   // the back is the top; each entry is owned
-    std::size_t outerNesting_ = 0; // elements open in the loads this one runs inside
+    std::deque<CScreen*> stack_;         // the back is the top; each entry is owned
+    const CDataLoader* outer_ = nullptr; // the load this one runs inside, if any
+    std::size_t outerNesting_ = 0;       // elements open in the loads this one runs inside
 };

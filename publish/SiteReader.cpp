@@ -157,7 +157,7 @@ std::vector<std::string> CSiteReader::ReadIndexFile() {
     return index.lines;
 }
 
-std::unique_ptr<CScreen> CSiteReader::LoadSiteFile(const std::string& fileName) {
+CSiteReader::LoadedTree CSiteReader::LoadSiteFile(const std::string& fileName) {
     const QString path = folder_.filePath(QString::fromStdString(fileName));
     // Read from the site folder alone: the loader's Load would also look in
     // the layouts folder. A folder would open and read as empty.
@@ -168,14 +168,14 @@ std::unique_ptr<CScreen> CSiteReader::LoadSiteFile(const std::string& fileName) 
         throw CPublishError("the site file " + fileName + " is missing");
     try {
         CDataLoader loader;
-        return loader.Read(file);
+        return LoadedTree(loader.Read(file).release(), &DestroyUnlessStatic);
     } catch (const CLoadError& error) {
         throw CPublishError("the site file " + fileName + " is damaged: " + error.what());
     }
 }
 
 Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
-    std::unique_ptr<CScreen> root = LoadSiteFile(fileName);
+    const LoadedTree root = LoadSiteFile(fileName);
     auto* pageRoot = root ? As<CPageScreen>(*root) : nullptr;
     if (!pageRoot)
         throw CPublishError("the page file " + fileName + " is damaged: it holds no page");
@@ -281,9 +281,7 @@ void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& p
     if (navFile.empty() || !IsPlainFileName(navFile) ||
         !QFileInfo(folder_.filePath(QString::fromStdString(navFile))).isFile())
         return; // every entry shows its page's TITLE
-    std::unique_ptr<CScreen> root = LoadSiteFile(navFile);
-    // The bar registers itself as the site's shared one: the static objects
-    // are destroyed with the others.
+    const LoadedTree root = LoadSiteFile(navFile);
     auto* bar = root ? As<CNavBarScreen>(*root) : nullptr;
     if (bar) {
         for (CScreen* child : bar->GetChildren().DocumentOrder()) {
@@ -297,13 +295,12 @@ void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& p
             }
         }
     }
-    DestroyUnlessStatic(root.release());
 }
 
 std::vector<Product> CSiteReader::ReadProducts() {
     if (!QFileInfo(folder_.filePath(kCatalogueFile)).isFile())
         return {};
-    std::unique_ptr<CScreen> root = LoadSiteFile(kCatalogueFile);
+    const LoadedTree root = LoadSiteFile(kCatalogueFile);
     auto* catalogue = root ? As<CCatalogueScreen>(*root) : nullptr;
     if (!catalogue)
         throw CPublishError(std::string("the catalogue data file ") + kCatalogueFile +

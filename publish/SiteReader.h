@@ -39,7 +39,9 @@ private:
     // A picture's SRC as a site-relative path, or "" (with a warning) when it
     // would leave the site folder.
     std::string CheckedPicture(const std::string& source, const std::string& where);
-    std::unique_ptr<CScreen> LoadSiteFile(const std::string& fileName);
+    // A file's tree, which may be a shared element: that is only released.
+    using LoadedTree = std::unique_ptr<CScreen, void (*)(CScreen*)>;
+    LoadedTree LoadSiteFile(const std::string& fileName);
 
     QDir folder_;
     QString indexFile_;

@@ -17,7 +17,9 @@ int DumpSiteFile(const std::string& path, std::ostream& out, std::ostream& err) 
     int status = 0;
     try {
         CDataLoader loader;
-        const std::unique_ptr<CScreen> root = loader.Load(path);
+        // A navigation bar file's bar is shared: it goes with the others.
+        const std::unique_ptr<CScreen, void (*)(CScreen*)> root(loader.Load(path).release(),
+                                                                &DestroyUnlessStatic);
         if (root)
             DumpTree(*root, out);
         else

@@ -162,6 +162,47 @@ TEST_F(Loader, NestingBeyondTheLimitAbandonsAndFreesEverything) {
     EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
+// The creator hands back the site's shared bar wherever a file names it; put
+// inside itself, directly or through another shared bar of an earlier file,
+// it would make every walk over the tree go round for ever.
+TEST_F(Loader, SharedElementInsideItselfAbandons) {
+    EXPECT_EQ(AbandonText(R"(<PAGE><NAVBAR NAME="a" STATIC="TRUE"><TABLE>)"
+                          R"(<NAVBAR NAME="a" STATIC="TRUE"/></TABLE></NAVBAR></PAGE>)"),
+              "the shared element \"a\" lies inside itself");
+
+    std::istringstream first(R"(<NAVBAR NAME="b" STATIC="TRUE"><NAVBAR NAME="c" STATIC="TRUE"/>)"
+                             R"(</NAVBAR>)");
+    std::unique_ptr<CScreen> bar = CDataLoader().Read(first);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(AbandonText(R"(<PAGE><NAVBAR NAME="c" STATIC="TRUE"><NAVBAR NAME="b" STATIC="TRUE"/>)"
+                          R"(</NAVBAR></PAGE>)"),
+              "the shared element \"b\" lies inside itself");
+    EXPECT_EQ(TreeText(*bar), "NavBar NAME=\"b\" STATIC=\"TRUE\"\n"
+                              "  NavBar NAME=\"c\" STATIC=\"TRUE\"\n");
+    EXPECT_EQ(modal.MessageTexts(),
+              (QStringList{"This file is damaged: the shared element \"a\" lies inside itself.",
+                           "This file is damaged: the shared element \"b\" lies inside itself."}));
+    DestroyUnlessStatic(bar.release());
+    App().DestroyStaticObjects();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
+// A file that ends inside the site's shared bar, which the file's page holds
+// already, gives nothing: freeing the page hands the bar to the application,
+// which must be the only one to destroy it. A bar file's own bar is given.
+TEST_F(Loader, FileEndingInsideASharedElementHeldAlreadyGivesNothing) {
+    EXPECT_EQ(
+        LoadedTreeText(R"(<PAGE><NAVBAR NAME="x" STATIC="TRUE"/><NAVBAR NAME="x" STATIC="TRUE">)"),
+        "(null)");
+    std::istringstream barFile(R"(<NAVBAR NAME="y"><NAVELEMENT LINK="home.xml"/></NAVBAR>)");
+    std::unique_ptr<CScreen> bar = CDataLoader().Read(barFile);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(TreeText(*bar), "NavBar NAME=\"y\"\n  NavBarElement LINK=\"home.xml\"\n");
+    DestroyUnlessStatic(bar.release());
+    App().DestroyStaticObjects();
+    EXPECT_EQ(LiveElements(ReadLog()), 0);
+}
+
 TEST_F(Loader, LogsEachStep) {
     LoadedTreeText(R"(<PAGE><LEAF NAME="a"/></PAGE>)");
     const std::string log = ReadLog();

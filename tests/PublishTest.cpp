@@ -384,6 +384,19 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
          "shop.xml is missing"},
         {"about_us.xml", "</PAGE>\r\n", "about_us.xml is damaged: Empty stack."},
         {"about_us.xml", "no tags at all", "about_us.xml is damaged: it holds no page"},
+        // The site's shared bar is not the file's, whether the file ends inside
+        // it or holds nothing else.
+        {"about_us.xml", "<NAVBAR NAME=\"stdmain1_nav\" STATIC=\"TRUE\"/>\r\n",
+         "about_us.xml is damaged: it holds no page"},
+        {"about_us.xml",
+         "<PAGE NAME=\"about_us\">\r\n<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/pic1.xml\">\r\n"
+         "<NAVBAR NAME=\"stdmain1_nav\" VALUE=\"stdmain1_nav.xml\" STATIC=\"TRUE\">\r\n",
+         "about_us.xml is damaged: it holds no page"},
+        {"about_us.xml",
+         "<PAGE NAME=\"about_us\">\r\n<NAVBAR NAME=\"stdmain1_nav\" STATIC=\"TRUE\">\r\n"
+         "<TABLE><TR><TD><NAVBAR NAME=\"stdmain1_nav\" STATIC=\"TRUE\"/></TD></TR></TABLE>\r\n"
+         "</NAVBAR>\r\n</PAGE>\r\n",
+         "about_us.xml is damaged: the shared element \"stdmain1_nav\" lies inside itself"},
         {"CatalogueData.xml",
          "<CATALOGUE>\r\n<PRODUCT NAME=\"A1\" PRICE=\"9.99\"/>\r\n</CATALOGUE>\r\n",
          "the product A1 in CatalogueData.xml has the price \"9.99\""},

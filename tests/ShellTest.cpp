@@ -693,7 +693,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "/site/bad.xml is called \"../../evil\", which cannot be the name of a "
                      "page file, so it was not opened."},
         PageFileCase{"Huge", QByteArray(8 << 20, '\x01'), "This is not a page file."},
-        PageFileCase{"NestedTooDeep", NestedTablesPage(50000, "bad"), "Oops-a-daisy!"}),
+        PageFileCase{"NestedTooDeep", NestedTablesPage(50000, "bad"), "Oops-a-daisy!"},
+        // The bar is the site's, held by the page as well: not the file's to give.
+        PageFileCase{"EndsInsideSharedBar",
+                     "<PAGE NAME=\"bad\"><NAVBAR NAME=\"x\" STATIC=\"TRUE\"/>"
+                     "<NAVBAR NAME=\"x\" STATIC=\"TRUE\">",
+                     "This is not a page file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
