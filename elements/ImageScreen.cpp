@@ -295,6 +295,8 @@ int CImageScreen::UploadImageFile() {
     const std::string src = "images/" + imported.fileName.toStdString();
     SetAttribute("SRC", src);
     SetAttribute("NAME", GetAttribute("DATASOURCE"));
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
     if (IsStatic()) {
         if (CMainFrameServices* frame = App().GetMainFrame())
             frame->SetStaticImages(GetAttribute("NAME"), src);

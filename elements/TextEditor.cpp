@@ -21,7 +21,11 @@ CTextEditor::CTextEditor(CTextScreen& owner, QWidget* parent) : QTextEdit(parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(QFrame::NoFrame);
     document()->setDocumentMargin(2);
-    connect(document(), &QTextDocument::contentsChanged, this, &CTextEditor::RequestResizeIfNeeded);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!settingText_)
+            owner_.OnEdited();
+        RequestResizeIfNeeded();
+    });
 }
 
 CTextEditor::~CTextEditor() {
@@ -83,7 +87,9 @@ std::string CTextEditor::GetPlainText() const {
 }
 
 void CTextEditor::SetPlainText(const std::string& text) {
+    settingText_ = true;
     setPlainText(QString::fromStdString(WithLfLineEnds(text)));
+    settingText_ = false;
 }
 
 void CTextEditor::focusInEvent(QFocusEvent* event) {

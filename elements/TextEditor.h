@@ -28,7 +28,8 @@ public:
 
     // The text with CR LF line ends, as page files keep it.
     std::string GetPlainText() const;
-    // Takes CR LF, LF or CR as line ends.
+    // Takes CR LF, LF or CR as line ends. Not an edit of the user's: the
+    // owner hears of no change.
     void SetPlainText(const std::string& text);
 
 protected:
@@ -45,4 +46,5 @@ private:
     CTextScreen& owner_;
     int lastLineCount_ = 0;
     bool requesting_ = false;
+    bool settingText_ = false;
 };

@@ -142,6 +142,11 @@ void CTextScreen::ReloadEditor() {
         editor_->SetPlainText(text_);
 }
 
+void CTextScreen::OnEdited() {
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
+}
+
 void CTextScreen::GenerateXML(std::ostream& out) {
     platform::WriteLog("TEXT - GenerateXML");
     const std::string name = GetAttribute("NAME");

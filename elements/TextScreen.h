@@ -32,6 +32,8 @@ public:
     const std::string& GetText() const { return text_; }
     // Decodes the buffer and puts it into the editor, replacing its content.
     void ReloadEditor();
+    // The user changed the editor's text.
+    void OnEdited();
     // The page file's form of a text as the editor shows it: "&lt;" and
     // "&gt;" decoded, nothing else.
     static std::string Decoded(std::string text);

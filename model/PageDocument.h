@@ -28,6 +28,10 @@ public:
 
     // Asks the user for the style and name of a new page; false if cancelled.
     virtual bool PickStyleAndName(int& style, std::string& name) = 0;
+    // The user changed the page (typing, a picture, a product, the shop's
+    // details): it now holds changes that are not saved.
+    virtual void MarkModified() = 0;
+
     // Asks, on the site's first page, whether to choose the banner now:
     // 1 yes, 0 not now, -1 when the page is being abandoned.
     virtual int PickBanner() = 0;

@@ -16,8 +16,11 @@ CChildFrame::CChildFrame(CLumoDoc& document)
 }
 
 void CChildFrame::UpdateTitle() {
-    if (document_ && !titleHeld_)
-        setWindowTitle(document_->GetTitle());
+    if (!document_ || titleHeld_)
+        return;
+    // "[*]" shows a mark while the page holds unsaved changes.
+    setWindowTitle(document_->GetTitle() + "[*]");
+    setWindowModified(document_->IsModified());
 }
 
 void CChildFrame::HoldTitle(bool held) {
@@ -41,6 +44,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) !=
             platform::Answer::Yes)
             return;
+        frame.MarkSiteModified();
     }
     document->OnCloseDocument();
 }

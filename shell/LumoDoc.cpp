@@ -172,6 +172,7 @@ void CLumoDoc::RemovePage() {
 
 void CLumoDoc::PageInit() {
     platform::WriteLog("DOC PageInit");
+    bool created = false;
     if (!page_) {
         const QString stdpage = QDir(platform::GetLayoutsFolder()).filePath("stdpage.xml");
         try {
@@ -181,6 +182,7 @@ void CLumoDoc::PageInit() {
         }
         if (!page_)
             page_ = std::make_unique<CPageScreen>();
+        created = true;
     }
     page_->Init(this, {5, 5, 645, 485});
     // A page that joined the navigation bar has its re-layout waiting already,
@@ -188,6 +190,10 @@ void CLumoDoc::PageInit() {
     // the whole bar out once for every page of a site being opened.
     if (!view_ || !view_->IsRelayoutPosted())
         page_->Relayout();
+    // A page made from its style and named is new to the site; one whose
+    // style picker was cancelled goes again.
+    if (created && !page_->GetAttribute("NAME").empty() && IsListed())
+        MarkModified();
     UpdateAllViews();
 }
 
@@ -248,6 +254,19 @@ bool CLumoDoc::PickStyleAndName(int& style, std::string& name) {
     style = chosen;
     name = picker.GetPageName();
     return true;
+}
+
+void CLumoDoc::MarkModified() {
+    SetModified(true);
+    MainFrame().OnSiteChanged();
+}
+
+void CLumoDoc::SetModified(bool modified) {
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    if (view_)
+        view_->OnTitleChanged();
 }
 
 void CLumoDoc::GenerateXML(std::ostream& out) {
@@ -376,8 +395,10 @@ void CLumoDoc::OnFileClose() {
     }
     if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) ==
             platform::Answer::Yes &&
-        IsOpen(this))
+        IsOpen(this)) {
+        MainFrame().MarkSiteModified();
         OnCloseDocument();
+    }
 }
 
 void CLumoDoc::EditColour(int id) {
@@ -385,6 +406,8 @@ void CLumoDoc::EditColour(int id) {
     CMainFrame& frame = MainFrame();
     if (chosen) {
         const platform::ColourRef colour = platform::FromQColor(*chosen);
+        // Every page's file keeps the site's colours.
+        frame.MarkAllPagesModified();
         if (id == ID_EDIT_BACKGROUND_COLOUR) {
             frame.SetBackgroundColour(colour);
         } else {
@@ -402,8 +425,11 @@ void CLumoDoc::EditColour(int id) {
 void CLumoDoc::EditMetaTags() {
     CMetaEditor editor(view_);
     editor.SetKeywords(MainFrame().GetMetaKeys());
-    if (editor.DoModal() == 1)
-        MainFrame().SetMetaKeys(editor.GetKeywords());
+    if (editor.DoModal() != 1 || editor.GetKeywords() == MainFrame().GetMetaKeys())
+        return;
+    MainFrame().SetMetaKeys(editor.GetKeywords());
+    // The home page's file keeps them.
+    MainFrame().MarkSiteModified();
 }
 
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {

@@ -62,6 +62,11 @@ public:
     void SetStyle(int style) override { style_ = style; }
     IPageView* GetFirstView() override;
     bool PickStyleAndName(int& style, std::string& name) override;
+    void MarkModified() override;
+    // Whether the page holds changes that are not saved; its window's title
+    // shows it.
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
 
     void GenerateXML(std::ostream& out);
     // Writes the page file into folder; false when it could not be written.
@@ -89,6 +94,7 @@ private:
     void EditECommerceDetails();
 
     int style_ = -1;
+    bool modified_ = false;
     std::unique_ptr<CPageScreen> page_;
     QString title_;
     QString pathName_;

@@ -232,7 +232,43 @@ void CMainFrame::UpdateCaption() {
     CLumoDoc* active = CLumoApp::Instance().GetDocManager().GetActiveDocument();
     QMdiSubWindow* window = mdiArea_->currentSubWindow();
     const bool shownInCaption = !active || (window && window->isMaximized());
-    setWindowTitle(shownInCaption ? QString("Webloom1") : "Webloom1 - " + active->GetTitle());
+    setWindowTitle(shownInCaption ? QString("Webloom1[*]") : "Webloom1[*] - " + active->GetTitle());
+    setWindowModified(IsSiteModified());
+}
+
+void CMainFrame::ForgetChanges() {
+    siteModified_ = false;
+    for (CLumoDoc* document : documents_)
+        document->SetModified(false);
+    OnSiteChanged();
+}
+
+bool CMainFrame::IsSiteModified() const {
+    return siteModified_ || std::any_of(documents_.begin(), documents_.end(),
+                                        [](const CLumoDoc* page) { return page->IsModified(); });
+}
+
+void CMainFrame::MarkSiteModified() {
+    siteModified_ = true;
+    OnSiteChanged();
+}
+
+void CMainFrame::MarkAllPagesModified() {
+    for (CLumoDoc* document : documents_)
+        document->SetModified(true);
+    OnSiteChanged();
+}
+
+void CMainFrame::OnSiteChanged() {
+    setWindowModified(IsSiteModified());
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A maximised page window hands its own mark to the main window; the
+    // main window's says whether any page, or the site, is unsaved.
+    if (event->type() == QEvent::ModifiedChange && isWindowModified() != IsSiteModified())
+        setWindowModified(IsSiteModified());
 }
 
 std::vector<CCommandTarget*> CMainFrame::CommandChain() const {
@@ -345,9 +381,12 @@ void CMainFrame::ResizeAllViews() {
 void CMainFrame::SetStaticImages(const std::string& name, const std::string& file) {
     platform::WriteLog("SetStaticImages");
     for (CLumoDoc* document : documents_) {
-        if (auto* image = dynamic_cast<CImageScreen*>(document->FindObject(name)))
+        if (auto* image = dynamic_cast<CImageScreen*>(document->FindObject(name))) {
             image->SetImage(file);
+            document->SetModified(true); // the page's file names the picture
+        }
     }
+    OnSiteChanged();
 }
 
 void CMainFrame::RetitleAllPages() {
@@ -405,6 +444,8 @@ bool CMainFrame::SaveSite() {
     if (!App().GetSiteName().empty())
         saved = CIndexFile::Write(CSiteFolder::IndexFile(), pageFiles) && saved;
     platform::WriteLog("MainFrame - save done");
+    if (saved)
+        ForgetChanges();
     platform::SetStatusText(saved ? "Site saved..."
                                   : "Site not saved: some files could not be written.");
     return saved;
@@ -465,8 +506,10 @@ bool CMainFrame::CloseSite() {
     if (!documents_.empty() && FindInSite("mainlayout")) {
         // Escape and the box's close button answer Cancel: one key must
         // never throw the site's changes away.
-        const platform::Answer answer = platform::MessageBox(
-            "Do you want to save your site before closing?", "", platform::Buttons::YesNoCancel);
+        const platform::Answer answer =
+            IsSiteModified() ? platform::MessageBox("Do you want to save your site before closing?",
+                                                    "", platform::Buttons::YesNoCancel)
+                             : platform::Answer::No;
         if (answer == platform::Answer::Cancel)
             return false;
         if (answer == platform::Answer::Yes && !SaveSite())
@@ -476,6 +519,8 @@ bool CMainFrame::CloseSite() {
             document->OnCloseDocument();
         CLumoApp::Instance().DeleteStaticObjects();
         preview_->Stop();
+        siteModified_ = false;
+        OnSiteChanged();
         return true;
     }
     if (documents_.size() == 1 &&

@@ -48,6 +48,13 @@ public:
 
     // False when some file could not be written.
     bool SaveSite();
+    // Whether any page, or the site as a whole (a page deleted, the
+    // keywords), holds changes that are not saved.
+    bool IsSiteModified() const;
+    void MarkSiteModified();
+    void MarkAllPagesModified();
+    // Something of the site changed: the marks are shown again.
+    void OnSiteChanged();
     void OnFileOpen();
     // False when the site stays open: the user cancelled, or saving failed.
     bool CloseSite();
@@ -81,10 +88,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void ApplyColoursToPages() override;
 
 private:
     void SetBusy(bool busy);
+    // After a save: nothing is unsaved any more.
+    void ForgetChanges();
     QAction* AddAction(int id, const QString& text, const QString& prompt = {},
                        const QList<QKeySequence>& keys = {});
     void CreateActions();
@@ -105,5 +115,6 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::vector<CLumoDoc*> documents_; // not owned; oldest first
     bool busy_ = false;
+    bool siteModified_ = false; // beyond what the pages' own marks say
     std::unique_ptr<CSitePreview> preview_;
 };

@@ -3,6 +3,7 @@
 #include "model/AppServices.h"
 #include "model/FileText.h"
 #include "model/LifeLog.h"
+#include "model/PageDocument.h"
 #include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "shop/ECommerceDialog.h"
@@ -76,6 +77,8 @@ void CBasketScreen::EditECommerceDetails() {
         return;
     SetAttribute("COMPANYNAME", dialog_->GetCompanyName());
     SetAttribute("RECIPIENT", dialog_->GetAddress());
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
 }
 
 void CBasketScreen::GenerateXML(std::ostream& out) {

@@ -113,7 +113,10 @@ void CProductScreen::Initialise(IPageDocument* document) {
     const bool showDialog = oldName.empty() || editing;
     std::string shownPrice;
     if (showDialog) {
-        switch (RunDialog(document, editing)) {
+        const Outcome outcome = RunDialog(document, editing);
+        if (document && (outcome == Outcome::Entered || (editing && outcome == Outcome::Deleted)))
+            document->MarkModified();
+        switch (outcome) {
         case Outcome::Cancelled:
             SetAttribute("CANCELLED", "TRUE");
             return;

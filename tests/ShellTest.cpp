@@ -90,7 +90,8 @@ TEST_F(Shell, NewSiteMakesFolderAndHomePage) {
     CLumoDoc* homePage = DocNamed("home");
     ASSERT_NE(homePage, nullptr);
     EXPECT_EQ(homePage->GetTitle(), "my_shop/home");
-    EXPECT_EQ(Frame().windowTitle(), "Webloom1 - [my_shop/home]");
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [my_shop/home[*]]");
+    EXPECT_TRUE(Frame().isWindowModified()); // the new page is not saved yet
     ASSERT_NE(Text(homePage, "heading"), nullptr);
     EXPECT_TRUE(Text(homePage, "heading")->GetEditor()->toPlainText().startsWith("Click here"));
     EXPECT_FALSE(Enabled(ID_NEW_SITE));
@@ -145,9 +146,9 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_TRUE(homeFile.contains("Welcome &lt;friends&gt; & neighbours"));
     EXPECT_TRUE(ReadFile(folder + "/about_us.xml").contains("Tea\r<BR/>Cakes"));
 
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
-    EXPECT_EQ(Messages().last(), "Do you want to save your site before closing?");
+    EXPECT_FALSE(Frame().isWindowModified());
+    Run(ID_CLOSE_SITE); // nothing unsaved: no question
+    EXPECT_EQ(Messages(), QStringList());
     EXPECT_EQ(Frame().GetDocCount(), 0);
     EXPECT_TRUE(Enabled(ID_NEW_SITE));
     EXPECT_FALSE(Frame().ShowsPageMenus());
@@ -165,8 +166,9 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     // The last page listed is in front, maximised, as every page window is made.
     EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("about_us"));
     EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("about_us"))->isMaximized());
-    EXPECT_EQ(Frame().windowTitle(), "Webloom1 - [shop/about_us]");
-    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("home"))->windowTitle(), "shop/home");
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [shop/about_us[*]]");
+    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("home"))->windowTitle(), "shop/home[*]");
+    EXPECT_FALSE(Frame().isWindowModified()); // just opened: nothing unsaved
 
     SaveSite();
     EXPECT_EQ(ReadFile(folder + "/home.xml"), homeFile); // reopened pages write the same bytes
@@ -281,8 +283,7 @@ TEST_F(Shell, SiteSavedAsNameWithExtensionReopens) {
     Run(ID_FILE_SAVE_AS);
     EXPECT_EQ(App().GetSiteName(), "shop2");
     ASSERT_TRUE(QFile::exists(target + "/shop2.qor"));
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     modal.ClearMessages();
 
     modal.QueueFile(target + "/shop2.qor");
@@ -294,13 +295,11 @@ TEST_F(Shell, SiteSavedAsNameWithExtensionReopens) {
 
 TEST_F(Shell, SaveWithNoPageOpenLeavesTheIndexFile) {
     const QString folder = MakeSavedSite();
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     Restart();
     ASSERT_TRUE(Start({folder + "/shop.qor"}));
     const QString index = ReadFile(folder + "/shop.qor");
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     ASSERT_EQ(Frame().GetDocCount(), 0);
     ASSERT_TRUE(Enabled(ID_FILE_SAVE)); // from the index file's own empty window
     Run(ID_FILE_SAVE);
@@ -401,8 +400,7 @@ TEST_F(Shell, ClosingWithOnlyTheStartPageAsksNothing) {
 
 TEST_F(Shell, StartDialogEscapeOpensExistingSite) {
     const QString folder = MakeSavedSite();
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     Restart();
     modal.QueueDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     modal.QueueFile(folder + "/shop.qor");
@@ -413,8 +411,7 @@ TEST_F(Shell, StartDialogEscapeOpensExistingSite) {
 
 TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
     const QString folder = MakeSavedSite();
-    modal.QueueAnswer(platform::Answer::No);
-    Run(ID_CLOSE_SITE);
+    CloseSite();
     Restart();
     ASSERT_TRUE(Start({folder + "/shop.qor"}));
     EXPECT_EQ(Frame().GetDocCount(), 2);

@@ -59,6 +59,7 @@ public:
         return page ? page->FindObject(name) : nullptr;
     }
     CScreen* GetPageRoot() override { return page; }
+    void MarkModified() override { ++modifications; }
     int PickBanner() override {
         ++bannerPickerShown;
         return bannerAnswer;
@@ -85,4 +86,5 @@ public:
     int pickerShown = 0;
     int bannerAnswer = 0; // what the banner picker answers
     int bannerPickerShown = 0;
+    int modifications = 0; // changes the elements reported
 };

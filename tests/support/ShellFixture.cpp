@@ -129,7 +129,8 @@ void ShellFixture::Run(int command) {
 }
 
 void ShellFixture::CloseSite() {
-    modal.QueueAnswer(platform::Answer::No);
+    if (Frame().IsSiteModified())
+        modal.QueueAnswer(platform::Answer::No);
     Run(ID_CLOSE_SITE);
 }
 

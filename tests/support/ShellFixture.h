@@ -38,7 +38,7 @@ protected:
     // Handles the posted events (page initialisation, closing, deletion).
     void Settle();
     void Run(int command);
-    // Close Site without saving.
+    // Close Site without saving (answering No when asked).
     void CloseSite();
     // Open Site with the site's index file in the documents folder.
     void OpenSite(const QString& siteName);
