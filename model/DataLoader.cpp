@@ -21,6 +21,7 @@
 #include <map>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -131,13 +132,7 @@ void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttribut
                 value = FromAttributeText(FromSiteFileText(std::move(value)));
         }
         CScreen* element = (*creator)(converting ? converted : tagAttributes);
-        // A shared element handed back a second time must not end up inside
-        // itself: every walk over the tree would go round for ever.
-        if (element->AnyInTree([this](const CScreen& each) { return IsOpen(each); })) {
-            const std::string shared = element->GetAttribute("NAME");
-            DestroyUnlessStatic(element);
-            Abandon("the shared element \"" + shared + "\" lies inside itself");
-        }
+        RefuseSharedLoop(*element);
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
             cell->SetColumn(column_);
@@ -194,6 +189,50 @@ void CDataLoader::EndElement(std::string name) {
     }
     container->AddChild(element, false);
     platform::WriteLog("Added " + element->GetClassName() + " to " + container->GetClassName());
+}
+
+void CDataLoader::RefuseSharedLoop(CScreen& element) {
+    std::string fault;
+    // Inside itself, every walk over the tree would go round for ever.
+    if (element.AnyInTree([this](const CScreen& each) { return IsOpen(each); })) {
+        fault = "\"" + element.GetAttribute("NAME") + "\" lies inside itself";
+    } else if (App().IsStaticObject(&element)) {
+        if (const CScreen* twice = SharedHeldTwice(element)) {
+            const auto name = twice->GetAttributes().find("NAME");
+            fault = "\"" + (name == twice->GetAttributes().end() ? "" : name->second) +
+                    "\" lies twice inside another shared element";
+        }
+    }
+    if (fault.empty())
+        return;
+    DestroyUnlessStatic(&element);
+    Abandon("the shared element " + fault);
+}
+
+const CScreen* CDataLoader::SharedHeldTwice(const CScreen& element) const {
+    std::vector<const CDataLoader*> loads; // the outermost first
+    for (const CDataLoader* loader = this; loader; loader = loader->outer_)
+        loads.insert(loads.begin(), loader);
+    // The outermost open shared element and all that is open inside it.
+    std::vector<const CScreen*> inside;
+    for (const CDataLoader* loader : loads) {
+        for (const CScreen* open : loader->stack_) {
+            if (!inside.empty() || App().IsStaticObject(open))
+                inside.push_back(open);
+        }
+    }
+    if (inside.empty())
+        return nullptr;
+    const CScreen* twice = nullptr;
+    element.AnyInTree([&](const CScreen& each) {
+        const auto holds = [&each](const CScreen* open) {
+            return open->AnyInTree([&each](const CScreen& held) { return &held == &each; });
+        };
+        if (App().IsStaticObject(&each) && std::any_of(inside.begin(), inside.end(), holds))
+            twice = &each;
+        return twice != nullptr;
+    });
+    return twice;
 }
 
 bool CDataLoader::IsOpen(const CScreen& element) const {

@@ -41,6 +41,13 @@ protected:
 
 private:
     void FreeStack();
+    // Abandons the load when a shared element that a creator handed back
+    // would make the tree unsound.
+    void RefuseSharedLoop(CScreen& element);
+    // A shared element of element's tree that lies already inside the
+    // outermost open shared element, or null. That one destroys its whole
+    // tree, each element in it once.
+    const CScreen* SharedHeldTwice(const CScreen& element) const;
     // Whether element is open in this load or in one it runs inside: what is
     // added now ends up below it.
     bool IsOpen(const CScreen& element) const;

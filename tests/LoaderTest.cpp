@@ -162,26 +162,44 @@ TEST_F(Loader, NestingBeyondTheLimitAbandonsAndFreesEverything) {
     EXPECT_EQ(LiveElements(ReadLog()), 0);
 }
 
-// The creator hands back the site's shared bar wherever a file names it; put
+// The creator hands back the site's shared bar wherever a file names it. Put
 // inside itself, directly or through another shared bar of an earlier file,
-// it would make every walk over the tree go round for ever.
-TEST_F(Loader, SharedElementInsideItselfAbandons) {
-    EXPECT_EQ(AbandonText(R"(<PAGE><NAVBAR NAME="a" STATIC="TRUE"><TABLE>)"
-                          R"(<NAVBAR NAME="a" STATIC="TRUE"/></TABLE></NAVBAR></PAGE>)"),
-              "the shared element \"a\" lies inside itself");
-
+// it would make every walk over the tree go round for ever; put twice inside
+// another shared element, it would be destroyed twice with that one.
+TEST_F(Loader, SharedElementThatWouldBreakTheTreeAbandons) {
     std::istringstream first(R"(<NAVBAR NAME="b" STATIC="TRUE"><NAVBAR NAME="c" STATIC="TRUE"/>)"
                              R"(</NAVBAR>)");
     std::unique_ptr<CScreen> bar = CDataLoader().Read(first);
     ASSERT_TRUE(bar);
-    EXPECT_EQ(AbandonText(R"(<PAGE><NAVBAR NAME="c" STATIC="TRUE"><NAVBAR NAME="b" STATIC="TRUE"/>)"
-                          R"(</NAVBAR></PAGE>)"),
-              "the shared element \"b\" lies inside itself");
+    const struct {
+        std::string xml;
+        std::string reason;
+    } cases[] = {
+        {R"(<PAGE><NAVBAR NAME="a" STATIC="TRUE"><TABLE><NAVBAR NAME="a" STATIC="TRUE"/>)"
+         R"(</TABLE></NAVBAR></PAGE>)",
+         "the shared element \"a\" lies inside itself"},
+        {R"(<PAGE><NAVBAR NAME="c" STATIC="TRUE"><NAVBAR NAME="b" STATIC="TRUE"/></NAVBAR>)"
+         R"(</PAGE>)",
+         "the shared element \"b\" lies inside itself"},
+        {R"(<PAGE><NAVBAR NAME="d"><NAVBAR NAME="e" STATIC="TRUE"/><TABLE>)"
+         R"(<NAVBAR NAME="e" STATIC="TRUE"/></TABLE></NAVBAR></PAGE>)",
+         "the shared element \"e\" lies twice inside another shared element"},
+        // A page's layout holds the site's bar twice; inside a bar, it must not.
+        {R"(<NAVBAR NAME="f"><LAYOUT><NAVBAR NAME="g" STATIC="TRUE"/>)"
+         R"(<NAVBAR NAME="g" STATIC="TRUE"/></LAYOUT></NAVBAR>)",
+         "the shared element \"g\" lies twice inside another shared element"},
+        {R"(<NAVBAR NAME="h"><NAVBAR NAME="c" STATIC="TRUE"/><NAVBAR NAME="b" STATIC="TRUE"/>)"
+         R"(</NAVBAR>)",
+         "the shared element \"c\" lies twice inside another shared element"},
+    };
+    QStringList messages;
+    for (const auto& c : cases) {
+        EXPECT_EQ(AbandonText(c.xml), c.reason);
+        messages << QString::fromStdString("This file is damaged: " + c.reason + ".");
+    }
     EXPECT_EQ(TreeText(*bar), "NavBar NAME=\"b\" STATIC=\"TRUE\"\n"
                               "  NavBar NAME=\"c\" STATIC=\"TRUE\"\n");
-    EXPECT_EQ(modal.MessageTexts(),
-              (QStringList{"This file is damaged: the shared element \"a\" lies inside itself.",
-                           "This file is damaged: the shared element \"b\" lies inside itself."}));
+    EXPECT_EQ(modal.MessageTexts(), messages);
     DestroyUnlessStatic(bar.release());
     App().DestroyStaticObjects();
     EXPECT_EQ(LiveElements(ReadLog()), 0);

@@ -397,6 +397,12 @@ TEST_F(RenderCommand, DamagedSiteMakesNothingAndSaysWhy) {
          "<TABLE><TR><TD><NAVBAR NAME=\"stdmain1_nav\" STATIC=\"TRUE\"/></TD></TR></TABLE>\r\n"
          "</NAVBAR>\r\n</PAGE>\r\n",
          "about_us.xml is damaged: the shared element \"stdmain1_nav\" lies inside itself"},
+        {"home.xml",
+         "<NAVBAR NAME=\"other\">\r\n"
+         "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/stdproducts.xml\"/>\r\n"
+         "<NAVBAR NAME=\"stdmain1_nav\" STATIC=\"TRUE\"/>\r\n</NAVBAR>\r\n",
+         "home.xml is damaged: the shared element \"stdmain1_nav\" lies twice inside another "
+         "shared element"},
         {"CatalogueData.xml",
          "<CATALOGUE>\r\n<PRODUCT NAME=\"A1\" PRICE=\"9.99\"/>\r\n</CATALOGUE>\r\n",
          "the product A1 in CatalogueData.xml has the price \"9.99\""},
