@@ -23,6 +23,11 @@ public:
     // Where the site's files are read and written: the site folder, or the
     // application folder while there is none.
     std::string GetSiteFilesFolder() const;
+    // While a recovered site is open, its data files (the catalogue's) are
+    // read from the recovery copy's folder rather than the site folder;
+    // "" otherwise.
+    const std::string& GetRecoveredFilesFolder() const { return recoveredFilesFolder_; }
+    void SetRecoveredFilesFolder(const std::string& folder) { recoveredFilesFolder_ = folder; }
 
     // Asking for a name not registered yet registers it with null.
     CScreen* GetStaticObject(const std::string& name);
@@ -57,6 +62,7 @@ private:
     std::map<int, std::string> styleTemplates_;
     std::string siteFolder_;
     std::string siteName_;
+    std::string recoveredFilesFolder_;
     CMainFrameServices* mainFrame_ = nullptr; // not owned
 };
 

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// RecoverDiscardLater answers Yes for Recover, No for Discard, Cancel for Later.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscardLater };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileRequest {

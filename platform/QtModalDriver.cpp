@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -17,6 +18,7 @@ QMessageBox::StandardButtons ToStandardButtons(Buttons buttons) {
     case Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
+    case Buttons::RecoverDiscardLater:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -41,6 +43,12 @@ Answer QtModalDriver::ShowMessage(const QString& text, const QString& caption, B
     QMessageBox box(buttons == Buttons::Ok ? QMessageBox::Information : QMessageBox::Question,
                     caption.isEmpty() ? QStringLiteral("Webloom") : caption, text,
                     ToStandardButtons(buttons), QApplication::activeWindow());
+    if (buttons == Buttons::RecoverDiscardLater) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Recover"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Discard"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Later"));
+        box.setDefaultButton(QMessageBox::Yes);
+    }
     return ToAnswer(box.exec());
 }
 

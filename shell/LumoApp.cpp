@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QMdiArea>
 #include <sstream>
 
@@ -92,6 +93,8 @@ bool CLumoApp::InitInstance(const QStringList& arguments) {
     docManager_->GetFrame(document)->showMaximized();
     if (!file.isEmpty())
         return true;
+    if (OfferRecovery())
+        return true;
 
     platform::WriteLog("NEW CAppStart");
     CAppStart start(mainFrame_.get());
@@ -103,6 +106,35 @@ bool CLumoApp::InitInstance(const QStringList& arguments) {
         document->OpenSite();
     }
     return true;
+}
+
+// Copies left by a program that did not end cleanly are offered before
+// anything else; the first one recovered opens instead of the start dialog.
+bool CLumoApp::OfferRecovery() {
+    for (const CRecoveryStore::LeftCopy& copy : CRecoveryStore::FindLeftCopies()) {
+        QString question = "Webloom was not closed properly. Recover the changes to the site " +
+                           QString::fromStdString(copy.siteName) + " made at " +
+                           QLocale().toString(copy.made, QLocale::ShortFormat) + "?";
+        if (copy.siteChangedSince)
+            question += "\n\nThe site has been saved since then, by another program or another "
+                        "copy of Webloom.";
+        const platform::Answer answer =
+            platform::MessageBox(question, "", platform::Buttons::RecoverDiscardLater);
+        if (answer == platform::Answer::No) {
+            CRecoveryStore::Discard(copy);
+            continue;
+        }
+        if (answer != platform::Answer::Yes)
+            continue; // offered again at the next start
+        if (copy.siteChangedSince &&
+            platform::MessageBox("Open the recovered pages over the newer files of the site? "
+                                 "They replace them only when you save.",
+                                 "", platform::Buttons::YesNo) != platform::Answer::Yes)
+            continue;
+        mainFrame_->OpenRecoveredSite(copy);
+        return true;
+    }
+    return false;
 }
 
 void CLumoApp::OnNewSite() {

@@ -36,6 +36,8 @@ public:
 
 private:
     void ShowAbout();
+    // True when a recovered site was opened.
+    bool OfferRecovery();
 
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<CDocManager> docManager_;

@@ -3,6 +3,7 @@
 #include "elements/ImageScreen.h"
 #include "model/AppServices.h"
 #include "model/FileNames.h"
+#include "model/FileText.h"
 #include "model/IndexFileReader.h"
 #include "model/PageScreen.h"
 #include "platform/Folders.h"
@@ -32,12 +33,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <sstream>
 
 namespace {
+
+// How long after the last change a recovery copy is written, by default.
+constexpr int kRecoverySeconds = 10;
 
 // Names read from an index file open files of the site folder only, and
 // never another index file (a list naming itself would never end). An empty
@@ -50,7 +56,10 @@ bool IsPageFileLine(const std::string& line) {
 } // namespace
 
 CMainFrame::CMainFrame()
-    : mdiArea_(new QMdiArea(this)), preview_(std::make_unique<CSitePreview>(*this)) {
+    : mdiArea_(new QMdiArea(this)), preview_(std::make_unique<CSitePreview>(*this)),
+      recovery_(std::make_unique<CRecoveryStore>()), recoveryTimer_(new QTimer(this)) {
+    recoveryTimer_->setSingleShot(true);
+    connect(recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
     setWindowTitle("Webloom1");
     setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
     setCentralWidget(mdiArea_);
@@ -261,6 +270,75 @@ void CMainFrame::MarkAllPagesModified() {
 
 void CMainFrame::OnSiteChanged() {
     setWindowModified(IsSiteModified());
+    // A copy follows a few seconds after the last change.
+    const int seconds =
+        platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
+    if (IsSiteModified() && seconds > 0 && !App().GetSiteFolder().empty())
+        recoveryTimer_->start(seconds * 1000);
+}
+
+void CMainFrame::WriteRecoveryCopy() {
+    if (!IsSiteModified() || App().GetSiteFolder().empty())
+        return;
+    CRecoveryStore::Snapshot snapshot;
+    snapshot.siteFolder = CSiteFolder::SaveFolder();
+    snapshot.siteName = App().GetSiteName();
+    CScreen* catalogue = nullptr;
+    for (CLumoDoc* document : documents_) {
+        CPageScreen* page = document->GetPage();
+        const std::string name = page ? page->GetAttribute("NAME") : std::string();
+        if (name.empty() || !IsPlainFileName(name + ".xml"))
+            continue;
+        std::ostringstream out;
+        document->GenerateXML(out);
+        snapshot.files.emplace_back(QString::fromStdString(name + ".xml"),
+                                    QByteArray::fromStdString(WithCrLfLineEnds(out.str())));
+        snapshot.pageFiles.push_back(name + ".xml");
+        if (!catalogue)
+            catalogue = document->FindObject("cat");
+    }
+    if (auto* products = dynamic_cast<CCatalogueScreen*>(catalogue)) {
+        std::ostringstream out;
+        products->SaveXML(out);
+        snapshot.files.emplace_back("CatalogueData.xml",
+                                    QByteArray::fromStdString(WithCrLfLineEnds(out.str())));
+    }
+    if (!snapshot.pageFiles.empty())
+        recovery_->Write(std::move(snapshot));
+}
+
+void CMainFrame::ForgetRecoveryCopy() {
+    recoveryTimer_->stop();
+    App().SetRecoveredFilesFolder("");
+    if (!App().GetSiteFolder().empty())
+        recovery_->Remove(CSiteFolder::SaveFolder());
+}
+
+CRecoveryStore& CMainFrame::GetRecoveryStore() {
+    return *recovery_;
+}
+
+void CMainFrame::OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy) {
+    if (!CloseSite())
+        return;
+    App().SetSiteFolder(copy.siteFolder.toStdString() + "/");
+    App().SetSiteName(copy.siteName);
+    App().SetRecoveredFilesFolder(copy.folder.toStdString());
+    CIndexFileReader::Contents index;
+    index.validStart = true;
+    index.ended = true;
+    index.lines = copy.pageFiles;
+    OpenListedPages(index, copy.folder);
+    // The pages came from the copy's folder, whose name is no site's.
+    App().SetSiteFolder(copy.siteFolder.toStdString() + "/");
+    App().SetSiteName(copy.siteName);
+    for (CLumoDoc* document : documents_) {
+        if (document->GetPage() && !document->GetPage()->GetAttribute("NAME").empty())
+            document->RetitlePage();
+    }
+    // Nothing of it is in the site folder until the user saves.
+    siteModified_ = true;
+    MarkAllPagesModified();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -444,8 +522,10 @@ bool CMainFrame::SaveSite() {
     if (!App().GetSiteName().empty())
         saved = CIndexFile::Write(CSiteFolder::IndexFile(), pageFiles) && saved;
     platform::WriteLog("MainFrame - save done");
-    if (saved)
+    if (saved) {
         ForgetChanges();
+        ForgetRecoveryCopy();
+    }
     platform::SetStatusText(saved ? "Site saved..."
                                   : "Site not saved: some files could not be written.");
     return saved;
@@ -519,6 +599,8 @@ bool CMainFrame::CloseSite() {
             document->OnCloseDocument();
         CLumoApp::Instance().DeleteStaticObjects();
         preview_->Stop();
+        // Closed as the user chose: no copy is kept.
+        ForgetRecoveryCopy();
         siteModified_ = false;
         OnSiteChanged();
         return true;

@@ -4,6 +4,7 @@
 #include "model/MainFrameServices.h"
 #include "shell/CommandTarget.h"
 #include "shell/IndexFile.h"
+#include "shell/RecoveryStore.h"
 #include "shell/SiteQueries.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class CSitePreview;
 class QAction;
 class QMdiArea;
 class QMenu;
+class QTimer;
 
 // The program's main window, which is also the site: the list of open pages,
 // the site-wide colours and keywords, and saving, opening and closing the
@@ -53,8 +55,12 @@ public:
     bool IsSiteModified() const;
     void MarkSiteModified();
     void MarkAllPagesModified();
-    // Something of the site changed: the marks are shown again.
+    // Something of the site changed: the marks are shown again, and a
+    // recovery copy follows a few seconds after the last change.
     void OnSiteChanged();
+    // Opens a site as a recovery copy kept it, every page unsaved.
+    void OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy);
+    CRecoveryStore& GetRecoveryStore();
     void OnFileOpen();
     // False when the site stays open: the user cancelled, or saving failed.
     bool CloseSite();
@@ -95,6 +101,9 @@ private:
     void SetBusy(bool busy);
     // After a save: nothing is unsaved any more.
     void ForgetChanges();
+    void WriteRecoveryCopy();
+    // The site was saved or closed as the user chose.
+    void ForgetRecoveryCopy();
     QAction* AddAction(int id, const QString& text, const QString& prompt = {},
                        const QList<QKeySequence>& keys = {});
     void CreateActions();
@@ -117,4 +126,6 @@ private:
     bool busy_ = false;
     bool siteModified_ = false; // beyond what the pages' own marks say
     std::unique_ptr<CSitePreview> preview_;
+    std::unique_ptr<CRecoveryStore> recovery_;
+    QTimer* recoveryTimer_; // a child
 };

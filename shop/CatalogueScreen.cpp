@@ -12,6 +12,7 @@
 #include "shop/ProductScreen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <algorithm>
 
@@ -75,8 +76,12 @@ bool CCatalogueScreen::LoadProducts() {
         platform::MessageBox("Problem parsing catalogue file.");
         return false;
     }
-    const QString path = QDir(QString::fromStdString(App().GetSiteFilesFolder()))
-                             .filePath(QString::fromStdString(file));
+    QString path = QDir(QString::fromStdString(App().GetSiteFilesFolder()))
+                       .filePath(QString::fromStdString(file));
+    const QString recovered = QDir(QString::fromStdString(App().GetRecoveredFilesFolder()))
+                                  .filePath(QString::fromStdString(file));
+    if (!App().GetRecoveredFilesFolder().empty() && QFileInfo(recovered).isFile())
+        path = recovered;
     platform::WriteLog("NEW CDataLoader");
     std::unique_ptr<CScreen> loaded;
     try {
