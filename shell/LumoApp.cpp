@@ -7,6 +7,7 @@
 #include "model/FileNames.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "platform/SessionLog.h"
 #include "shell/AboutDlg.h"
 #include "shell/AppStart.h"
 #include "shell/ChildFrame.h"
@@ -55,7 +56,7 @@ CLumoApp::~CLumoApp() {
     App().DestroyStaticObjects();
     mainFrame_.reset();
     theApp = nullptr;
-    platform::CloseLog();
+    platform::CloseSessionLog();
 }
 
 CLumoApp& CLumoApp::Instance() {
@@ -67,7 +68,7 @@ bool CLumoApp::HasInstance() {
 }
 
 bool CLumoApp::InitInstance(const QStringList& arguments) {
-    platform::OpenLog(platform::DefaultLogPath());
+    platform::OpenSessionLog(platform::DefaultLogPath());
     CImageScreen::ResetLastImageFolder();
     platform::WriteLog("NEW CMainFrame");
     mainFrame_ = std::make_unique<CMainFrame>();

@@ -310,6 +310,11 @@ void CLumoDoc::OpenFileList(const QString& path, CLumoDoc* document) {
         return;
     }
     const QFileInfo file(path);
+    if (!MainFrame().TakeSite(file.absolutePath())) {
+        if (IsOpen(document))
+            document->GiveEmptyPage();
+        return;
+    }
     App().SetSiteFolder(file.absolutePath().toStdString() + "/");
     std::string siteName = file.absoluteDir().dirName().toStdString();
     std::replace(siteName.begin(), siteName.end(), ' ', '_');
@@ -376,6 +381,7 @@ void CLumoDoc::SaveAs() {
     // folder, beside an old index file that misses the new pages.
     if (!CSiteFolder::CopySiteFolder(chosen))
         return;
+    MainFrame().TakeSite(chosen);
     App().SetSiteName(name.toStdString());
     MainFrame().RetitleAllPages();
     MainFrame().SaveSite();

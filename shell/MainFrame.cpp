@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -273,7 +274,7 @@ void CMainFrame::OnSiteChanged() {
     // A copy follows a few seconds after the last change.
     const int seconds =
         platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
-    if (IsSiteModified() && seconds > 0 && !App().GetSiteFolder().empty())
+    if (IsSiteModified() && seconds > 0 && !App().GetSiteFolder().empty() && !readOnly_)
         recoveryTimer_->start(seconds * 1000);
 }
 
@@ -314,12 +315,34 @@ void CMainFrame::ForgetRecoveryCopy() {
         recovery_->Remove(CSiteFolder::SaveFolder());
 }
 
+bool CMainFrame::TakeSite(const QString& folder) {
+    siteLock_ = std::make_unique<QLockFile>(QDir(folder).filePath("webloom.lock"));
+    // A lock whose program no longer runs is taken over; no other is.
+    siteLock_->setStaleLockTime(0);
+    readOnly_ = false;
+    if (siteLock_->tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    siteLock_->getLockInfo(&pid, &host, &program);
+    siteLock_.reset();
+    if (platform::MessageBox("This site is already open in Webloom (process " +
+                                 QString::number(pid) + " on " + host +
+                                 ").\n\nOpen it read-only? You can look at it here, but not "
+                                 "save it.",
+                             "", platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    readOnly_ = true;
+    return true;
+}
+
 CRecoveryStore& CMainFrame::GetRecoveryStore() {
     return *recovery_;
 }
 
 void CMainFrame::OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy) {
-    if (!CloseSite())
+    if (!CloseSite() || !TakeSite(copy.siteFolder))
         return;
     App().SetSiteFolder(copy.siteFolder.toStdString() + "/");
     App().SetSiteName(copy.siteName);
@@ -483,6 +506,11 @@ void CMainFrame::ApplyColoursToPages() {
 }
 
 bool CMainFrame::SaveSite() {
+    if (readOnly_) {
+        platform::MessageBox("This site is open read-only here, as another Webloom has it open: "
+                             "it cannot be saved from this window.");
+        return false;
+    }
     platform::SetStatusText("MAINFRAME - Saving site...");
     platform::WaitCursor busy;
     platform::WriteLog("MainFrame - save site");
@@ -554,6 +582,8 @@ void CMainFrame::OnFileOpen() {
         return;
     }
     const QString folder = QFileInfo(path).absolutePath();
+    if (!TakeSite(folder))
+        return;
     App().SetSiteFolder(folder.toStdString() + "/");
     OpenListedPages(index, folder);
     if (index.ended) {
@@ -600,7 +630,10 @@ bool CMainFrame::CloseSite() {
         CLumoApp::Instance().DeleteStaticObjects();
         preview_->Stop();
         // Closed as the user chose: no copy is kept.
-        ForgetRecoveryCopy();
+        if (!readOnly_)
+            ForgetRecoveryCopy();
+        siteLock_.reset();
+        readOnly_ = false;
         siteModified_ = false;
         OnSiteChanged();
         return true;

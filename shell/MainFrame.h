@@ -16,6 +16,7 @@ class CLumoDoc;
 class CSitePreview;
 class QAction;
 class QMdiArea;
+class QLockFile;
 class QMenu;
 class QTimer;
 
@@ -58,6 +59,11 @@ public:
     // Something of the site changed: the marks are shown again, and a
     // recovery copy follows a few seconds after the last change.
     void OnSiteChanged();
+    // Takes the site folder for this program, so that two programs never
+    // save over each other. Another program's site may be opened read-only;
+    // false when the user chose not to open it.
+    bool TakeSite(const QString& folder);
+    bool IsReadOnly() const { return readOnly_; }
     // Opens a site as a recovery copy kept it, every page unsaved.
     void OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy);
     CRecoveryStore& GetRecoveryStore();
@@ -128,4 +134,6 @@ private:
     std::unique_ptr<CSitePreview> preview_;
     std::unique_ptr<CRecoveryStore> recovery_;
     QTimer* recoveryTimer_; // a child
+    std::unique_ptr<QLockFile> siteLock_;
+    bool readOnly_ = false;
 };

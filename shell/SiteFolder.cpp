@@ -4,6 +4,8 @@
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "shell/LumoApp.h"
+#include "shell/MainFrame.h"
 #include "shell/SiteNamePicker.h"
 
 #include <QDir>
@@ -50,6 +52,7 @@ void CSiteFolder::NewSite(QWidget* owner) {
     }
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
+    CLumoApp::Instance().GetMainFrame().TakeSite(folder);
     App().SetSiteFolder(folder.toStdString());
     if (isNew)
         platform::MessageBox("A new folder will be created for your site:\n\n" + folder);

@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace {
 
@@ -119,6 +122,89 @@ TEST_F(Recovery, ACopyCutShortIsNotOffered) {
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
     StartNewSite("shop"); // the start dialog comes with no question before it
     EXPECT_FALSE(Offered());
+}
+
+// A process that has ended, for locks and markers left behind by it.
+qint64 EndedProcess() {
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", "echo $$"});
+    shell.waitForFinished(-1);
+    return shell.readAllStandardOutput().trimmed().toLongLong();
+}
+
+class OneProgramPerSite : public ShellFixture {
+protected:
+    QString LockPath() { return SiteFolder("shop") + "/webloom.lock"; }
+    void SavedSiteClosed() {
+        StartNewSite("shop");
+        Run(ID_FILE_SAVE);
+        CloseSite();
+        modal.ClearMessages();
+    }
+};
+
+TEST_F(OneProgramPerSite, ASiteOpenElsewhereIsRefusedOrOpenedReadOnly) {
+    SavedSiteClosed();
+    QLockFile other(LockPath()); // as another program holds it
+    ASSERT_TRUE(other.tryLock(0));
+    modal.QueueAnswer(platform::Answer::No);
+    OpenSite("shop");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("This site is already open in Webloom (process " +
+                                         QString::number(QCoreApplication::applicationPid()) +
+                                         " on " + QSysInfo::machineHostName() + ")."))
+        << Messages()[0].toStdString();
+    EXPECT_EQ(DocNamed("home"), nullptr);
+
+    modal.QueueAnswer(platform::Answer::Yes); // read-only
+    QueueBanner(false);                       // a one-page site without a banner asks at every open
+    OpenSite("shop");
+    ASSERT_NE(DocNamed("home"), nullptr);
+    Type(DocNamed("home"), "heading", "Typed in the second window");
+    modal.ClearMessages();
+    Run(ID_FILE_SAVE);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("This site is open read-only here"));
+    EXPECT_FALSE(ReadFile(SiteFolder("shop") + "/home.xml").contains("second window"));
+}
+
+TEST_F(OneProgramPerSite, ALockLeftByAnEndedProgramIsTakenOver) {
+    SavedSiteClosed();
+    QByteArray left;
+    {
+        QLockFile taken(LockPath());
+        ASSERT_TRUE(taken.tryLock(0));
+        QFile file(LockPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        left = file.readAll();
+    }
+    left = QByteArray::number(EndedProcess()) + left.mid(left.indexOf('\n'));
+    QFile file(LockPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(left);
+    file.close();
+    QueueBanner(false);
+    OpenSite("shop");
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_NE(DocNamed("home"), nullptr);
+    QLockFile other(LockPath());
+    EXPECT_FALSE(other.tryLock(0)); // this program holds it now
+}
+
+TEST_F(Recovery, TheLogOfARunThatDidNotEndCleanlyIsKept) {
+    QFile log(home.filePath("pxlog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("what led to the crash\n");
+    log.close();
+    QFile marker(home.filePath("pxlog.txt.running"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.write(QByteArray::number(EndedProcess()));
+    marker.close();
+    StartNewSite("shop");
+    EXPECT_EQ(ReadFile(home.filePath("pxlog-previous.txt")), "what led to the crash\n");
+    EXPECT_FALSE(ReadFile(home.filePath("pxlog.txt")).contains("what led"));
+    app.reset(); // a clean end
+    EXPECT_FALSE(QFile::exists(home.filePath("pxlog.txt.running")));
 }
 
 } // namespace
