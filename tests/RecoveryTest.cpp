@@ -7,15 +7,20 @@
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/RecoveryStore.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -110,6 +115,95 @@ TEST_F(Recovery, ACloseTheUserChoseLeavesNoCopy) {
     CloseSite(); // answered No
     Frame().GetRecoveryStore().Finish();
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
+}
+
+// The program itself, run by this test binary in a child process that the
+// test kills: WEBLOOM_CHILD_HOME names the home folder the two share, and
+// WEBLOOM_CHILD_SCENARIO what the child does before it says so on stdout.
+class KilledProgram : public Recovery {
+protected:
+    bool IsChild() const { return qEnvironmentVariableIsSet("WEBLOOM_CHILD_SCENARIO"); }
+    // The child's part: a saved shop, then a typed text and a new product.
+    void RunChild() {
+        const QString shared = qEnvironmentVariable("WEBLOOM_CHILD_HOME");
+        qputenv("HOME", shared.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (shared + "/.config").toUtf8());
+        qputenv("WEBLOOM_SETTINGS", (shared + "/settings.ini").toUtf8());
+        qputenv("WEBLOOM_LOG", (shared + "/pxlog.txt").toUtf8());
+        StartNewSite("shop");
+        QueueStyle(4, "products");
+        Run(ID_FILE_NEW);
+        Run(ID_FILE_SAVE);
+        Type(DocNamed("home"), "heading", "Typed before the kill");
+        modal.QueueDialog([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("productName")->setText("Tea pot");
+            dialog.findChild<QLineEdit*>("productCode")->setText("A100");
+            dialog.findChild<QLineEdit*>("price")->setText("9.99");
+            Press(dialog, "OK");
+        });
+        Run(ID_ADD_PRODUCT);
+        if (qEnvironmentVariable("WEBLOOM_CHILD_SCENARIO") == "copied")
+            WaitForCopy();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) // until killed
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1000);
+    }
+    // Runs the child until it is ready, then kills it.
+    void RunAndKill(const char* scenario, int recoverySeconds) {
+        QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
+            .setValue("Editor/RecoverySeconds", recoverySeconds);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("WEBLOOM_CHILD_SCENARIO", scenario);
+        environment.insert("WEBLOOM_CHILD_HOME", home.path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=" +
+                     QString::fromStdString(
+                         testing::UnitTest::GetInstance()->current_test_info()->test_case_name()) +
+                     "." + testing::UnitTest::GetInstance()->current_test_info()->name()});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray said;
+        while (!said.contains("ready\n") && child.state() == QProcess::Running)
+            if (child.waitForReadyRead(60000))
+                said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+        kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        child.waitForFinished(-1);
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
+};
+
+TEST_F(KilledProgram, RecoversWhatTheCopyHeld) {
+    if (IsChild())
+        return RunChild();
+    RunAndKill("copied", 1);
+    const QString folder = SiteFolder("shop");
+    EXPECT_FALSE(ReadFile(folder + "/home.xml").contains("Typed before the kill"));
+    modal.QueueAnswer(platform::Answer::Yes); // Recover
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Offered()) << Messages().join('\n').toStdString();
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    Run(ID_FILE_SAVE);
+    EXPECT_TRUE(ReadFile(folder + "/home.xml").contains("Typed before the kill"));
+    EXPECT_TRUE(ReadFile(folder + "/CatalogueData.xml").contains("<PRODUCT NAME=\"A100\""));
+    EXPECT_TRUE(ReadFile(folder + "/shop.qor").contains("products.xml"));
+}
+
+TEST_F(KilledProgram, BeforeTheFirstCopyTheSiteIsAsSaved) {
+    if (IsChild())
+        return RunChild();
+    RunAndKill("changed", 3600);
+    const QString index = SiteFolder("shop") + "/shop.qor";
+    QueueStart(false);
+    modal.QueueFile(index);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Offered());
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    EXPECT_EQ(Text(DocNamed("home"), "heading")->GetEditor()->toPlainText().contains("kill"),
+              false);
+    EXPECT_FALSE(ReadFile(SiteFolder("shop") + "/CatalogueData.xml").contains("A100"));
 }
 
 // Killed while writing: the copy has no manifest and is never offered.
