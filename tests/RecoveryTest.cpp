@@ -158,6 +158,7 @@ protected:
         environment.insert("WEBLOOM_CHILD_SCENARIO", scenario);
         environment.insert("WEBLOOM_CHILD_HOME", home.path());
         child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(home.path()); // earlier tests may have left a folder gone
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=" +
                      QString::fromStdString(
@@ -168,7 +169,8 @@ protected:
         while (!said.contains("ready\n") && child.state() == QProcess::Running)
             if (child.waitForReadyRead(60000))
                 said += child.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+        ASSERT_TRUE(said.contains("ready\n"))
+            << said.toStdString() << child.readAllStandardError().toStdString();
         kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(-1);
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
