@@ -83,6 +83,8 @@ void CLayoutScreen::FillLayout(const std::string& file) {
     }
     auto* sheet = dynamic_cast<CLayoutScreen*>(loaded.get());
     if (!sheet) {
+        // A shared element read as the sheet stays the site's.
+        DestroyUnlessStatic(loaded.release());
         platform::WriteLog(failure);
         return;
     }

@@ -43,8 +43,11 @@ CMainFrame& MainFrame() {
 
 // The loaded tree when its root is a page; anything else is freed.
 std::unique_ptr<CPageScreen> AsPage(std::unique_ptr<CScreen> root) {
-    if (!dynamic_cast<CPageScreen*>(root.get()))
+    if (!dynamic_cast<CPageScreen*>(root.get())) {
+        // The shared navigation bar's file read as a page: the bar stays the site's.
+        DestroyUnlessStatic(root.release());
         return nullptr;
+    }
     return std::unique_ptr<CPageScreen>(static_cast<CPageScreen*>(root.release()));
 }
 

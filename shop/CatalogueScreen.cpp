@@ -91,6 +91,7 @@ bool CCatalogueScreen::LoadProducts() {
     }
     auto* read = dynamic_cast<CCatalogueScreen*>(loaded.get());
     if (!read) {
+        DestroyUnlessStatic(loaded.release()); // a shared element read instead stays the site's
         platform::MessageBox("Problem parsing catalogue file.");
         return false;
     }

@@ -323,6 +323,25 @@ TEST_F(Shell, PageNamesDifferingOnlyInCaseAreOnePage) {
     EXPECT_EQ(Frame().GetDocCount(), 2);
 }
 
+// The navigation bar's own file, listed as a page, must not take the bar
+// away from the pages that show it.
+TEST_F(Shell, NavigationBarFileListedAsAPageLeavesTheBar) {
+    const QString folder = MakeSavedSite();
+    CloseSite();
+    WriteFile(folder + "/shop.qor",
+              "<FILELIST>\r\nhome.xml\r\nstdmain1_nav.xml\r\nabout_us.xml\r\n</FILELIST>\r\n");
+    modal.ClearMessages();
+    QueueBanner(false); // the site has no banner yet
+    OpenSite("shop");
+    EXPECT_TRUE(Messages().contains("This is not a page file."))
+        << Messages().join('|').toStdString();
+    ASSERT_EQ(Frame().GetDocCount(), 2);
+    for (const std::string page : {"home", "about_us"})
+        EXPECT_NE(DocNamed(page)->FindObject("stdmain1_nav"), nullptr) << page;
+    Run(ID_FILE_SAVE);
+    EXPECT_TRUE(ReadFile(folder + "/stdmain1_nav.xml").contains("about us"));
+}
+
 TEST_F(Shell, CancelledSaveAsSavesNothing) {
     MakeSavedSite();
     modal.QueueFile("");
