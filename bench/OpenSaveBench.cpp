@@ -54,7 +54,9 @@ struct SiteCase {
 struct Timings {
     double open = 0; // seconds, median
     double save = 0;
-    long peakKilobytes = -1; // the highest of the runs
+    double recoveryTaken = 0;   // the recovery copy's part on the GUI thread
+    double recoveryWritten = 0; // until the copy is complete on disk
+    long peakKilobytes = -1;    // the highest of the runs
 };
 
 // A site that takes longer than this to open is taken for one that never will.
@@ -123,6 +125,8 @@ struct Run {
     double open = 0;     // seconds
     double painting = 0; // of open
     double save = 0;
+    double recoveryTaken = 0;
+    double recoveryWritten = 0;
     long peakKilobytes = -1; // once the site is open
 };
 
@@ -157,6 +161,15 @@ Run OpenAndSave(const SiteCase& site) {
     run.painting = Seconds(initialised, Clock::now());
     run.peakKilobytes = PeakResidentKilobytes();
 
+    // The recovery copy that follows a change, as the program's timer
+    // writes it: taken on the GUI thread, written on the store's.
+    frame.MarkAllPagesModified();
+    const Clock::time_point copyStart = Clock::now();
+    frame.WriteRecoveryCopy();
+    run.recoveryTaken = Seconds(copyStart, Clock::now());
+    frame.GetRecoveryStore().Finish();
+    run.recoveryWritten = Seconds(copyStart, Clock::now());
+
     const Clock::time_point saveStart = Clock::now();
     frame.RunCommand(ID_FILE_SAVE);
     run.save = Seconds(saveStart, Clock::now());
@@ -170,6 +183,8 @@ Run OpenAndSave(const SiteCase& site) {
 Timings Measure(const SiteCase& site) {
     std::vector<double> opens;
     std::vector<double> saves;
+    std::vector<double> taken;
+    std::vector<double> written;
     long peak = -1;
     ResetPeakResident();
     for (int each = 0; each < site.runs; ++each) {
@@ -179,9 +194,11 @@ Timings Measure(const SiteCase& site) {
                   << " s, peak " << run.peakKilobytes << " kB" << std::endl;
         opens.push_back(run.open);
         saves.push_back(run.save);
+        taken.push_back(run.recoveryTaken);
+        written.push_back(run.recoveryWritten);
         peak = std::max(peak, run.peakKilobytes);
     }
-    return {Median(opens), Median(saves), peak};
+    return {Median(opens), Median(saves), Median(taken), Median(written), peak};
 }
 
 std::string Duration(double seconds) {
@@ -224,7 +241,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     std::vector<SiteCase> sites = {
-        {10, 0, 7, {}}, {100, 0, 5, {}}, {400, 0, 3, {}}, {10, 100, 5, {}}, {10, 1000, 3, {}},
+        {10, 0, 7, {}},   {100, 0, 5, {}},   {400, 0, 3, {}},
+        {10, 100, 5, {}}, {10, 1000, 3, {}}, {100, 1000, 3, {}},
     };
     // open_save_bench PAGES PRODUCTS RUNS measures one site only, for profiling.
     const bool oneSite = argc == 4;
@@ -250,6 +268,10 @@ int main(int argc, char** argv) {
             Row("Open Site, " + Describe(sites[0]), Duration(timings[0].open));
             Row("Save Site, " + Describe(sites[0]), Duration(timings[0].save));
             Row("Peak memory, " + Describe(sites[0]), Megabytes(timings[0].peakKilobytes));
+            Row("Recovery copy on the GUI thread, " + Describe(sites[0]),
+                Duration(timings[0].recoveryTaken));
+            Row("Recovery copy complete on disk, " + Describe(sites[0]),
+                Duration(timings[0].recoveryWritten));
             return 0;
         }
 
@@ -261,6 +283,11 @@ int main(int argc, char** argv) {
         GrowthRow("Open Site, 1000 products / 100 products", timings[4].open, timings[3].open, 12);
         GrowthRow("Save Site, 400 pages / 10 pages", timings[2].save, timings[0].save, 45);
         GrowthRow("Save Site, 1000 products / 100 products", timings[4].save, timings[3].save, 12);
+        const Timings& shop = timings[5];
+        Row("Recovery copy on the GUI thread, " + Describe(sites[5]), Duration(shop.recoveryTaken),
+            "-", "-", "< 50 ms", shop.recoveryTaken < 0.05 ? "yes" : "no");
+        Row("Recovery copy complete on disk (written off the GUI thread), " + Describe(sites[5]),
+            Duration(shop.recoveryWritten));
         Row("Peak memory, 400 pages open", Megabytes(timings[2].peakKilobytes));
         Row("Peak memory, 10 pages and 1000 products open", Megabytes(timings[4].peakKilobytes));
     } catch (const std::exception& error) {

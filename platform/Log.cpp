@@ -13,6 +13,11 @@ std::ofstream& LogStream() {
     return stream;
 }
 
+int& QuietDepth() {
+    static int depth = 0;
+    return depth;
+}
+
 } // namespace
 
 QString DefaultLogPath() {
@@ -37,10 +42,18 @@ void CloseLog() {
 
 void WriteLog(const std::string& text) {
     std::ofstream& stream = LogStream();
-    if (!stream.is_open())
+    if (!stream.is_open() || QuietDepth() > 0)
         return;
     stream << text << '\n';
     stream.flush();
+}
+
+QuietLog::QuietLog() {
+    ++QuietDepth();
+}
+
+QuietLog::~QuietLog() {
+    --QuietDepth();
 }
 
 void WriteLog(const QString& text) {

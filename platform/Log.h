@@ -14,4 +14,14 @@ void WriteLog(const std::string& text);
 void WriteLog(const QString& text);
 void WriteLog(const char* text);
 
+// While one lives, nothing is logged: for work done behind the user's back
+// (a recovery copy), whose lines would only bury the ones that matter.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 } // namespace platform

@@ -281,6 +281,7 @@ void CMainFrame::OnSiteChanged() {
 void CMainFrame::WriteRecoveryCopy() {
     if (!IsSiteModified() || App().GetSiteFolder().empty())
         return;
+    const platform::QuietLog quiet;
     CRecoveryStore::Snapshot snapshot;
     snapshot.siteFolder = CSiteFolder::SaveFolder();
     snapshot.siteName = App().GetSiteName();

@@ -67,6 +67,9 @@ public:
     // Opens a site as a recovery copy kept it, every page unsaved.
     void OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy);
     CRecoveryStore& GetRecoveryStore();
+    // Takes the site's state on this thread and has the copy written on the
+    // store's own.
+    void WriteRecoveryCopy();
     void OnFileOpen();
     // False when the site stays open: the user cancelled, or saving failed.
     bool CloseSite();
@@ -107,7 +110,6 @@ private:
     void SetBusy(bool busy);
     // After a save: nothing is unsaved any more.
     void ForgetChanges();
-    void WriteRecoveryCopy();
     // The site was saved or closed as the user chose.
     void ForgetRecoveryCopy();
     QAction* AddAction(int id, const QString& text, const QString& prompt = {},
