@@ -17,8 +17,18 @@ QString& MarkerPath() {
     return path;
 }
 
+// A killed run whose parent has not reaped it yet still has a process
+// entry, as a zombie: that run has ended all the same.
 bool IsRunning(qint64 pid) {
-    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (pid <= 0)
+        return false;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const int end = line.lastIndexOf(')');
+        return end >= 0 && line.mid(end + 2, 1) != "Z";
+    }
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // The run the marker names ended without removing it. A run still going (a

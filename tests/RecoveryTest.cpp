@@ -11,6 +11,7 @@
 #include "tests/support/ShellFixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,6 +84,24 @@ TEST_F(Recovery, RecoverBringsBackWhatWasTypedAndSaveKeepsIt) {
     EXPECT_TRUE(ReadFile(SiteFolder("shop") + "/home.xml").contains("Welcome to Rosie's"));
     EXPECT_TRUE(ReadFile(SiteFolder("shop") + "/shop.qor").contains("home.xml"));
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
+}
+
+TEST_F(Recovery, ASiteSavedSinceIsRecoveredOverOnlyWhenConfirmed) {
+    ChangeThenEndUncleanly();
+    QFile page(SiteFolder("shop") + "/home.xml");
+    ASSERT_TRUE(page.open(QIODevice::ReadWrite)); // saved by another program
+    page.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    page.close();
+    modal.QueueAnswer(platform::Answer::Yes); // Recover
+    modal.QueueAnswer(platform::Answer::No);  // but not over the newer files
+    QueueStart(false);
+    modal.QueueFile("");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Offered());
+    EXPECT_TRUE(Messages()[0].contains("The site has been saved since then"));
+    EXPECT_TRUE(Messages()[1].startsWith("Open the recovered pages over the newer files"));
+    EXPECT_EQ(DocNamed("home"), nullptr);
+    EXPECT_EQ(CRecoveryStore::FindLeftCopies().size(), 1u); // still there for later
 }
 
 TEST_F(Recovery, LaterKeepsTheCopyAndDiscardRemovesIt) {
