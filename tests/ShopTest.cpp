@@ -1,7 +1,6 @@
 // The shop as its owner builds it: a catalogue page with products entered in
 // the product dialog, edited and deleted from their click boxes, a basket
 // page with the e-commerce details, all saved and opened again.
-#include "elements/ClickBoxScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
@@ -73,13 +72,6 @@ protected:
     QString Shown(const std::string& part) {
         auto* text = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject(part));
         return text && text->GetEditor() ? text->GetEditor()->toPlainText() : QString();
-    }
-    void ClickBox(const std::string& code) {
-        auto* box =
-            dynamic_cast<CClickBoxScreen*>(DocNamed("products")->FindObject(code + "clickbox"));
-        ASSERT_NE(box, nullptr) << code;
-        box->OnClick();
-        Settle();
     }
     QString CatalogueFile() { return ReadFile(SiteFolder("shop") + "/CatalogueData.xml"); }
 };

@@ -1,7 +1,6 @@
 // Which pages hold unsaved changes: every kind of change a shop owner makes
 // marks its page (or the site), Save Site takes the marks away, and Close Site
 // asks its question only while something is unsaved.
-#include "elements/ClickBoxScreen.h"
 #include "elements/ImageScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
@@ -27,6 +26,7 @@ const char kQuestion[] = "Do you want to save your site before closing?";
 class UnsavedMark : public ShellFixture {
 public:
     // For the table of changes below.
+    using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
     using ShellFixture::QueueStyle;
@@ -69,13 +69,6 @@ public:
         ASSERT_NE(picture, nullptr) << slot;
         modal.QueueFile(file);
         picture->OnClick();
-        Settle();
-    }
-    void ClickBox(const std::string& code) {
-        auto* box =
-            dynamic_cast<CClickBoxScreen*>(DocNamed("products")->FindObject(code + "clickbox"));
-        ASSERT_NE(box, nullptr) << code;
-        box->OnClick();
         Settle();
     }
     bool Marked(const std::string& page) {

@@ -2,6 +2,7 @@
 
 #include "tests/support/DialogDriving.h"
 
+#include "elements/ClickBoxScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
@@ -168,6 +169,15 @@ void ShellFixture::Type(CLumoDoc* document, const std::string& textName, const Q
     ASSERT_NE(element, nullptr) << textName;
     ASSERT_NE(element->GetEditor(), nullptr) << textName;
     element->GetEditor()->setPlainText(text);
+}
+
+void ShellFixture::ClickBox(const std::string& code) {
+    CLumoDoc* page = DocNamed("products");
+    ASSERT_NE(page, nullptr);
+    auto* box = dynamic_cast<CClickBoxScreen*>(page->FindObject(code + "clickbox"));
+    ASSERT_NE(box, nullptr) << code;
+    box->OnClick();
+    Settle();
 }
 
 QString ShellFixture::SiteFolder(const QString& siteName) const {

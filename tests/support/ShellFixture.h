@@ -49,6 +49,8 @@ protected:
     CLumoDoc* DocNamed(const std::string& name);
     CTextScreen* Text(CLumoDoc* document, const std::string& name);
     void Type(CLumoDoc* document, const std::string& textName, const QString& text);
+    // Clicks the "edit your product" box of a product on the page "products".
+    void ClickBox(const std::string& code);
     QString SiteFolder(const QString& siteName) const;
     QString ReadFile(const QString& path) const;
     QStringList Messages() const { return modal.MessageTexts(); }
