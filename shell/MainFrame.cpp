@@ -45,6 +45,8 @@ namespace {
 
 // How long after the last change a recovery copy is written, by default.
 constexpr int kRecoverySeconds = 10;
+// How many intervals changes made without a pause may put a copy off.
+constexpr int kMostRecoveryDelays = 6;
 
 // Names read from an index file open files of the site folder only, and
 // never another index file (a list naming itself would never end). An empty
@@ -274,8 +276,15 @@ void CMainFrame::OnSiteChanged() {
     // A copy follows a few seconds after the last change.
     const int seconds =
         platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
-    if (IsSiteModified() && seconds > 0 && !App().GetSiteFolder().empty() && !readOnly_)
-        recoveryTimer_->start(seconds * 1000);
+    if (!IsSiteModified() || seconds <= 0 || App().GetSiteFolder().empty() || readOnly_)
+        return;
+    // Typing that never pauses for that long still gets its copy: a waiting
+    // copy is put off for at most a few of its intervals.
+    if (!recoveryTimer_->isActive())
+        recoveryWaiting_.start();
+    else if (recoveryWaiting_.elapsed() > kMostRecoveryDelays * seconds * 1000LL)
+        return;
+    recoveryTimer_->start(seconds * 1000);
 }
 
 void CMainFrame::WriteRecoveryCopy() {

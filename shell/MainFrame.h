@@ -7,6 +7,7 @@
 #include "shell/RecoveryStore.h"
 #include "shell/SiteQueries.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <map>
 #include <memory>
@@ -135,7 +136,8 @@ private:
     bool siteModified_ = false; // beyond what the pages' own marks say
     std::unique_ptr<CSitePreview> preview_;
     std::unique_ptr<CRecoveryStore> recovery_;
-    QTimer* recoveryTimer_; // a child
+    QTimer* recoveryTimer_;         // a child
+    QElapsedTimer recoveryWaiting_; // since the first change the waiting copy holds
     std::unique_ptr<QLockFile> siteLock_;
     bool readOnly_ = false;
 };

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -125,6 +126,17 @@ TEST_F(Recovery, LaterKeepsTheCopyAndDiscardRemovesIt) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Offered());
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
+}
+
+// Typing that never pauses as long as the interval still gets its copy.
+TEST_F(Recovery, TypingWithoutAPauseStillGetsACopy) {
+    StartNewSite("shop");
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
+    QTimer keys; // a key every fifth of the one-second interval
+    QObject::connect(&keys, &QTimer::timeout, editor, [editor] { editor->insertPlainText("x"); });
+    keys.start(200);
+    WaitForCopy();
+    keys.stop();
 }
 
 TEST_F(Recovery, ACloseTheUserChoseLeavesNoCopy) {
