@@ -357,6 +357,7 @@ void CMainFrame::OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy) {
     App().SetSiteFolder(copy.siteFolder.toStdString() + "/");
     App().SetSiteName(copy.siteName);
     App().SetRecoveredFilesFolder(copy.folder.toStdString());
+    recovery_->Adopt(CSiteFolder::SaveFolder());
     CIndexFileReader::Contents index;
     index.validStart = true;
     index.ended = true;

@@ -25,9 +25,14 @@ QThreadPool& Writers() {
     return *pool;
 }
 
+// "/a/shop/" and "/a/shop" are one site.
+QString Normal(const QString& siteFolder) {
+    return QDir(siteFolder).absolutePath();
+}
+
 // One folder per site, named after the site folder's path.
 QString SiteKey(const QString& siteFolder) {
-    const QString path = QDir(siteFolder).absolutePath();
+    const QString path = Normal(siteFolder);
     return QString::fromLatin1(
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
@@ -107,6 +112,12 @@ QString CRecoveryStore::Folder() {
 }
 
 void CRecoveryStore::Write(Snapshot snapshot) {
+    snapshot.siteFolder = Normal(snapshot.siteFolder);
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (std::find(written_.begin(), written_.end(), snapshot.siteFolder) == written_.end())
+            written_.push_back(snapshot.siteFolder);
+    }
     // Numbered by the clock, so that a later run's copies sort after an
     // earlier run's.
     const std::uint64_t number = std::max<std::uint64_t>(
@@ -152,8 +163,13 @@ void CRecoveryStore::WriteNow(const Snapshot& snapshot, std::uint64_t number) {
     }
 }
 
-void CRecoveryStore::Remove(const QString& siteFolder) {
+void CRecoveryStore::Remove(const QString& folder) {
+    const QString siteFolder = Normal(folder);
     const std::lock_guard<std::mutex> hold(lock_);
+    // A copy an earlier run left (the user chose Later) is not this run's to
+    // remove: it is offered again at the next start.
+    if (std::find(written_.begin(), written_.end(), siteFolder) == written_.end())
+        return;
     const auto removed = std::find_if(removedUpTo_.begin(), removedUpTo_.end(),
                                       [&](const auto& each) { return each.first == siteFolder; });
     if (removed != removedUpTo_.end())
@@ -161,6 +177,13 @@ void CRecoveryStore::Remove(const QString& siteFolder) {
     else
         removedUpTo_.emplace_back(siteFolder, lastNumber_);
     QDir(SiteCopies(siteFolder)).removeRecursively();
+}
+
+void CRecoveryStore::Adopt(const QString& folder) {
+    const QString siteFolder = Normal(folder);
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (std::find(written_.begin(), written_.end(), siteFolder) == written_.end())
+        written_.push_back(siteFolder);
 }
 
 void CRecoveryStore::Finish() {

@@ -45,8 +45,10 @@ public:
     // Starts writing the copy; an older copy of the same site goes once
     // this one is complete.
     void Write(Snapshot snapshot);
-    // The site's copies go, including one being written.
+    // The copies this run wrote of the site go, including one being written.
     void Remove(const QString& siteFolder);
+    // A left copy now opened in this run: its site's copies are this run's.
+    void Adopt(const QString& siteFolder);
     // Waits for the copies being written (for the program's end and tests).
     void Finish();
 
@@ -59,4 +61,5 @@ private:
     std::mutex lock_; // one write or removal at a time
     std::uint64_t lastNumber_ = 0;
     std::vector<std::pair<QString, std::uint64_t>> removedUpTo_; // site folder, copy number
+    std::vector<QString> written_; // the site folders this run made copies of
 };

@@ -139,6 +139,20 @@ TEST_F(Recovery, TypingWithoutAPauseStillGetsACopy) {
     keys.stop();
 }
 
+// Later keeps the copy even when the site is opened and closed meanwhile.
+TEST_F(Recovery, ACopyLeftForLaterOutlivesACleanOpenAndClose) {
+    ChangeThenEndUncleanly();
+    modal.QueueAnswer(platform::Answer::Cancel); // Later
+    QueueStart(false);
+    modal.QueueFile(SiteFolder("shop") + "/shop.qor");
+    QueueBanner(false);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(DocNamed("home"), nullptr);
+    CloseSite(); // nothing changed in this run
+    Frame().GetRecoveryStore().Finish();
+    EXPECT_EQ(CRecoveryStore::FindLeftCopies().size(), 1u);
+}
+
 TEST_F(Recovery, ACloseTheUserChoseLeavesNoCopy) {
     StartNewSite("shop");
     Type(DocNamed("home"), "heading", "Welcome");
