@@ -61,6 +61,9 @@ bool IsPageFileLine(const std::string& line) {
 CMainFrame::CMainFrame()
     : mdiArea_(new QMdiArea(this)), preview_(std::make_unique<CSitePreview>(*this)),
       recovery_(std::make_unique<CRecoveryStore>()), recoveryTimer_(new QTimer(this)) {
+    // Read once: every key typed reaches OnSiteChanged.
+    recoverySeconds_ =
+        platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
     recoveryTimer_->setSingleShot(true);
     connect(recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
     setWindowTitle("Webloom1");
@@ -274,8 +277,7 @@ void CMainFrame::MarkAllPagesModified() {
 void CMainFrame::OnSiteChanged() {
     setWindowModified(IsSiteModified());
     // A copy follows a few seconds after the last change.
-    const int seconds =
-        platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
+    const int seconds = recoverySeconds_;
     if (!IsSiteModified() || seconds <= 0 || App().GetSiteFolder().empty() || readOnly_)
         return;
     // Typing that never pauses for that long still gets its copy: a waiting

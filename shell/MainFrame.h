@@ -137,6 +137,7 @@ private:
     std::unique_ptr<CSitePreview> preview_;
     std::unique_ptr<CRecoveryStore> recovery_;
     QTimer* recoveryTimer_;         // a child
+    int recoverySeconds_ = 0;       // 0: no recovery copies
     QElapsedTimer recoveryWaiting_; // since the first change the waiting copy holds
     std::unique_ptr<QLockFile> siteLock_;
     bool readOnly_ = false;

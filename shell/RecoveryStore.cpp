@@ -115,8 +115,7 @@ void CRecoveryStore::Write(Snapshot snapshot) {
     snapshot.siteFolder = Normal(snapshot.siteFolder);
     {
         const std::lock_guard<std::mutex> hold(lock_);
-        if (std::find(written_.begin(), written_.end(), snapshot.siteFolder) == written_.end())
-            written_.push_back(snapshot.siteFolder);
+        written_.insert(snapshot.siteFolder);
     }
     // Numbered by the clock, so that a later run's copies sort after an
     // earlier run's.
@@ -128,9 +127,7 @@ void CRecoveryStore::Write(Snapshot snapshot) {
 
 void CRecoveryStore::WriteNow(const Snapshot& snapshot, std::uint64_t number) {
     const std::lock_guard<std::mutex> hold(lock_);
-    const auto removed =
-        std::find_if(removedUpTo_.begin(), removedUpTo_.end(),
-                     [&](const auto& each) { return each.first == snapshot.siteFolder; });
+    const auto removed = removedUpTo_.find(snapshot.siteFolder);
     if (removed != removedUpTo_.end() && number <= removed->second)
         return; // the site was saved or closed since
     const QDir site(SiteCopies(snapshot.siteFolder));
@@ -168,22 +165,16 @@ void CRecoveryStore::Remove(const QString& folder) {
     const std::lock_guard<std::mutex> hold(lock_);
     // A copy an earlier run left (the user chose Later) is not this run's to
     // remove: it is offered again at the next start.
-    if (std::find(written_.begin(), written_.end(), siteFolder) == written_.end())
+    if (written_.count(siteFolder) == 0)
         return;
-    const auto removed = std::find_if(removedUpTo_.begin(), removedUpTo_.end(),
-                                      [&](const auto& each) { return each.first == siteFolder; });
-    if (removed != removedUpTo_.end())
-        removed->second = lastNumber_;
-    else
-        removedUpTo_.emplace_back(siteFolder, lastNumber_);
+    removedUpTo_[siteFolder] = lastNumber_;
     QDir(SiteCopies(siteFolder)).removeRecursively();
 }
 
 void CRecoveryStore::Adopt(const QString& folder) {
     const QString siteFolder = Normal(folder);
     const std::lock_guard<std::mutex> hold(lock_);
-    if (std::find(written_.begin(), written_.end(), siteFolder) == written_.end())
-        written_.push_back(siteFolder);
+    written_.insert(siteFolder);
 }
 
 void CRecoveryStore::Finish() {

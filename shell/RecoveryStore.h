@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,6 @@ private:
 
     std::mutex lock_; // one write or removal at a time
     std::uint64_t lastNumber_ = 0;
-    std::vector<std::pair<QString, std::uint64_t>> removedUpTo_; // site folder, copy number
-    std::vector<QString> written_; // the site folders this run made copies of
+    std::map<QString, std::uint64_t> removedUpTo_; // site folder -> last copy number dropped
+    std::set<QString> written_;                    // the site folders this run made copies of
 };
