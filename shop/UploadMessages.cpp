@@ -32,6 +32,9 @@ std::vector<std::string> ConnectFailureMessages(const ConnectResult& result,
         return {LoginFailed(supportAddress)};
     case ConnectResult::Status::TlsNotOffered:
         return {kTlsNotOffered};
+    case ConnectResult::Status::HostKeyUnknown:
+    case ConnectResult::Status::HostKeyChanged:
+    case ConnectResult::Status::KeyFileRefused:
     case ConnectResult::Status::Failed:
         break;
     }

@@ -123,20 +123,6 @@ struct CUploader::Session {
     }
 };
 
-UploadSettings ReadUploadSettings(const std::string& siteName) {
-    UploadSettings settings;
-    settings.host = platform::GetFtpHost().toStdString();
-    settings.port = platform::GetFtpPort();
-    settings.user = platform::GetFtpUser().toStdString();
-    if (settings.user.empty())
-        settings.user = siteName;
-    settings.remoteFolder = platform::GetFtpFolder().toStdString();
-    settings.passive = platform::GetFtpPassive();
-    settings.tls = platform::GetTlsMode();
-    settings.timeoutSeconds = platform::GetFtpTimeout();
-    return settings;
-}
-
 CUploader::CUploader(UploadSettings settings) : m_settings(std::move(settings)) {
     InitialiseCurlOnce();
 }
@@ -177,8 +163,10 @@ ConnectResult CUploader::LogIn(const std::string& password, long useSsl) {
     m_session = std::make_unique<Session>();
     CURL* curl = m_session->curl.get();
     if (!curl)
-        return {ConnectResult::Status::Failed, CURLE_FAILED_INIT,
-                curl_easy_strerror(CURLE_FAILED_INIT)};
+        return {ConnectResult::Status::Failed,
+                CURLE_FAILED_INIT,
+                curl_easy_strerror(CURLE_FAILED_INIT),
+                {}};
 
     const long timeout = m_settings.timeoutSeconds;
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -213,8 +201,8 @@ ConnectResult CUploader::LogIn(const std::string& password, long useSsl) {
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
 
-    ConnectResult result{ConnectStatusOf(code), code,
-                         code == CURLE_OK ? "" : m_session->ErrorText(code)};
+    ConnectResult result{
+        ConnectStatusOf(code), code, code == CURLE_OK ? "" : m_session->ErrorText(code), {}};
     if (code != CURLE_OK)
         Close();
     return result;

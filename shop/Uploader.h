@@ -1,38 +1,34 @@
 #pragma once
 
-#include "platform/Hosting.h"
+#include "shop/UploadSettings.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-// Where and how a site is sent by FTP.
-struct UploadSettings {
-    using Tls = platform::TlsMode;
-
-    std::string host;
-    int port = 21;
-    std::string user;
-    // Folder on the server, relative to the login folder; empty is the login folder.
-    std::string remoteFolder;
-    bool passive = false;
-    Tls tls = Tls::Required;
-    // Seconds a connection, a server reply or a stalled transfer may take.
-    int timeoutSeconds = 30;
-    // PEM file of the certificate authorities to trust; empty is the system's.
-    std::string caCertificates;
-};
-
-// The Hosting settings, with the site name as user name unless one is set.
-UploadSettings ReadUploadSettings(const std::string& siteName);
+#include <vector>
 
 struct ConnectResult {
-    enum class Status { Connected, TimedOut, LoginRefused, TlsNotOffered, Failed };
+    enum class Status {
+        Connected,
+        TimedOut,
+        LoginRefused,
+        TlsNotOffered,
+        // SFTP: the server's key is not in known_hosts (nothing was sent).
+        HostKeyUnknown,
+        // SFTP: known_hosts holds another key for this server (nothing was sent).
+        HostKeyChanged,
+        // SFTP: the key file is missing, unreadable or its passphrase is wrong.
+        KeyFileRefused,
+        Failed
+    };
     Status status = Status::Failed;
     int code = 0;          // libcurl's error code
     std::string errorText; // libcurl's description of it
+    // HostKeyUnknown, HostKeyChanged: the key the server offered, as OpenSSH
+    // shows it ("SHA256:" and the unpadded base64 of the key's SHA-256).
+    std::string hostKeyFingerprint;
 };
 
 struct PutResult {
@@ -46,7 +42,40 @@ struct PutResult {
     std::string responseText;
 };
 
-// Sends files to an FTP server over one login. It holds no Qt objects and
+// The outcome of a request that sends no file.
+struct RemoteResult {
+    enum class Status { Done, Missing, Failed, Cancelled };
+    Status status = Status::Failed;
+    int errorCode = 0; // libcurl's
+    std::string errorText;
+    int responseCode = 0; // FTP: the server's last response
+    std::string responseText;
+};
+
+struct FetchResult : RemoteResult {
+    std::string bytes;
+};
+
+struct RemoteFileInfo {
+    std::int64_t size = -1;     // bytes; -1 when the server did not say
+    std::int64_t modified = -1; // seconds since 1970 (UTC); -1 when the server did not say
+};
+
+struct StatResult : RemoteResult {
+    RemoteFileInfo info;
+};
+
+struct RemoteEntry {
+    std::string name; // as listed, without its folder
+    bool isFolder = false;
+    std::int64_t size = -1;
+};
+
+struct ListResult : RemoteResult {
+    std::vector<RemoteEntry> entries; // without "." and ".."
+};
+
+// Sends files to an FTP or SFTP server over one login. It holds no Qt objects and
 // shows nothing: it runs on any one thread, and its results are values that
 // the caller shows and logs (the functions in UploadMessages.h make the texts).
 // Only Cancel may be called from another thread.
@@ -63,23 +92,51 @@ public:
     CUploader(const CUploader&) = delete;
     CUploader& operator=(const CUploader&) = delete;
 
-    // Logs in and keeps the connection for every PutFile. Under Tls::Required
-    // a server that does not agree to TLS is left before the user name and
-    // password are sent. On failure nothing stays connected. Only the control
-    // connection is encrypted (see Uploader.cpp).
-    ConnectResult Connect(const std::string& password);
+    // Logs in and keeps the connection for every later request. FTP: under
+    // Tls::Required a server that does not agree to TLS is left before the
+    // user name and password are sent; only the control connection is
+    // encrypted (see Uploader.cpp). SFTP: the server's key is checked against
+    // knownHostsFile before anything is sent; secret is the password, or the
+    // key file's passphrase. On failure nothing stays connected.
+    ConnectResult Connect(const std::string& secret);
+
+    // After Connect answered HostKeyUnknown: adds the key the server offered
+    // to knownHostsFile (making it, and its folder, private to the user when
+    // missing), so that the next Connect accepts it. False, with the reason,
+    // when it could not be written or no key was offered.
+    bool TrustOfferedHostKey(std::string& error);
 
     // Sends one local file byte for byte to remoteName ("page.xml",
-    // "images/a b.gif"), replacing a file of that name. Folders in remoteName
-    // are made when missing. Returns Cancelled, sending nothing, once Cancel
-    // was called.
+    // "images/a b.gif"): under TemporaryName(remoteName) first, then renamed
+    // over it, so that a reader of remoteName meets the old bytes or the new,
+    // never a part. On failure the temporary file is removed where possible
+    // and remoteName is untouched. Folders in remoteName are made when
+    // missing. Returns Cancelled, sending nothing, once Cancel was called.
     PutResult PutFile(const std::string& localPath, const std::string& remoteName,
                       const Progress& progress = {});
+
+    // Reads a remote file of at most maxBytes; Missing when there is none.
+    FetchResult FetchFile(const std::string& remoteName, std::size_t maxBytes);
+    // The size and time of a remote file; Missing when there is none.
+    StatResult StatFile(const std::string& remoteName);
+    // Removes a remote file; Missing when there was none. Answers Cancelled,
+    // removing nothing, once Cancel was called.
+    RemoteResult RemoveFile(const std::string& remoteName);
+    // The entries of a remote folder ("" is the site's folder, "images");
+    // Missing when there is no such folder.
+    ListResult ListFolder(const std::string& remoteFolder);
+
+    // The name a file is sent under before it is renamed into place: in the
+    // same folder, hidden, and known by IsTemporaryName.
+    static std::string TemporaryName(const std::string& remoteName);
+    static bool IsTemporaryName(const std::string& fileName);
 
     // Logs out and closes the connection.
     void Close();
 
-    // Stops the upload before the next file; the current file is finished.
+    // Stops the upload before the next file: from then on PutFile and
+    // RemoveFile answer Cancelled and do nothing; the current file is
+    // finished. Reading requests still run.
     void Cancel() { m_cancelled = true; }
     bool IsCancelled() const { return m_cancelled; }
 
