@@ -33,6 +33,10 @@ Answer MessageBox(const char* text, const char* caption, Buttons buttons) {
     return MessageBox(QString::fromUtf8(text), QString::fromUtf8(caption), buttons);
 }
 
+void ErrorBox(const QString& text, const QString& caption) {
+    ModalDriver().ShowError(text, caption);
+}
+
 int RunModal(QDialog& dialog) {
     return ModalDriver().RunDialog(dialog);
 }

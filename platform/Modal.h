@@ -27,6 +27,10 @@ class IModalDriver {
 public:
     virtual ~IModalDriver() = default;
     virtual Answer ShowMessage(const QString& text, const QString& caption, Buttons buttons) = 0;
+    // A failure the user must act on: the message with the error icon.
+    virtual void ShowError(const QString& text, const QString& caption) {
+        ShowMessage(text, caption, Buttons::Ok);
+    }
     virtual int RunDialog(QDialog& dialog) = 0;
     // An empty path means the user cancelled.
     virtual QString ChooseOpenFile(const FileRequest& request) = 0;
@@ -42,6 +46,7 @@ Answer MessageBox(const QString& text, const QString& caption = {}, Buttons butt
 Answer MessageBox(const std::string& text, const std::string& caption = {},
                   Buttons buttons = Buttons::Ok);
 Answer MessageBox(const char* text, const char* caption = "", Buttons buttons = Buttons::Ok);
+void ErrorBox(const QString& text, const QString& caption = {});
 int RunModal(QDialog& dialog);
 QString GetOpenFileName(const FileRequest& request);
 QString GetSaveFileName(const FileRequest& request);

@@ -52,6 +52,12 @@ Answer QtModalDriver::ShowMessage(const QString& text, const QString& caption, B
     return ToAnswer(box.exec());
 }
 
+void QtModalDriver::ShowError(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Critical, caption.isEmpty() ? QStringLiteral("Webloom") : caption,
+                    text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
 int QtModalDriver::RunDialog(QDialog& dialog) {
     return dialog.exec();
 }

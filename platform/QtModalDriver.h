@@ -8,6 +8,7 @@ namespace platform {
 class QtModalDriver : public IModalDriver {
 public:
     Answer ShowMessage(const QString& text, const QString& caption, Buttons buttons) override;
+    void ShowError(const QString& text, const QString& caption) override;
     int RunDialog(QDialog& dialog) override;
     QString ChooseOpenFile(const FileRequest& request) override;
     QString ChooseSaveFile(const FileRequest& request) override;

@@ -48,7 +48,7 @@ bool ScriptedModalDriver::AllAnswersUsed() const {
 Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& caption,
                                         Buttons buttons) {
     RunPostedEvents();
-    messages_.push_back({text, caption, buttons});
+    messages_.push_back({text, caption, buttons, false});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (answers_.empty()) {
@@ -58,6 +58,11 @@ Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& capt
     const Answer answer = answers_.front();
     answers_.pop_front();
     return answer;
+}
+
+void ScriptedModalDriver::ShowError(const QString& text, const QString& caption) {
+    RunPostedEvents();
+    messages_.push_back({text, caption, Buttons::Ok, true});
 }
 
 int ScriptedModalDriver::RunDialog(QDialog& dialog) {

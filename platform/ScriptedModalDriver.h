@@ -20,6 +20,7 @@ public:
         QString text;
         QString caption;
         Buttons buttons;
+        bool error = false; // shown with the error icon
     };
     // Fills the open dialog's widgets and presses its buttons.
     using DialogScript = std::function<void(QDialog&)>;
@@ -43,6 +44,7 @@ public:
     bool AllAnswersUsed() const;
 
     Answer ShowMessage(const QString& text, const QString& caption, Buttons buttons) override;
+    void ShowError(const QString& text, const QString& caption) override;
     int RunDialog(QDialog& dialog) override;
     QString ChooseOpenFile(const FileRequest& request) override;
     QString ChooseSaveFile(const FileRequest& request) override;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -44,6 +46,35 @@ UploadList ListUploadFiles(const std::string& siteFolder) {
     list.imagesBrokenOff = !AddEntries(
         folder / "images", "images/", [](const std::string&) { return true; }, list.items);
     return list;
+}
+
+namespace {
+
+bool IsPageFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char start[64] = {};
+    const std::size_t read = std::fread(start, 1, sizeof start - 1, file);
+    std::fclose(file);
+    std::string text(start, read);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text.compare(first, 5, "<PAGE") == 0 &&
+           (text.size() == first + 5 || !std::isalnum(static_cast<unsigned char>(text[first + 5])));
+}
+
+} // namespace
+
+void DropUnlistedPages(const std::vector<std::string>& listedPages, UploadList& list) {
+    const std::set<std::string> listed(listedPages.begin(), listedPages.end());
+    list.items.erase(std::remove_if(list.items.begin(), list.items.end(),
+                                    [&listed](const UploadItem& item) {
+                                        return item.remoteName.find('/') == std::string::npos &&
+                                               HasXmlExtension(item.remoteName) &&
+                                               !listed.count(item.remoteName) &&
+                                               IsPageFile(item.localPath);
+                                    }),
+                     list.items.end());
 }
 
 void AddWebPages(const std::string& pagesFolder, UploadList& list) {

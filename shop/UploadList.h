@@ -24,6 +24,12 @@ struct UploadList {
 // images folder gives no pictures.
 UploadList ListUploadFiles(const std::string& siteFolder);
 
+// Drops the site folder's page files that its index no longer lists: a
+// deleted page's file stays in the folder but is not published. A page file
+// is an XML file whose first element is PAGE; the other XML files (the
+// navigation bars) stay in the list.
+void DropUnlistedPages(const std::vector<std::string>& listedPages, UploadList& list);
+
 // Adds every file below the folder of the site's web pages, under its name
 // relative to that folder ("index.html", "assets/site.css"), sorted by name
 // so that an upload always sends them in the same order.

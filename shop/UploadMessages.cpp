@@ -52,3 +52,98 @@ std::string FileTransferErrorMessage(const PutResult& result) {
            "\nPlease contact Korvane Ltd.\n" + std::to_string(result.responseCode) + " : " +
            result.responseText;
 }
+
+namespace {
+
+std::string HostAndPort(const UploadSettings& settings) {
+    return settings.host + " (port " + std::to_string(settings.port) + ")";
+}
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer& peer) {
+    const UploadSettings& server = peer.settings;
+    const bool sftp = server.protocol == UploadProtocol::Sftp;
+    switch (result.status) {
+    case ConnectResult::Status::Connected:
+        return std::string();
+    case ConnectResult::Status::TimedOut:
+        if (peer.isService)
+            return kTimeOut;
+        return "The connection to " + HostAndPort(server) +
+               " has timed out.\n\nPlease check the host and port in Hosting Settings and your "
+               "Internet connection, then try again.";
+    case ConnectResult::Status::LoginRefused:
+        if (peer.isService)
+            return LoginFailed(peer.supportAddress);
+        return "Login has failed: " + server.host + " refused the user name \"" + server.user +
+               "\" with the password you entered.\n\nPlease check the user name in Hosting "
+               "Settings and the password, then try again.";
+    case ConnectResult::Status::TlsNotOffered:
+        return "The server " + server.host +
+               " does not offer an encrypted connection (TLS), so your password was not sent."
+               "\n\nPlease ask your web host for FTP with TLS, or change the encryption in "
+               "Hosting Settings.";
+    case ConnectResult::Status::HostKeyChanged:
+        return "Nothing was sent: the key of the server " + server.host +
+               " is not the one it had before.\n\nSomeone may be pretending to be your web host "
+               "to catch your password and your site, or the host has replaced its key. Ask your "
+               "web host whether its key has changed. Only if it has, remove the old key of " +
+               server.host + " from " + server.knownHostsFile +
+               " and upload again.\n\nThe server now shows the key " + result.hostKeyFingerprint +
+               ".";
+    case ConnectResult::Status::HostKeyUnknown:
+        return "Nothing was sent: the server " + server.host + " was not trusted.";
+    case ConnectResult::Status::KeyFileRefused:
+        return "Login to " + server.host + " with the key file " + server.keyFile +
+               " has failed: " + result.errorText +
+               "\n\nPlease check the key file in Hosting Settings and its passphrase, then try "
+               "again.";
+    case ConnectResult::Status::Failed:
+        break;
+    }
+    if (peer.isService)
+        return result.errorText + "\n\nError no. " + std::to_string(result.code) +
+               ". Please ensure you have signed up, and entered the correct password and try "
+               "again later.";
+    return "Could not connect to " + HostAndPort(server) + " by " + (sftp ? "SFTP" : "FTP") + ": " +
+           result.errorText +
+           "\n\nPlease check the host, port, user name, password and encryption in Hosting "
+           "Settings, then try again.";
+}
+
+std::string UnknownHostKeyQuestion(const ConnectResult& result, const UploadPeer& peer) {
+    return "This computer has not met the server " + HostAndPort(peer.settings) +
+           " before. Its key is:\n\n" + result.hostKeyFingerprint +
+           "\n\nIf your web host gives the same key, or you trust this server, click Yes: it "
+           "is remembered, and the site is sent. Click No to send nothing.";
+}
+
+std::string FileTransferErrorMessage(const PutResult& result, const std::string& remoteName,
+                                     const UploadPeer& peer) {
+    if (peer.isService)
+        return FileTransferErrorMessage(result);
+    std::string text = "File Transfer Error " + std::to_string(result.errorCode) + "\n" +
+                       remoteName + " could not be sent to " + peer.settings.host + ": " +
+                       result.errorText;
+    if (result.responseCode != 0)
+        text += "\n" + std::to_string(result.responseCode) + " : " + result.responseText;
+    return text;
+}
+
+std::string RemoveErrorMessage(const RemoteResult& result, const std::string& remoteName,
+                               const UploadPeer& peer) {
+    std::string text =
+        remoteName + " could not be removed from " + peer.settings.host + ": " + result.errorText;
+    if (result.responseCode != 0)
+        text += "\n" + std::to_string(result.responseCode) + " : " + result.responseText;
+    return text;
+}
+
+std::string PlanLine(std::size_t toSend, std::size_t toRemove) {
+    return Count(toSend, "file", "files") + " to send, " + std::to_string(toRemove) + " to remove";
+}

@@ -18,3 +18,28 @@ std::string TransferLine(const std::string& localPath, const std::string& remote
 
 // The message box of a file that was not sent, with the server's last response.
 std::string FileTransferErrorMessage(const PutResult& result);
+
+// The server an upload talks to, for the texts that name it.
+struct UploadPeer {
+    UploadSettings settings;
+    // The hosting service the program knows (its texts, its support address).
+    bool isService = true;
+    std::string supportAddress;
+};
+
+// The one message box of a failed Connect: what failed and what to check.
+std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer& peer);
+
+// The question when the SFTP server's key is not known yet.
+std::string UnknownHostKeyQuestion(const ConnectResult& result, const UploadPeer& peer);
+
+// The message box of a file that was not sent.
+std::string FileTransferErrorMessage(const PutResult& result, const std::string& remoteName,
+                                     const UploadPeer& peer);
+
+// The message box of a file that was not removed from the server.
+std::string RemoveErrorMessage(const RemoteResult& result, const std::string& remoteName,
+                               const UploadPeer& peer);
+
+// What an upload is about to do: "12 files to send, 3 to remove".
+std::string PlanLine(std::size_t toSend, std::size_t toRemove);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "shop/PublishManifest.h"
+#include "shop/UploadList.h"
+
+#include <string>
+#include <vector>
+
+// One file of the published site: where it is here, its name on the server
+// and what its bytes are (size -1 when it could not be read: it is then sent,
+// and that fails with the reason).
+struct PublishFile {
+    std::string localPath;
+    std::string remoteName;
+    CPublishManifest::Entry content;
+};
+
+// What an upload does, in this order: send, then remove.
+struct PublishPlan {
+    // Pictures and assets first, then the site's files and the pages,
+    // index.html last: a visitor never meets a page whose pictures are not
+    // there yet, and a broken-off upload leaves the old pages working.
+    std::vector<PublishFile> toSend;
+    // Files sent before that the site no longer has.
+    std::vector<std::string> toRemove;
+};
+
+// Reads every file of the list and its SHA-256.
+std::vector<PublishFile> DescribeFiles(const UploadList& list);
+
+// New and changed files are sent; what the manifest names and the site no
+// longer has is removed, unless removeStale is false (a listing of the site
+// broke off, so its absence from the list proves nothing).
+PublishPlan MakePublishPlan(std::vector<PublishFile> files, const CPublishManifest& sent,
+                            bool removeStale);

@@ -1,0 +1,187 @@
+#include "shop/Publisher.h"
+
+#include "platform/WholeFile.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// A manifest of a shop far larger than any Webloom makes still fits.
+constexpr std::size_t kLargestManifest = 64 * 1024 * 1024;
+
+std::string FolderOf(const std::string& remoteName) {
+    const std::size_t slash = remoteName.rfind('/');
+    return slash == std::string::npos ? std::string() : remoteName.substr(0, slash);
+}
+
+std::string PathIn(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+std::optional<CPublishManifest> ReadManifestFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(static_cast<qint64>(kLargestManifest) + 1);
+    if (bytes.size() > static_cast<qsizetype>(kLargestManifest))
+        return std::nullopt;
+    return CPublishManifest::Parse(bytes.toStdString());
+}
+
+} // namespace
+
+std::vector<std::string> FoldersOf(const std::vector<std::string>& remoteNames) {
+    std::set<std::string> folders;
+    for (const std::string& name : remoteNames)
+        folders.insert(FolderOf(name));
+    return {folders.begin(), folders.end()};
+}
+
+CPublisher::CPublisher(CUploader& uploader, std::string localCopy, std::string destination)
+    : uploader_(uploader), localCopy_(std::move(localCopy)), destination_(std::move(destination)) {}
+
+std::string CPublisher::DestinationOf(const UploadSettings& settings) {
+    std::string folder = settings.remoteFolder;
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    while (!folder.empty() && folder.front() == '/')
+        folder.erase(0, 1);
+    const char* scheme = settings.protocol == UploadProtocol::Sftp ? "sftp" : "ftp";
+    return std::string(scheme) + "://" + settings.user + "@" + settings.host + ":" +
+           std::to_string(settings.port) + "/" + folder;
+}
+
+CPublisher::Learned CPublisher::LearnServer(const std::vector<std::string>& folders, bool check) {
+    std::optional<CPublishManifest> local = ReadManifestFile(localCopy_);
+    if (local && local->Destination() != destination_)
+        local.reset();
+    brokenOff_ = local && !local->IsComplete();
+    if (local && (brokenOff_ || LocalCopyMatchesServer(*local))) {
+        manifest_ = std::move(*local);
+    } else {
+        const FetchResult fetched =
+            uploader_.FetchFile(CPublishManifest::kRemoteName, kLargestManifest);
+        std::optional<CPublishManifest> server;
+        if (fetched.status == RemoteResult::Status::Done)
+            server = CPublishManifest::Parse(fetched.bytes);
+        manifest_ = server.value_or(CPublishManifest());
+    }
+    manifest_.SetDestination(destination_);
+    manifest_.SetServerCopy(std::nullopt);
+
+    Learned learned;
+    if (brokenOff_ || check) {
+        std::vector<std::string> names;
+        for (const auto& [name, entry] : manifest_.Files())
+            names.push_back(name);
+        std::set<std::string> all(folders.begin(), folders.end());
+        for (const std::string& folder : FoldersOf(names))
+            all.insert(folder);
+        learned.temporariesRemoved =
+            RemoveTemporaries({all.begin(), all.end()}, check, learned.changedOnServer);
+    }
+    return learned;
+}
+
+bool CPublisher::LocalCopyMatchesServer(const CPublishManifest& local) {
+    const std::optional<CPublishManifest::Stamp>& stamp = local.ServerCopy();
+    if (!stamp || stamp->size < 0 || stamp->modified < 0)
+        return false;
+    const StatResult server = uploader_.StatFile(CPublishManifest::kRemoteName);
+    return server.status == RemoteResult::Status::Done &&
+           CPublishManifest::Stamp{server.info.size, server.info.modified} == *stamp;
+}
+
+int CPublisher::RemoveTemporaries(const std::vector<std::string>& folders, bool check,
+                                  std::vector<std::string>& changedOnServer) {
+    int removed = 0;
+    for (const std::string& folder : folders) {
+        const ListResult listed = uploader_.ListFolder(folder);
+        if (listed.status == RemoteResult::Status::Failed)
+            continue; // nothing is known of it, so nothing is forgotten
+        std::map<std::string, std::int64_t> sizes;
+        for (const RemoteEntry& entry : listed.entries) {
+            if (entry.isFolder)
+                continue;
+            if (CUploader::IsTemporaryName(entry.name)) {
+                const RemoteResult gone = uploader_.RemoveFile(PathIn(folder, entry.name));
+                removed += gone.status == RemoteResult::Status::Done ? 1 : 0;
+            } else {
+                sizes[entry.name] = entry.size;
+            }
+        }
+        if (!check)
+            continue;
+        std::vector<std::string> forget;
+        for (const auto& [name, entry] : manifest_.Files()) {
+            if (FolderOf(name) != folder)
+                continue;
+            const std::string file = name.substr(folder.empty() ? 0 : folder.size() + 1);
+            const auto found = sizes.find(file);
+            if (found == sizes.end() || (found->second >= 0 && found->second != entry.size))
+                forget.push_back(name);
+        }
+        for (const std::string& name : forget) {
+            manifest_.Forget(name);
+            changedOnServer.push_back(name);
+        }
+    }
+    return removed;
+}
+
+std::string CPublisher::WriteLocalCopy(bool synced) {
+    const QString error = platform::WriteWholeFile(
+        QString::fromStdString(localCopy_), QByteArray::fromStdString(manifest_.Text()),
+        synced ? platform::Durability::Synced : platform::Durability::Unsynced);
+    return error.toStdString();
+}
+
+std::string CPublisher::Begin() {
+    manifest_.SetComplete(false);
+    return WriteLocalCopy(true);
+}
+
+PutResult CPublisher::Send(const PublishFile& file, const CUploader::Progress& progress) {
+    const PutResult result = uploader_.PutFile(file.localPath, file.remoteName, progress);
+    if (result.status == PutResult::Status::Sent) {
+        manifest_.Record(file.remoteName, file.content);
+        WriteLocalCopy(false);
+    }
+    return result;
+}
+
+RemoteResult CPublisher::Remove(const std::string& remoteName) {
+    const RemoteResult result = uploader_.RemoveFile(remoteName);
+    if (result.status == RemoteResult::Status::Done ||
+        result.status == RemoteResult::Status::Missing) {
+        manifest_.Forget(remoteName);
+        WriteLocalCopy(false);
+    }
+    return result;
+}
+
+std::string CPublisher::Finish() {
+    CPublishManifest serverCopy = manifest_;
+    serverCopy.SetDestination(std::string());
+    serverCopy.SetComplete(true);
+    QTemporaryFile text;
+    if (!text.open())
+        return "The list of the files sent could not be made: " + text.errorString().toStdString();
+    const QByteArray bytes = QByteArray::fromStdString(serverCopy.Text());
+    if (text.write(bytes) != bytes.size() || !text.flush())
+        return "The list of the files sent could not be made: " + text.errorString().toStdString();
+    const PutResult sent =
+        uploader_.PutFile(text.fileName().toStdString(), CPublishManifest::kRemoteName);
+    if (sent.status != PutResult::Status::Sent)
+        return "The list of the files sent could not be stored on the server: " + sent.errorText;
+
+    const StatResult stamp = uploader_.StatFile(CPublishManifest::kRemoteName);
+    manifest_.SetComplete(true);
+    if (stamp.status == RemoteResult::Status::Done)
+        manifest_.SetServerCopy(CPublishManifest::Stamp{stamp.info.size, stamp.info.modified});
+    return WriteLocalCopy(true);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shop/PublishManifest.h"
+#include "shop/PublishPlan.h"
+#include "shop/Uploader.h"
+
+#include <string>
+#include <vector>
+
+// Keeps a server equal to the site over one logged-in uploader: learns what
+// the server holds from the manifests, and records every file as soon as the
+// server has confirmed it, so that an upload that breaks off (Cancel, a
+// dropped line, a killed program) is taken up where it stopped. Shows
+// nothing: like the uploader, it runs on any one thread.
+class CPublisher {
+public:
+    // localCopy: the site folder's copy of the manifest; destination names
+    // the server and folder (DestinationOf).
+    CPublisher(CUploader& uploader, std::string localCopy, std::string destination);
+
+    // Where a site goes, as the site folder's copy records it.
+    static std::string DestinationOf(const UploadSettings& settings);
+
+    struct Learned {
+        // Files found different on the server and forgotten (check only).
+        std::vector<std::string> changedOnServer;
+        // Temporary files of a broken-off upload that were removed.
+        int temporariesRemoved = 0;
+    };
+    // What the server holds: the site folder's copy when it is for this
+    // server and either broke off or still matches the server's copy, else
+    // the server's copy; none (a first upload) when neither can be read.
+    // After a broken-off upload, or when check is true, the folders of
+    // folders are listed: temporary files are removed, and with check the
+    // files the server no longer has as they were sent are forgotten.
+    Learned LearnServer(const std::vector<std::string>& folders, bool check);
+
+    const CPublishManifest& Sent() const { return manifest_; }
+
+    // Before the first file: the site folder's copy says an upload is under
+    // way. "" or why it could not be written (the upload can go on; it just
+    // cannot be taken up where it stops).
+    std::string Begin();
+    // Sends one file and records it once the server confirmed it.
+    PutResult Send(const PublishFile& file, const CUploader::Progress& progress = {});
+    // Removes one file and forgets it once it is gone.
+    RemoteResult Remove(const std::string& remoteName);
+    // After the last file: the server's copy of the manifest, then the site
+    // folder's. "" or what went wrong.
+    std::string Finish();
+
+private:
+    std::string WriteLocalCopy(bool synced);
+    bool LocalCopyMatchesServer(const CPublishManifest& local);
+    int RemoveTemporaries(const std::vector<std::string>& folders, bool check,
+                          std::vector<std::string>& changedOnServer);
+
+    CUploader& uploader_;
+    const std::string localCopy_;
+    const std::string destination_;
+    CPublishManifest manifest_;
+    bool brokenOff_ = false;
+};
+
+// The folders of a set of remote names ("" for the site's own folder).
+std::vector<std::string> FoldersOf(const std::vector<std::string>& remoteNames);

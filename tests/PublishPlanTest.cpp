@@ -1,0 +1,110 @@
+// What an upload sends and removes, decided from the manifest of what the
+// server was sent before; and the manifest's text, which the server and the
+// site folder keep between uploads.
+#include "shop/PublishPlan.h"
+#include "shop/PublishManifest.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using Entry = CPublishManifest::Entry;
+
+Entry Content(char digit, std::int64_t size = 10) {
+    return {size, std::string(64, digit)};
+}
+
+std::vector<std::string> Names(const std::vector<PublishFile>& files) {
+    std::vector<std::string> names;
+    for (const PublishFile& file : files)
+        names.push_back(file.remoteName);
+    return names;
+}
+
+TEST(PublishManifest, TextKeepsEveryNameAndFactAndRefusesWhatIsCutShort) {
+    CPublishManifest manifest;
+    manifest.SetDestination("sftp://shop%1@host:22/www");
+    manifest.SetComplete(false);
+    manifest.SetServerCopy(CPublishManifest::Stamp{120, 1766000000});
+    manifest.Record("images/tea pot #1.gif", Content('a', 0));
+    manifest.Record("odd%name\nwith line end.html", Content('b', 123456789012LL));
+    manifest.Record("index.html", Content('c'));
+
+    const std::string text = manifest.Text();
+    const std::optional<CPublishManifest> read = CPublishManifest::Parse(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Files(), manifest.Files());
+    EXPECT_EQ(read->Destination(), manifest.Destination());
+    EXPECT_FALSE(read->IsComplete());
+    EXPECT_EQ(read->ServerCopy(), manifest.ServerCopy());
+
+    // A copy that lost its end on the way (a full disk, a dropped line) would
+    // hide files from the next upload's removals.
+    for (std::size_t length :
+         {std::size_t(0), text.size() / 2, text.rfind("end"), text.rfind("end") + 4})
+        EXPECT_FALSE(CPublishManifest::Parse(text.substr(0, length))) << length;
+    EXPECT_FALSE(CPublishManifest::Parse(text + "file 1 " + std::string(64, 'd') + " x\n"));
+    EXPECT_FALSE(CPublishManifest::Parse("<html>not a manifest</html>"));
+}
+
+TEST(PublishPlan, SendsWhatIsNewOrChangedAndRemovesWhatTheSiteNoLongerHas) {
+    CPublishManifest sent;
+    sent.Record("home.html", Content('1'));
+    sent.Record("about.html", Content('2'));
+    sent.Record("images/old.gif", Content('3'));
+    sent.Record("deleted.html", Content('4'));
+
+    std::vector<PublishFile> files = {
+        {"/l/home.html", "home.html", Content('1')},        // unchanged
+        {"/l/about.html", "about.html", Content('9')},      // changed bytes
+        {"/l/old.gif", "images/old.gif", Content('3', 11)}, // changed size
+        {"/l/new.gif", "images/new.gif", Content('5')},     // new
+        {"/l/gone.gif", "images/gone.gif", {-1, ""}},       // unreadable: tried, so it is reported
+    };
+    const PublishPlan plan = MakePublishPlan(files, sent, true);
+    EXPECT_EQ(Names(plan.toSend), (std::vector<std::string>{"images/old.gif", "images/new.gif",
+                                                            "images/gone.gif", "about.html"}));
+    EXPECT_EQ(plan.toRemove, std::vector<std::string>{"deleted.html"});
+
+    // When a listing of the site broke off, a file missing from it may still
+    // be in the site: nothing is removed.
+    EXPECT_TRUE(MakePublishPlan(files, sent, false).toRemove.empty());
+    // A first upload (no manifest) sends everything and removes nothing.
+    const PublishPlan first = MakePublishPlan(files, CPublishManifest(), true);
+    EXPECT_EQ(first.toSend.size(), files.size());
+    EXPECT_TRUE(first.toRemove.empty());
+}
+
+TEST(PublishPlan, PicturesAndAssetsGoFirstThenSiteFilesThenPagesAndIndexLast) {
+    std::vector<PublishFile> files;
+    for (const char* name : {"index.html", "home.xml", "about.html", "assets/site.css",
+                             "stdmain1_nav.xml", "images/a.gif", "robots.txt", "assets/img/b.jpg"})
+        files.push_back({std::string("/l/") + name, name, Content('1')});
+    EXPECT_EQ(Names(MakePublishPlan(files, CPublishManifest(), true).toSend),
+              (std::vector<std::string>{"assets/site.css", "images/a.gif", "robots.txt",
+                                        "assets/img/b.jpg", "home.xml", "stdmain1_nav.xml",
+                                        "about.html", "index.html"}));
+}
+
+TEST(PublishPlan, FilesAreDescribedByTheirBytes) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("page.html");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+    UploadList list;
+    list.items = {{path.toStdString(), "page.html"}, {folder.filePath("none").toStdString(), "x"}};
+    const std::vector<PublishFile> files = DescribeFiles(list);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].content.size, 3);
+    // SHA-256 of "abc".
+    EXPECT_EQ(files[0].content.sha256,
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(files[1].content.size, -1);
+}
+
+} // namespace
