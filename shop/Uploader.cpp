@@ -1,4 +1,6 @@
 #include "shop/Uploader.h"
+#include "shop/HostKeyCheck.h"
+#include "shop/RemoteListing.h"
 
 #include <curl/curl.h>
 
@@ -13,6 +15,63 @@ namespace {
 
 // The longest server response kept for a message.
 constexpr std::size_t kResponseLimit = 1024;
+// The longest folder listing read.
+constexpr std::size_t kListingLimit = 16 << 20;
+// Ends the hidden name a file is sent under before it is renamed into place.
+const std::string kTemporarySuffix = ".webloom-part";
+
+using CommandList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+CommandList MakeCommandList(const std::vector<std::string>& commands) {
+    CommandList list(nullptr, &curl_slist_free_all);
+    for (const std::string& command : commands) {
+        curl_slist* longer = curl_slist_append(list.get(), command.c_str());
+        if (!longer)
+            return CommandList(nullptr, &curl_slist_free_all);
+        list.release();
+        list.reset(longer);
+    }
+    return list;
+}
+
+std::string Trimmed(std::string path) {
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    while (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    return path;
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (name.empty())
+        return folder;
+    return folder + "/" + name;
+}
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// libcurl's SFTP commands take a path in double quotes, with the quote and
+// the backslash escaped. A relative path starts at the login folder, as
+// "~" in the address does (libcurl takes "~" to be the server's ".").
+std::string SftpArgument(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
 
 void InitialiseCurlOnce() {
     static std::once_flag once;
@@ -83,6 +142,10 @@ struct CUploader::Session {
     int readErrno = 0;
     const Progress* progress = nullptr;
 
+    std::string body; // what a request read
+    std::size_t bodyLimit = 0;
+    bool bodyTooLong = false;
+
     // Server responses arrive here line by line (libcurl hands FTP replies
     // to the header callback).
     static std::size_t OnResponse(char* data, std::size_t size, std::size_t count, void* user) {
@@ -111,6 +174,17 @@ struct CUploader::Session {
         return read;
     }
 
+    static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user) {
+        Session& session = *static_cast<Session*>(user);
+        const std::size_t length = size * count;
+        if (length > session.bodyLimit - session.body.size()) {
+            session.bodyTooLong = true;
+            return 0; // libcurl stops the transfer
+        }
+        session.body.append(data, length);
+        return length;
+    }
+
     static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         const Session& session = *static_cast<Session*>(user);
         if (session.progress && *session.progress)
@@ -121,30 +195,60 @@ struct CUploader::Session {
     std::string ErrorText(CURLcode code) const {
         return errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
     }
+
+    // One request on the logged-in connection. The options a request sets
+    // are put back afterwards, so that every request starts from the
+    // login's and none changes how the next file is sent.
+    CURLcode Perform(const std::string& url) {
+        CURL* handle = curl.get();
+        errorBuffer[0] = '\0';
+        body.clear();
+        bodyTooLong = false;
+        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+        const CURLcode code = curl_easy_perform(handle);
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
+        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(handle, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(handle, CURLOPT_POSTQUOTE, nullptr);
+        curl_easy_setopt(handle, CURLOPT_FILETIME, 0L);
+        curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+        file = nullptr;
+        progress = nullptr;
+        bodyLimit = 0;
+        return code;
+    }
 };
 
-CUploader::CUploader(UploadSettings settings) : m_settings(std::move(settings)) {
+CUploader::CUploader(UploadSettings settings)
+    : m_settings(std::move(settings)), m_hostKeys(std::make_unique<CHostKeyCheck>()) {
     InitialiseCurlOnce();
 }
 
 CUploader::~CUploader() = default;
 
-std::string CUploader::FolderUrl() const {
+std::string CUploader::RemotePath(const std::string& remoteName) const {
+    return Joined(Trimmed(m_settings.remoteFolder), Trimmed(remoteName));
+}
+
+std::string CUploader::UrlOf(const std::string& path, bool folder) const {
     CURL* curl = m_session->curl.get();
     const bool ipv6 = m_settings.host.find(':') != std::string::npos;
-    std::string url = "ftp://" + (ipv6 ? "[" + m_settings.host + "]" : m_settings.host) + ":" +
-                      std::to_string(m_settings.port) + "/";
-    std::string folder = m_settings.remoteFolder;
-    while (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    while (!folder.empty() && folder.front() == '/')
-        folder.erase(0, 1);
-    if (!folder.empty())
-        url += EscapePath(curl, folder) + "/";
+    // An FTP path starts at the login folder; an SFTP one at the root, so
+    // it starts with "~" there.
+    std::string url = (IsSftp() ? "sftp://" : "ftp://") +
+                      (ipv6 ? "[" + m_settings.host + "]" : m_settings.host) + ":" +
+                      std::to_string(m_settings.port) + (IsSftp() ? "/~/" : "/");
+    if (!path.empty())
+        url += EscapePath(curl, path) + (folder ? "/" : "");
     return url;
 }
 
 ConnectResult CUploader::Connect(const std::string& password) {
+    if (IsSftp())
+        return LogIn(password, CURLUSESSL_NONE);
     // TLS protects the control connection, which carries the password. The
     // data connections stay plain: the libcurl of this platform (7.87, 7.88)
     // cannot protect an active-mode data connection, and the files are the
@@ -158,15 +262,23 @@ ConnectResult CUploader::Connect(const std::string& password) {
     return result;
 }
 
-ConnectResult CUploader::LogIn(const std::string& password, long useSsl) {
+ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
     Close();
+    m_hostKeys->Reset();
+    if (IsSftp() && m_settings.knownHostsFile.empty())
+        return {ConnectResult::Status::Failed,
+                CURLE_BAD_FUNCTION_ARGUMENT,
+                "no known_hosts file to check the server's key against",
+                {}};
     m_session = std::make_unique<Session>();
     CURL* curl = m_session->curl.get();
-    if (!curl)
+    if (!curl) {
+        Close();
         return {ConnectResult::Status::Failed,
                 CURLE_FAILED_INIT,
                 curl_easy_strerror(CURLE_FAILED_INIT),
                 {}};
+    }
 
     const long timeout = m_settings.timeoutSeconds;
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -175,37 +287,79 @@ ConnectResult CUploader::LogIn(const std::string& password, long useSsl) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_session.get());
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::OnRead);
     curl_easy_setopt(curl, CURLOPT_READDATA, m_session.get());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::OnWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_session.get());
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_session.get());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_USERNAME, m_settings.user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl);
-    if (!m_settings.caCertificates.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caCertificates.c_str());
-    // "-": listen on the address of the control connection (active mode).
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, m_settings.passive ? nullptr : "-");
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, timeout * 1000);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
 
-    // Logging in to the folder without a transfer; the connection stays in
-    // the handle for the files.
-    const std::string url = FolderUrl();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (IsSftp()) {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
+        // The key check comes before authentication: a server whose key is
+        // not known never sees the password or the key.
+        m_hostKeys->Install(curl, m_settings.knownHostsFile);
+        if (m_settings.keyFile.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD));
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.c_str());
+        } else {
+            curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
+            curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, m_settings.keyFile.c_str());
+            // Empty: libssh2 derives the public key from the private one,
+            // instead of libcurl looking for one in ~/.ssh.
+            curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE, "");
+            curl_easy_setopt(curl, CURLOPT_KEYPASSWD, secret.c_str());
+        }
+    } else {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.c_str());
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl);
+        if (!m_settings.caCertificates.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caCertificates.c_str());
+        // "-": listen on the address of the control connection (active mode).
+        curl_easy_setopt(curl, CURLOPT_FTPPORT, m_settings.passive ? nullptr : "-");
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, timeout * 1000);
+        // The site's folder is made at login when missing.
+        curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    }
+
+    // Logging in without a transfer (FTP: to the site's folder, SFTP: to
+    // the login folder, as the site's may not be there yet); the connection
+    // stays in the handle for the files.
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    const CURLcode code =
+        m_session->Perform(UrlOf(IsSftp() ? std::string() : RemotePath({}), true));
 
     ConnectResult result{
         ConnectStatusOf(code), code, code == CURLE_OK ? "" : m_session->ErrorText(code), {}};
+    if (IsSftp() && code == CURLE_PEER_FAILED_VERIFICATION) {
+        const CHostKeyCheck::Outcome outcome = m_hostKeys->LastOutcome();
+        if (outcome == CHostKeyCheck::Outcome::Unknown)
+            result.status = ConnectResult::Status::HostKeyUnknown;
+        else if (outcome == CHostKeyCheck::Outcome::Changed)
+            result.status = ConnectResult::Status::HostKeyChanged;
+        result.hostKeyFingerprint = m_hostKeys->OfferedFingerprint();
+    } else if (IsSftp() && code == CURLE_LOGIN_DENIED && !m_settings.keyFile.empty()) {
+        result.status = ConnectResult::Status::KeyFileRefused;
+    }
     if (code != CURLE_OK)
         Close();
     return result;
+}
+
+bool CUploader::TrustOfferedHostKey(std::string& error) {
+    if (m_hostKeys->LastOutcome() != CHostKeyCheck::Outcome::Unknown) {
+        error = m_hostKeys->LastOutcome() == CHostKeyCheck::Outcome::Changed
+                    ? "the server's key differs from the one known for it"
+                    : "the server offered no new key";
+        return false;
+    }
+    return m_hostKeys->TrustOffered(m_settings.knownHostsFile, m_settings.host, m_settings.port,
+                                    error);
 }
 
 PutResult CUploader::PutFile(const std::string& localPath, const std::string& remoteName,
@@ -242,23 +396,42 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
         return result;
     }
 
+    // The file goes to a hidden name beside its own and is renamed over
+    // it once whole (FTP: RNFR/RNTO, run in the file's folder).
     CURL* curl = session.curl.get();
+    const std::string path = RemotePath(remoteName);
+    const std::string temporary = RemotePath(TemporaryName(remoteName));
+    const CommandList rename = MakeCommandList(
+        IsSftp() ? std::vector<std::string>{"rename " + SftpArgument(temporary) + " " +
+                                            SftpArgument(path)}
+                 : std::vector<std::string>{"RNFR " + NameOf(temporary), "RNTO " + NameOf(path)});
     session.file = file;
     session.readErrno = 0;
     session.progress = &progress;
-    session.errorBuffer[0] = '\0';
-    const std::string url = FolderUrl() + EscapePath(curl, remoteName);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(status.st_size));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, progress ? 0L : 1L);
-    const CURLcode code = curl_easy_perform(curl);
-    session.file = nullptr;
-    session.progress = nullptr;
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
+    CURLcode code = session.Perform(UrlOf(temporary, false));
     std::fclose(file);
-
+    std::string errorText = code == CURLE_OK ? std::string() : session.ErrorText(code);
     result.responseCode = session.responseCode;
     result.responseText = session.responseText;
+
+    if (code == CURLE_QUOTE_ERROR && IsSftp() && session.readErrno == 0) {
+        // The file is whole under its hidden name. OpenSSH's sftp-server
+        // (protocol 3) renames over no existing file, and libssh2 offers no
+        // POSIX rename, so the old file is removed first: a reader meets
+        // the old file, for a moment none, or the new one, never a part.
+        const RemoteResult replaced =
+            RunCommands({}, {"*rm " + SftpArgument(path),
+                             "rename " + SftpArgument(temporary) + " " + SftpArgument(path)});
+        code = static_cast<CURLcode>(replaced.errorCode);
+        if (replaced.status != RemoteResult::Status::Done)
+            errorText = replaced.errorText;
+    }
+
     if (session.readErrno != 0) {
         result.status = PutResult::Status::LocalFileError;
         result.errorCode = session.readErrno;
@@ -266,11 +439,191 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     } else if (code != CURLE_OK) {
         result.status = PutResult::Status::TransferFailed;
         result.errorCode = code;
-        result.errorText = session.ErrorText(code);
+        result.errorText = errorText;
     } else {
         result.status = PutResult::Status::Sent;
     }
+    if (result.status != PutResult::Status::Sent)
+        RemoveTemporary(temporary);
     return result;
+}
+
+void CUploader::RemoveTemporary(const std::string& temporaryPath) {
+    RunCommands(ParentOf(temporaryPath),
+                {IsSftp() ? "rm " + SftpArgument(temporaryPath) : "DELE " + NameOf(temporaryPath)});
+}
+
+RemoteResult CUploader::ResultOf(int curlCode) const {
+    RemoteResult result;
+    const auto code = static_cast<CURLcode>(curlCode);
+    result.status = code == CURLE_OK ? RemoteResult::Status::Done : RemoteResult::Status::Failed;
+    result.errorCode = code;
+    if (code != CURLE_OK)
+        result.errorText = m_session->ErrorText(code);
+    if (!IsSftp()) {
+        result.responseCode = m_session->responseCode;
+        result.responseText = m_session->responseText;
+    }
+    return result;
+}
+
+RemoteResult CUploader::RunCommands(const std::string& folderPath,
+                                    const std::vector<std::string>& commands) {
+    CURL* curl = m_session->curl.get();
+    const CommandList list = MakeCommandList(commands);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    // FTP: after libcurl has gone into the folder, so that the commands
+    // name files plainly (spaces and all), whatever folder the previous
+    // request left the connection in.
+    curl_easy_setopt(curl, IsSftp() ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, list.get());
+    return ResultOf(m_session->Perform(UrlOf(IsSftp() ? std::string() : folderPath, true)));
+}
+
+bool CUploader::IsAbsent(const std::string& path) {
+    if (path.empty())
+        return false; // the login folder
+    if (IsSftp()) {
+        // SFTP tells a missing file from one that cannot be opened.
+        curl_easy_setopt(m_session->curl.get(), CURLOPT_NOBODY, 1L);
+        return m_session->Perform(UrlOf(path, false)) == CURLE_REMOTE_FILE_NOT_FOUND;
+    }
+    const ListResult above = List(ParentOf(path));
+    if (above.status == RemoteResult::Status::Missing)
+        return true;
+    if (above.status != RemoteResult::Status::Done)
+        return false;
+    const std::string name = NameOf(path);
+    for (const RemoteEntry& entry : above.entries)
+        if (entry.name == name)
+            return false;
+    return true;
+}
+
+void CUploader::SettleMissing(RemoteResult& result, const std::string& path) {
+    if (result.status != RemoteResult::Status::Failed)
+        return;
+    const auto code = static_cast<CURLcode>(result.errorCode);
+    bool maybeMissing = false;
+    if (IsSftp())
+        maybeMissing = code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_QUOTE_ERROR;
+    else
+        maybeMissing = result.responseCode == 550 &&
+                       (code == CURLE_REMOTE_FILE_NOT_FOUND || code == CURLE_REMOTE_ACCESS_DENIED ||
+                        code == CURLE_QUOTE_ERROR || code == CURLE_FTP_COULDNT_RETR_FILE);
+    if (!maybeMissing)
+        return;
+    if ((IsSftp() && code == CURLE_REMOTE_FILE_NOT_FOUND) || IsAbsent(path))
+        result.status = RemoteResult::Status::Missing;
+}
+
+namespace {
+
+template <typename Result> Result NotConnected() {
+    Result result;
+    result.errorCode = CURLE_FAILED_INIT;
+    result.errorText = "not connected";
+    return result;
+}
+
+} // namespace
+
+FetchResult CUploader::FetchFile(const std::string& remoteName, std::size_t maxBytes) {
+    if (!m_session)
+        return NotConnected<FetchResult>();
+    const std::string path = RemotePath(remoteName);
+    m_session->bodyLimit = maxBytes;
+    const CURLcode code = m_session->Perform(UrlOf(path, false));
+    FetchResult result;
+    static_cast<RemoteResult&>(result) = ResultOf(code);
+    if (m_session->bodyTooLong) {
+        result.status = RemoteResult::Status::Failed;
+        result.errorText = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    }
+    SettleMissing(result, path);
+    if (result.status == RemoteResult::Status::Done)
+        result.bytes = std::move(m_session->body);
+    return result;
+}
+
+StatResult CUploader::StatFile(const std::string& remoteName) {
+    if (!m_session)
+        return NotConnected<StatResult>();
+    CURL* curl = m_session->curl.get();
+    const std::string path = RemotePath(remoteName);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    // FTP: libcurl also hands what SIZE and MDTM said over as data.
+    m_session->bodyLimit = kResponseLimit;
+    const CURLcode code = m_session->Perform(UrlOf(path, false));
+    StatResult result;
+    static_cast<RemoteResult&>(result) = ResultOf(code);
+    if (code == CURLE_OK) {
+        curl_off_t size = -1;
+        curl_off_t time = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) == CURLE_OK)
+            result.info.size = size;
+        if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &time) == CURLE_OK)
+            result.info.modified = time;
+    }
+    SettleMissing(result, path);
+    return result;
+}
+
+RemoteResult CUploader::RemoveFile(const std::string& remoteName) {
+    RemoteResult result;
+    if (m_cancelled) {
+        result.status = RemoteResult::Status::Cancelled;
+        return result;
+    }
+    if (!m_session)
+        return NotConnected<RemoteResult>();
+    const std::string path = RemotePath(remoteName);
+    result = RunCommands(ParentOf(path),
+                         {IsSftp() ? "rm " + SftpArgument(path) : "DELE " + NameOf(path)});
+    SettleMissing(result, path);
+    return result;
+}
+
+ListResult CUploader::List(const std::string& path) {
+    CURL* curl = m_session->curl.get();
+    // FTP: MLSD, whose facts say which entries are folders; SFTP: a folder's
+    // address lists it the way "ls -l" does.
+    if (!IsSftp())
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+    m_session->bodyLimit = kListingLimit;
+    const CURLcode code = m_session->Perform(UrlOf(path, true));
+    ListResult result;
+    static_cast<RemoteResult&>(result) = ResultOf(code);
+    if (m_session->bodyTooLong) {
+        result.status = RemoteResult::Status::Failed;
+        result.errorText = "the listing is longer than " + std::to_string(kListingLimit) + " bytes";
+        return result;
+    }
+    if (code == CURLE_OK)
+        result.entries =
+            IsSftp() ? ParseSftpListing(m_session->body) : ParseMlsdListing(m_session->body);
+    SettleMissing(result, path);
+    return result;
+}
+
+ListResult CUploader::ListFolder(const std::string& remoteFolder) {
+    if (!m_session)
+        return NotConnected<ListResult>();
+    return List(RemotePath(remoteFolder));
+}
+
+std::string CUploader::TemporaryName(const std::string& remoteName) {
+    const std::size_t slash = remoteName.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return remoteName.substr(0, start) + "." + remoteName.substr(start) + kTemporarySuffix;
+}
+
+bool CUploader::IsTemporaryName(const std::string& fileName) {
+    return fileName.size() > 1 + kTemporarySuffix.size() && fileName.front() == '.' &&
+           fileName.find('/') == std::string::npos &&
+           fileName.compare(fileName.size() - kTemporarySuffix.size(), kTemporarySuffix.size(),
+                            kTemporarySuffix) == 0;
 }
 
 void CUploader::Close() {

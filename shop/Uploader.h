@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CHostKeyCheck;
+
 struct ConnectResult {
     enum class Status {
         Connected,
@@ -145,11 +147,32 @@ private:
 
     using Tls = UploadSettings::Tls;
 
-    // One login with libcurl's CURLOPT_USE_SSL value.
-    ConnectResult LogIn(const std::string& password, long useSsl);
-    std::string FolderUrl() const;
+    bool IsSftp() const { return m_settings.protocol == UploadProtocol::Sftp; }
+    // One login; FTP with libcurl's CURLOPT_USE_SSL value.
+    ConnectResult LogIn(const std::string& secret, long useSsl);
+    // A remote name's path from the login folder ("www/images/a b.gif").
+    std::string RemotePath(const std::string& remoteName) const;
+    // The address of a path from the login folder; a folder's ends in "/".
+    std::string UrlOf(const std::string& path, bool folder) const;
+    // The outcome of the last request, with the server's last response.
+    RemoteResult ResultOf(int curlCode) const;
+    // Runs FTP commands in the folder at folderPath, or SFTP commands.
+    RemoteResult RunCommands(const std::string& folderPath,
+                             const std::vector<std::string>& commands);
+    // Failed becomes Missing when the failure was that the file or folder
+    // at path is not there: FTP's 550 also means "permission denied", so
+    // the folder above is looked at.
+    void SettleMissing(RemoteResult& result, const std::string& path);
+    // True only when the folder above path was listed without it.
+    bool IsAbsent(const std::string& path);
+    // The listing of the folder at path from the login folder.
+    ListResult List(const std::string& path);
+    void RemoveTemporary(const std::string& temporaryPath);
 
     const UploadSettings m_settings;
+    // Before the session: the handle's key callback points at it, and what
+    // a refused server offered outlives the connection.
+    std::unique_ptr<CHostKeyCheck> m_hostKeys;
     std::unique_ptr<Session> m_session;
     std::atomic<bool> m_cancelled{false};
 };

@@ -1,11 +1,15 @@
-// The uploader against a real FTP server on 127.0.0.1 (plain and with TLS):
-// files arrive byte for byte under their names, failures give the messages
-// the user sees, and the password shows up nowhere.
+// The uploader against a real FTP server (plain and with TLS) and a real
+// OpenSSH server on 127.0.0.1: files arrive byte for byte under their names
+// and replace the old ones whole, the remote requests tell a missing file
+// from a failure, unknown and changed host keys stop the login before any
+// secret is sent, failures give the messages the user sees, and the
+// password shows up nowhere.
 #include "shop/Uploader.h"
 #include "platform/Log.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/SshServer.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -13,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include <netinet/in.h>
@@ -339,11 +346,12 @@ TEST_F(UploaderTest, FileThatCannotBeReadIsReportedAndTheNextStillArrives) {
         const PutResult failed = uploader.PutFile((Site() / test.local).string(), test.local);
         EXPECT_EQ(failed.status, PutResult::Status::LocalFileError);
         EXPECT_EQ(failed.errorCode, test.errorCode);
-        EXPECT_EQ(failed.responseCode, 226); // the last reply: the picture sent before
+        // The last reply: the rename of the picture sent before.
+        EXPECT_EQ(failed.responseCode, 250);
         EXPECT_EQ(FileTransferErrorMessage(failed),
                   "File Transfer Error " + std::to_string(test.errorCode) +
-                      "\nPlease contact Korvane Ltd.\n226 : " + failed.responseText);
-        EXPECT_EQ(failed.responseText.substr(0, 4), "226 ");
+                      "\nPlease contact Korvane Ltd.\n250 : " + failed.responseText);
+        EXPECT_EQ(failed.responseText.substr(0, 4), "250 ");
     }
 
     WriteBytes(Site() / "home.xml", BinaryContent("home"));
@@ -482,6 +490,405 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(odd.timeoutSeconds, 30);
     EXPECT_EQ(odd.user, "shop2");
     qunsetenv("WEBLOOM_SETTINGS");
+}
+
+// A server of either kind with the site's folder on it, and how the
+// uploader reaches it: FTP by password, SFTP by a key without passphrase,
+// the server's key already known.
+class RemoteSite {
+public:
+    static constexpr const char* kFolder = "site #1";
+
+    RemoteSite(UploadProtocol protocol, const fs::path& root) : m_root(root) {
+        if (protocol == UploadProtocol::Ftp) {
+            fs::create_directories(root / "home");
+            m_ftp = std::make_unique<FtpServer>(kUser, kPassword,
+                                                QString::fromStdString((root / "home").string()));
+            return;
+        }
+        m_ssh = std::make_unique<SshServer>();
+        std::ofstream(KnownHosts())
+            << "[127.0.0.1]:" << m_ssh->Port() << " " << m_ssh->HostKey().toStdString() << "\n";
+    }
+
+    std::string Error() const { return (m_ftp ? m_ftp->Error() : m_ssh->Error()).toStdString(); }
+    bool IsSftp() const { return m_ssh != nullptr; }
+    SshServer& Ssh() { return *m_ssh; }
+    fs::path KnownHosts() const { return m_root / "known_hosts"; }
+    // The login folder and the site's folder on the server's disk.
+    fs::path Home() const {
+        return m_ftp ? m_root / "home" : fs::path(m_ssh->Home().toStdString());
+    }
+    fs::path Folder() const { return Home() / kFolder; }
+
+    UploadSettings Settings() const {
+        UploadSettings settings;
+        settings.host = "127.0.0.1";
+        settings.remoteFolder = kFolder;
+        settings.timeoutSeconds = 10;
+        if (m_ftp) {
+            settings.port = m_ftp->Port();
+            settings.user = kUser;
+            settings.tls = Tls::Off;
+        } else {
+            settings.protocol = UploadProtocol::Sftp;
+            settings.port = m_ssh->Port();
+            settings.user = m_ssh->User().toStdString();
+            settings.keyFile = m_ssh->KeyFile().toStdString();
+            settings.knownHostsFile = KnownHosts().string();
+        }
+        return settings;
+    }
+    std::string Secret() const { return m_ftp ? kPassword : ""; }
+
+private:
+    fs::path m_root;
+    std::unique_ptr<FtpServer> m_ftp;
+    std::unique_ptr<SshServer> m_ssh;
+};
+
+std::string ProtocolName(const ::testing::TestParamInfo<UploadProtocol>& info) {
+    return info.param == UploadProtocol::Ftp ? "Ftp" : "Sftp";
+}
+
+// Names of the hidden files sent before the rename, anywhere below root.
+std::vector<std::string> TemporaryFiles(const fs::path& root) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (CUploader::IsTemporaryName(entry.path().filename().string()))
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// What the uploader does alike over FTP and SFTP.
+class RemoteTest : public UploaderTest, public ::testing::WithParamInterface<UploadProtocol> {
+protected:
+    void SetUp() override {
+        UploaderTest::SetUp();
+        site = std::make_unique<RemoteSite>(GetParam(), Root());
+        ASSERT_EQ(site->Error(), "");
+    }
+
+    std::unique_ptr<CUploader> Connect() {
+        auto uploader = std::make_unique<CUploader>(site->Settings());
+        const ConnectResult result = uploader->Connect(site->Secret());
+        EXPECT_TRUE(Connected(result)) << result.errorText;
+        return uploader;
+    }
+
+    PutResult::Status Put(CUploader& uploader, const std::string& name, const std::string& bytes) {
+        const fs::path local = Site() / "local" / fs::u8path(name);
+        WriteBytes(local, bytes);
+        const PutResult result = uploader.PutFile(local.string(), name);
+        EXPECT_EQ(result.errorText, "") << name;
+        return result.status;
+    }
+
+    std::unique_ptr<RemoteSite> site;
+};
+
+INSTANTIATE_TEST_SUITE_P(Protocols, RemoteTest,
+                         ::testing::Values(UploadProtocol::Ftp, UploadProtocol::Sftp),
+                         ProtocolName);
+
+TEST_P(RemoteTest, FilesArriveByteForByteAndReplaceTheOldOnesWhole) {
+    const std::string names[] = {"home.xml", "images/a b.gif", "images/#1 x.jpg",
+                                 "new folder/deep/c#.gif"};
+    auto uploader = Connect();
+    for (const std::string& name : names)
+        ASSERT_EQ(Put(*uploader, name, BinaryContent("old " + name)), PutResult::Status::Sent);
+    std::map<std::string, std::string> expected;
+    for (const std::string& name : names) {
+        // Longer than the old bytes, so that a file written over in place shows.
+        expected[name] = BinaryContent("new " + name) + BinaryContent(name);
+        EXPECT_EQ(Put(*uploader, name, expected[name]), PutResult::Status::Sent);
+    }
+    uploader->Close();
+    EXPECT_EQ(Tree(site->Folder()), expected);
+    EXPECT_EQ(TemporaryFiles(site->Home()), std::vector<std::string>{});
+}
+
+TEST_P(RemoteTest, RequestsTellPresentFromMissingAndLeaveTheConnectionUsable) {
+    using S = RemoteResult::Status;
+    auto uploader = Connect();
+    const std::string bytes = BinaryContent("a b");
+    ASSERT_EQ(Put(*uploader, "images/a b.gif", bytes), PutResult::Status::Sent);
+    fs::create_directories(site->Folder() / "images" / "old pictures");
+
+    const FetchResult fetched = uploader->FetchFile("images/a b.gif", bytes.size());
+    EXPECT_EQ(fetched.status, S::Done) << fetched.errorText;
+    EXPECT_EQ(fetched.bytes, bytes);
+    const FetchResult tooLong = uploader->FetchFile("images/a b.gif", bytes.size() - 1);
+    EXPECT_EQ(tooLong.status, S::Failed);
+    EXPECT_NE(tooLong.errorText, "");
+
+    const StatResult stat = uploader->StatFile("images/a b.gif");
+    EXPECT_EQ(stat.status, S::Done) << stat.errorText;
+    EXPECT_EQ(stat.info.size, std::int64_t(bytes.size()));
+    struct stat onDisk {};
+    ASSERT_EQ(::stat((site->Folder() / "images" / "a b.gif").c_str(), &onDisk), 0);
+    EXPECT_EQ(stat.info.modified, std::int64_t(onDisk.st_mtime));
+
+    const ListResult images = uploader->ListFolder("images");
+    EXPECT_EQ(images.status, S::Done) << images.errorText;
+    std::set<std::tuple<std::string, bool, std::int64_t>> listed;
+    for (const RemoteEntry& entry : images.entries)
+        listed.insert({entry.name, entry.isFolder, entry.isFolder ? -1 : entry.size});
+    EXPECT_EQ(listed,
+              (std::set<std::tuple<std::string, bool, std::int64_t>>{
+                  {"a b.gif", false, std::int64_t(bytes.size())}, {"old pictures", true, -1}}));
+    const ListResult top = uploader->ListFolder("");
+    ASSERT_EQ(top.entries.size(), 1u);
+    EXPECT_EQ(top.entries[0].name, "images");
+    EXPECT_TRUE(top.entries[0].isFolder);
+
+    for (const std::string missing : {"images/none.gif", "none/a.gif"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(uploader->FetchFile(missing, 1000).status, S::Missing);
+        EXPECT_EQ(uploader->StatFile(missing).status, S::Missing);
+        EXPECT_EQ(uploader->RemoveFile(missing).status, S::Missing);
+    }
+    EXPECT_EQ(uploader->ListFolder("none").status, S::Missing);
+    EXPECT_EQ(uploader->ListFolder("images/none").status, S::Missing);
+
+    const RemoteResult removed = uploader->RemoveFile("images/a b.gif");
+    EXPECT_EQ(removed.status, S::Done) << removed.errorText;
+    EXPECT_FALSE(fs::exists(site->Folder() / "images" / "a b.gif"));
+    EXPECT_EQ(uploader->RemoveFile("images/a b.gif").status, S::Missing);
+    // A folder is no file to remove, and stays.
+    EXPECT_EQ(uploader->RemoveFile("images/old pictures").status, S::Failed);
+    EXPECT_TRUE(fs::is_directory(site->Folder() / "images" / "old pictures"));
+
+    // After all of that, files are still sent as files, to their folders.
+    EXPECT_EQ(Put(*uploader, "images/b.gif", bytes), PutResult::Status::Sent);
+    EXPECT_EQ(ReadBytes(site->Folder() / "images" / "b.gif"), bytes);
+
+    // Once cancelled, nothing more is removed or sent; reading goes on.
+    uploader->Cancel();
+    EXPECT_EQ(uploader->RemoveFile("images/b.gif").status, S::Cancelled);
+    EXPECT_EQ(uploader->PutFile((Site() / "local" / "home.xml").string(), "home.xml").status,
+              PutResult::Status::Cancelled);
+    EXPECT_EQ(uploader->FetchFile("images/b.gif", bytes.size()).bytes, bytes);
+    EXPECT_EQ(uploader->ListFolder("images").status, S::Done);
+    EXPECT_TRUE(fs::exists(site->Folder() / "images" / "b.gif"));
+}
+
+TEST_P(RemoteTest, FailedRenameLeavesWhatWasThereAndNoTemporaryFile) {
+    // A folder where the file should go: the rename cannot replace it.
+    WriteBytes(site->Folder() / "page.xml" / "kept.txt", "kept");
+    auto uploader = Connect();
+    WriteBytes(Site() / "page.xml", BinaryContent("page"));
+    const PutResult result = uploader->PutFile((Site() / "page.xml").string(), "page.xml");
+    EXPECT_EQ(result.status, PutResult::Status::TransferFailed);
+    EXPECT_NE(result.errorText, "");
+    EXPECT_EQ(Tree(site->Folder()),
+              (std::map<std::string, std::string>{{"page.xml/kept.txt", "kept"}}));
+    EXPECT_EQ(TemporaryFiles(site->Home()), std::vector<std::string>{});
+    EXPECT_EQ(Put(*uploader, "other.xml", "other"), PutResult::Status::Sent);
+}
+
+TEST_P(RemoteTest, ReaderOnTheServerMeetsTheOldOrTheNewFileNeverAPart) {
+    constexpr std::size_t kSize = 6 << 20;
+    std::string oldBytes(kSize, 'o');
+    std::string newBytes(kSize, 'n');
+    oldBytes += "old";
+    newBytes += "new";
+    auto uploader = Connect();
+    ASSERT_EQ(Put(*uploader, "big.gif", oldBytes), PutResult::Status::Sent);
+    const fs::path target = site->Folder() / "big.gif";
+    WriteBytes(Site() / "big.gif", newBytes);
+
+    // The reader reads the file on the server's disk over and over; every
+    // half megabyte sent, the sender waits for one whole read, so that
+    // reads surely happen while the file is on its way.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    int wanted = 0;
+    int served = 0;
+    std::map<std::string, int> seen; // "old", "new", "missing", "part"
+    std::thread reader([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!finished) {
+            const int request = wanted;
+            lock.unlock();
+            std::ifstream in(target, std::ios::binary);
+            const std::string bytes =
+                in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+            lock.lock();
+            ++seen[!in                 ? "missing"
+                   : bytes == oldBytes ? "old"
+                   : bytes == newBytes ? "new"
+                                       : "part"];
+            served = request;
+            changed.notify_all();
+        }
+    });
+    std::int64_t nextRead = 0;
+    const CUploader::Progress progress = [&](std::int64_t sent) {
+        if (sent < nextRead)
+            return;
+        nextRead = sent + (512 << 10);
+        std::unique_lock<std::mutex> lock(mutex);
+        const int request = ++wanted;
+        EXPECT_TRUE(
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return served >= request; }));
+    };
+    const PutResult result = uploader->PutFile((Site() / "big.gif").string(), "big.gif", progress);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+    }
+    reader.join();
+
+    EXPECT_EQ(result.status, PutResult::Status::Sent) << result.errorText;
+    EXPECT_EQ(ReadBytes(target), newBytes);
+    EXPECT_GE(seen["old"], 8);
+    EXPECT_EQ(seen["part"], 0);
+    // SFTP removes the old file just before the rename.
+    if (!site->IsSftp()) {
+        EXPECT_EQ(seen["missing"], 0);
+    }
+}
+
+// What only SFTP does: host keys, key files and logins.
+class SftpTest : public UploaderTest {
+protected:
+    void SetUp() override {
+        UploaderTest::SetUp();
+        site = std::make_unique<RemoteSite>(UploadProtocol::Sftp, Root());
+        ASSERT_EQ(site->Error(), "");
+    }
+
+    SshServer& Ssh() { return site->Ssh(); }
+    int LoginAttempts() { return int(Ssh().Log().count("userauth-request")); }
+
+    std::unique_ptr<RemoteSite> site;
+};
+
+TEST_F(SftpTest, UnknownHostKeyStopsTheLoginUntilTheUserTrustsIt) {
+    struct Case {
+        std::string knownHosts;
+        std::string before; // what the file held, "" for no file
+    };
+    const Case cases[] = {
+        {"new folder/ssh/known_hosts", ""},
+        {"known_hosts_other", "other.example ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIH"},
+    };
+    WriteBytes(Site() / "home.xml", BinaryContent("home"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.knownHosts);
+        const fs::path knownHosts = Root() / test.knownHosts;
+        if (!test.before.empty())
+            WriteBytes(knownHosts, test.before);
+        UploadSettings settings = site->Settings();
+        settings.knownHostsFile = knownHosts.string();
+        const int attemptsBefore = LoginAttempts();
+
+        // Answering "no" is not trusting: the next Connect asks again.
+        for (int round = 0; round < 2; ++round) {
+            CUploader uploader(settings);
+            const ConnectResult result = uploader.Connect(site->Secret());
+            EXPECT_EQ(result.status, ConnectResult::Status::HostKeyUnknown) << result.errorText;
+            EXPECT_EQ(result.hostKeyFingerprint, Ssh().HostKeyFingerprint().toStdString());
+            EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+                      PutResult::Status::TransferFailed);
+        }
+        EXPECT_EQ(LoginAttempts(), attemptsBefore);
+        EXPECT_FALSE(fs::exists(site->Folder()));
+        EXPECT_EQ(ReadBytes(knownHosts), test.before);
+
+        CUploader uploader(settings);
+        EXPECT_EQ(uploader.Connect(site->Secret()).status, ConnectResult::Status::HostKeyUnknown);
+        std::string error;
+        ASSERT_TRUE(uploader.TrustOfferedHostKey(error)) << error;
+        const std::string line = "[127.0.0.1]:" + std::to_string(Ssh().Port()) + " " +
+                                 Ssh().HostKey().toStdString() + "\n";
+        EXPECT_EQ(ReadBytes(knownHosts), test.before + (test.before.empty() ? "" : "\n") + line);
+        if (test.before.empty()) {
+            EXPECT_EQ(fs::status(knownHosts).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(fs::status(knownHosts.parent_path()).permissions() & fs::perms::all,
+                      fs::perms::owner_all);
+        }
+
+        const ConnectResult trusted = uploader.Connect(site->Secret());
+        EXPECT_TRUE(Connected(trusted)) << trusted.errorText;
+        EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+                  PutResult::Status::Sent);
+        uploader.Close();
+        EXPECT_EQ(ReadBytes(site->Folder() / "home.xml"), BinaryContent("home"));
+        fs::remove_all(site->Folder());
+    }
+}
+
+TEST_F(SftpTest, ChangedHostKeyIsRefusedBeforeAnySecretIsSent) {
+    WriteBytes(Site() / "home.xml", "home");
+    {
+        CUploader uploader(site->Settings());
+        ASSERT_TRUE(Connected(uploader.Connect(site->Secret())));
+    }
+    const std::string knownHosts = ReadBytes(site->KnownHosts());
+    ASSERT_TRUE(Ssh().ChangeHostKey()) << Ssh().Error().toStdString();
+
+    CUploader uploader(site->Settings());
+    const ConnectResult result = uploader.Connect(site->Secret());
+    EXPECT_EQ(result.status, ConnectResult::Status::HostKeyChanged) << result.errorText;
+    EXPECT_EQ(result.hostKeyFingerprint, Ssh().HostKeyFingerprint().toStdString());
+    EXPECT_EQ(LoginAttempts(), 0); // the log starts with the new key
+    EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+              PutResult::Status::TransferFailed);
+    std::string error;
+    EXPECT_FALSE(uploader.TrustOfferedHostKey(error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(ReadBytes(site->KnownHosts()), knownHosts);
+    EXPECT_FALSE(fs::exists(site->Folder()));
+}
+
+TEST_F(SftpTest, KeyFilesAndPassphrases) {
+    struct Case {
+        QString keyFile;
+        std::string passphrase;
+        ConnectResult::Status expected;
+    };
+    using S = ConnectResult::Status;
+    const Case cases[] = {
+        {Ssh().KeyFile(), "", S::Connected},
+        {Ssh().PassphraseKeyFile(), SshServer::kPassphrase, S::Connected},
+        {Ssh().PassphraseKeyFile(), "wrong", S::KeyFileRefused},
+        {Ssh().PassphraseKeyFile(), "", S::KeyFileRefused},
+        {Ssh().StrangerKeyFile(), "", S::KeyFileRefused},
+        {Ssh().KeyFile() + ".missing", "", S::KeyFileRefused},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.keyFile.toStdString() + " / " + test.passphrase);
+        UploadSettings settings = site->Settings();
+        settings.keyFile = test.keyFile.toStdString();
+        CUploader uploader(settings);
+        const ConnectResult result = uploader.Connect(test.passphrase);
+        EXPECT_EQ(result.status, test.expected) << result.errorText;
+    }
+}
+
+TEST_F(SftpTest, PasswordLogin) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "sshd run by an ordinary user logs in only that user, by key";
+    QString error;
+    ASSERT_TRUE(Ssh().AddPasswordUser(error)) << error.toStdString();
+    UploadSettings settings = site->Settings();
+    settings.user = Ssh().PasswordUser().toStdString();
+    settings.keyFile.clear();
+    WriteBytes(Site() / "home.xml", BinaryContent("home"));
+
+    CUploader refused(settings);
+    EXPECT_EQ(refused.Connect("wrong").status, ConnectResult::Status::LoginRefused);
+    CUploader uploader(settings);
+    const ConnectResult result = uploader.Connect(Ssh().Password().toStdString());
+    ASSERT_TRUE(Connected(result)) << result.errorText;
+    EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+              PutResult::Status::Sent);
+    uploader.Close();
+    EXPECT_EQ(ReadBytes(site->Folder() / "home.xml"), BinaryContent("home"));
 }
 
 } // namespace

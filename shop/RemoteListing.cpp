@@ -1,0 +1,122 @@
+#include "shop/RemoteListing.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::int64_t SizeOf(const std::string& digits) {
+    if (digits.empty() || digits.size() > 18)
+        return -1;
+    for (const char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return -1;
+    return std::strtoll(digits.c_str(), nullptr, 10);
+}
+
+bool IsDotEntry(const std::string& name) {
+    return name.empty() || name == "." || name == "..";
+}
+
+} // namespace
+
+std::vector<RemoteEntry> ParseMlsdListing(const std::string& listing) {
+    std::vector<RemoteEntry> entries;
+    for (const std::string& line : Lines(listing)) {
+        // The facts end at the first space; the name is all that follows it,
+        // spaces and semicolons included.
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        RemoteEntry entry;
+        entry.name = line.substr(space + 1);
+        std::string type;
+        std::size_t start = 0;
+        while (start < space) {
+            std::size_t end = line.find(';', start);
+            if (end == std::string::npos || end > space)
+                end = space;
+            const std::string fact = line.substr(start, end - start);
+            const std::size_t equals = fact.find('=');
+            if (equals != std::string::npos) {
+                const std::string name = Lower(fact.substr(0, equals));
+                const std::string value = fact.substr(equals + 1);
+                if (name == "type")
+                    type = Lower(value);
+                else if (name == "size")
+                    entry.size = SizeOf(value);
+            }
+            start = end + 1;
+        }
+        // cdir and pdir are the folder itself and its parent.
+        if (IsDotEntry(entry.name) || type == "cdir" || type == "pdir")
+            continue;
+        entry.isFolder = type == "dir";
+        if (entry.isFolder)
+            entry.size = -1;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<RemoteEntry> ParseSftpListing(const std::string& listing) {
+    std::vector<RemoteEntry> entries;
+    for (const std::string& line : Lines(listing)) {
+        // Eight fields (mode, links, owner, group, size, month, day, time or
+        // year), then one space and the name as it is.
+        std::string fields[8];
+        std::size_t at = 0;
+        bool complete = true;
+        for (std::string& field : fields) {
+            while (at < line.size() && line[at] == ' ')
+                ++at;
+            const std::size_t end = line.find(' ', at);
+            if (at >= line.size() || end == std::string::npos) {
+                complete = false;
+                break;
+            }
+            field = line.substr(at, end - at);
+            at = end;
+        }
+        if (!complete || fields[0].size() < 10)
+            continue;
+        RemoteEntry entry;
+        entry.name = line.substr(at + 1);
+        const char kind = fields[0][0];
+        // A link is listed as "name -> target"; the entry is the link itself.
+        if (kind == 'l') {
+            const std::size_t arrow = entry.name.rfind(" -> ");
+            if (arrow != std::string::npos)
+                entry.name.erase(arrow);
+        }
+        if (IsDotEntry(entry.name))
+            continue;
+        entry.isFolder = kind == 'd';
+        entry.size = entry.isFolder ? -1 : SizeOf(fields[4]);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
