@@ -3,9 +3,11 @@
 #include "platform/PictureFile.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
+#include "publish/PictureMetadata.h"
 #include "publish/PublishError.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -20,17 +22,30 @@ int Proportional(int length, int newWidth, int width) {
     return std::max(1, static_cast<int>(std::lround(double(length) * newWidth / width)));
 }
 
+// Encoded from a fresh image with the pixels and their colour space only:
+// Qt writes an image's text (read from PNG text chunks and JPEG comments)
+// into the file.
+QByteArray Encode(const QImage& pixels, const QColorSpace& colours, const char* format) {
+    QImage clean(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                 pixels.format());
+    // Browsers take pictures without a profile as sRGB already.
+    if (colours != QColorSpace(QColorSpace::SRgb))
+        clean.setColorSpace(colours);
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format);
+    if (QByteArray(format) == "jpeg")
+        writer.setQuality(kJpegQuality);
+    return writer.write(clean) ? encoded.data() : QByteArray();
+}
+
 // The picture as a JPEG, or nothing when it cannot be encoded. JPEG has no
 // transparency: what was see-through shows white.
 QByteArray AsJpeg(const QImage& image) {
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter(&flat).drawImage(0, 0, image);
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, "jpeg");
-    writer.setQuality(kJpegQuality);
-    return writer.write(flat) ? encoded.data() : QByteArray();
+    return Encode(flat, image.colorSpace(), "jpeg");
 }
 
 } // namespace
@@ -85,6 +100,19 @@ std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& sou
     if (!image)
         return fail(error);
     picture.image = std::move(*image);
+    if (std::optional<QByteArray> clean = publish::WithoutMetadata(picture.bytes, picture.format)) {
+        picture.bytes = std::move(*clean);
+        picture.bytesFormat = picture.format;
+        return picture;
+    }
+    // Bytes that cannot be taken apart safely may hide anything: a fresh
+    // encoding goes out instead, even when it is larger.
+    picture.bytesFormat = picture.format == "jpeg" ? "jpeg" : "png";
+    picture.bytes = picture.bytesFormat == "jpeg"
+                        ? AsJpeg(picture.image)
+                        : Encode(picture.image, picture.image.colorSpace(), "png");
+    if (picture.bytes.isEmpty())
+        return fail("cannot be encoded again");
     return picture;
 }
 
@@ -110,7 +138,9 @@ std::string CWebPictures::WriteCopy(const std::string& source, const Picture& pi
     }
     std::string& original = originals_[source];
     if (original.empty()) {
-        const QString suffix = QFileInfo(QString::fromStdString(source)).suffix().toLower();
+        const QString suffix = picture.bytesFormat == picture.format
+                                   ? QFileInfo(QString::fromStdString(source)).suffix().toLower()
+                                   : QString::fromLatin1(picture.bytesFormat);
         original = FreeName(source, suffix.isEmpty() ? "" : "." + suffix.toStdString());
         WriteOutputFile(outputFolder_.filePath("assets/img/" + QString::fromStdString(original)),
                         picture.bytes);

@@ -14,7 +14,8 @@
 // Web-sized copies of a site's pictures in the output's assets/img folder:
 // never wider than twice the width a picture is shown at, JPEG quality 85,
 // or the original bytes when a copy would not be smaller. A picture used
-// twice at the same size is copied once.
+// twice at the same size is copied once. Nothing the camera or an editor
+// wrote about a picture (GPS position, EXIF, XMP, comments) is published.
 class CWebPictures {
 public:
     struct Shown {
@@ -33,8 +34,12 @@ public:
 private:
     struct Picture {
         QImage image;
-        QByteArray bytes;
         QByteArray format; // "gif", "jpeg" or "png"
+        // What is published when no smaller copy is made: the file without
+        // its metadata, or a fresh encoding of the file that cannot be taken
+        // apart safely (a PNG for a GIF).
+        QByteArray bytes;
+        QByteArray bytesFormat;
     };
     std::optional<Picture> Decode(const std::string& source);
     // Writes the copy at that width, or the original bytes; answers its name.
