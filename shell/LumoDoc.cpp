@@ -10,10 +10,12 @@
 #include "model/PageScreen.h"
 #include "platform/CDC.h"
 #include "platform/Folders.h"
+#include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeFile.h"
 #include "shell/BannerPicker.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -29,6 +31,7 @@
 #include "shop/CatalogueScreen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <sstream>
@@ -49,6 +52,42 @@ std::unique_ptr<CPageScreen> AsPage(std::unique_ptr<CScreen> root) {
         return nullptr;
     }
     return std::unique_ptr<CPageScreen>(static_cast<CPageScreen*>(root.release()));
+}
+
+// Save As: the copy goes where the original goes, with the original's
+// site.ini (never its record of what was published, which describes the
+// original's upload). A copy that would log in to the same account is asked
+// whether it may also take the same folder there, over the original.
+void CarryHostingSettings(const QString& from, const QString& to, const QString& oldName,
+                          const QString& newName) {
+    if (from.isEmpty() || QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
+        return;
+    const QString target = platform::SiteSettingsFile(to);
+    QFile source(platform::SiteSettingsFile(from));
+    if (!source.exists()) {
+        QFile::remove(target); // a site saved over keeps no settings of its own
+    } else {
+        const QString error = source.open(QIODevice::ReadOnly)
+                                  ? platform::WriteWholeFile(target, source.readAll())
+                                  : source.errorString();
+        if (!error.isEmpty()) {
+            platform::MessageBox("The hosting settings could not be copied to " + target + ":\n" +
+                                 error);
+            return;
+        }
+    }
+    if (platform::ReadHostingSettings(from).user.isEmpty())
+        return; // the user name is the site name: the copy has an account of its own
+    if (platform::MessageBox("Should the copy \"" + newName +
+                                 "\" be published to the same place on the server as \"" + oldName +
+                                 "\"?\n\nChoose No to publish it to its own folder \"" + newName +
+                                 "\" on the server.",
+                             "", platform::Buttons::YesNo) == platform::Answer::Yes)
+        return;
+    const QString error = platform::WriteSiteHosting(to, {{"FtpFolder", newName}});
+    if (!error.isEmpty())
+        platform::MessageBox("The hosting settings could not be saved to " + target + ":\n" +
+                             error);
 }
 
 } // namespace
@@ -384,6 +423,7 @@ void CLumoDoc::SaveAs() {
     // folder, beside an old index file that misses the new pages.
     if (!CSiteFolder::CopySiteFolder(chosen))
         return;
+    CarryHostingSettings(siteFolder, chosen, siteName, name);
     MainFrame().TakeSite(chosen);
     App().SetSiteName(name.toStdString());
     MainFrame().RetitleAllPages();

@@ -173,7 +173,10 @@ void CMainFrame::SetHandlers() {
     SetHandler(ID_UPLOAD_SITE, [this] { CSiteUpload(*this).Run(); });
     SetHandler(ID_PREVIEW_SITE, [this] { preview_->Run(); });
     SetHandler(ID_HOSTING_SETTINGS, [this] {
-        CHostingSettingsDialog dialog(this);
+        // The open site's own settings; with no site, the defaults of every site.
+        const bool siteOpen = !documents_.empty() && FindInSite("mainlayout") != nullptr;
+        CHostingSettingsDialog dialog(siteOpen ? CSiteFolder::GetSiteFolder() : QString(),
+                                      QString::fromStdString(App().GetSiteName()), {}, this);
         dialog.DoModal();
     });
     SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });

@@ -5,6 +5,7 @@
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,12 +35,69 @@ void Wipe(std::string& text) {
 
 } // namespace
 
-CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
+CPasswordDialog::CPasswordDialog(const platform::HostingSettings& hosting,
+                                 std::function<std::string()> siteName,
                                  std::function<void()> renameSite, QWidget* parent)
     : QDialog(parent), siteName_(std::move(siteName)), renameSite_(std::move(renameSite)),
       passwordBox_(new QLineEdit(this)) {
-    setWindowTitle("Upload to Server");
+    // An SFTP key file is unlocked by its passphrase, which may be empty.
+    const bool passphrase =
+        hosting.protocol == platform::HostingProtocol::Sftp && !hosting.keyFile.isEmpty();
+    const QString keyName = QFileInfo(hosting.KeyFilePath()).fileName();
+    auto* layout = new QVBoxLayout(this);
+    if (hosting.isServiceHost) {
+        setWindowTitle("Upload to Server");
+        layout->addLayout(MakeServiceAccountPart());
+        layout->addWidget(MakeParagraph(
+            "If you have signed up with Skyvane, you will have been given a password - "
+            "enter this in the text box below, then click \"Upload\" to upload your site "
+            "to the Internet.",
+            this));
+    } else {
+        const QString host = hosting.host;
+        const QString user =
+            hosting.user.isEmpty() ? QString::fromStdString(siteName_()) : hosting.user;
+        setWindowTitle("Upload to " + host);
+        layout->addWidget(MakeParagraph(
+            passphrase
+                ? "Enter the passphrase of the key file " + keyName + ", which logs in " + user +
+                      " at " + host +
+                      ", then click \"Upload\". Leave it empty for a key without one."
+                : "Enter the password of " + user + " at " + host + ", then click \"Upload\".",
+            this));
+    }
+    layout->addWidget(MakeParagraph("(Depending on the speed of your connection, and the size and "
+                                    "number of the images on your site, this upload may take a few "
+                                    "seconds to a few minutes.)",
+                                    this));
 
+    passwordBox_->setObjectName("password");
+    passwordBox_->setEchoMode(QLineEdit::Password);
+    auto* passwordLabel = new QLabel(passphrase ? "Passphrase of " + keyName : "Password", this);
+    passwordLabel->setObjectName("passwordLabel");
+    passwordLabel->setBuddy(passwordBox_);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(passwordLabel);
+    passwordRow->addWidget(passwordBox_, 1);
+
+    QPushButton* upload = Button("&Upload", "uploadButton", this);
+    upload->setDefault(true);
+    connect(upload, &QPushButton::clicked, this, [this] { OnUpload(); });
+    QPushButton* cancel = Button("&Cancel", "cancelButton", this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(upload);
+    buttons->addWidget(cancel);
+
+    layout->addLayout(passwordRow);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(480, hosting.isServiceHost ? 400 : 220);
+}
+
+// The sign-up and the renaming for a new account, with the service's logo.
+QHBoxLayout* CPasswordDialog::MakeServiceAccountPart() {
     QPushButton* signUp = Button("&Sign Up", "signUpButton", this);
     connect(signUp, &QPushButton::clicked, this, [this] { OnSignUp(); });
     QPushButton* rename = Button("&Rename Site", "renameButton", this);
@@ -72,40 +130,7 @@ CPasswordDialog::CPasswordDialog(std::function<std::string()> siteName,
     auto* top = new QHBoxLayout;
     top->addLayout(account, 1);
     top->addWidget(logo, 0, Qt::AlignTop);
-
-    passwordBox_->setObjectName("password");
-    passwordBox_->setEchoMode(QLineEdit::Password);
-    auto* passwordLabel = new QLabel("Password", this);
-    passwordLabel->setBuddy(passwordBox_);
-    auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(passwordLabel);
-    passwordRow->addWidget(passwordBox_, 1);
-
-    QPushButton* upload = Button("&Upload", "uploadButton", this);
-    upload->setDefault(true);
-    connect(upload, &QPushButton::clicked, this, [this] { OnUpload(); });
-    QPushButton* cancel = Button("&Cancel", "cancelButton", this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(upload);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(
-        MakeParagraph("If you have signed up with Skyvane, you will have been given a password - "
-                      "enter this in the text box below, then click \"Upload\" to upload your site "
-                      "to the Internet.",
-                      this));
-    layout->addWidget(MakeParagraph("(Depending on the speed of your connection, and the size and "
-                                    "number of the images on your site, this upload may take a few "
-                                    "seconds to a few minutes.)",
-                                    this));
-    layout->addLayout(passwordRow);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    resize(480, 400);
+    return top;
 }
 
 CPasswordDialog::~CPasswordDialog() {

@@ -1,31 +1,38 @@
 #pragma once
 
+#include "platform/Hosting.h"
+
 #include <QDialog>
 #include <functional>
 #include <string>
 
+class QHBoxLayout;
 class QLineEdit;
 
-// Asks for the password of the site's hosting account before an upload, and
-// offers the sign-up page and a new site name to users without an account.
+// Asks for the password of the site's hosting account before an upload. For
+// the hosting service it also offers the sign-up page and a new site name to
+// users without an account; for another host it names the account and the
+// host. An SFTP login with a key file asks for the key's passphrase instead.
 class CPasswordDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // siteName is asked whenever the name is needed, since renameSite may
-    // change it while the dialog is open.
-    explicit CPasswordDialog(std::function<std::string()> siteName,
-                             std::function<void()> renameSite, QWidget* parent = nullptr);
+    // hosting: the site's settings. siteName is asked whenever the name is
+    // needed, since renameSite may change it while the dialog is open.
+    CPasswordDialog(const platform::HostingSettings& hosting, std::function<std::string()> siteName,
+                    std::function<void()> renameSite, QWidget* parent = nullptr);
     ~CPasswordDialog() override;
 
     // 1 after "Upload", 0 after Cancel.
     int DoModal();
-    // The password typed; the dialog forgets it, so a second call gives "".
+    // The password (or passphrase) typed; the dialog forgets it, so a second
+    // call gives "".
     std::string TakePassword();
 
     void reject() override;
 
 private:
+    QHBoxLayout* MakeServiceAccountPart();
     void OnSignUp();
     void OnUpload();
     void Forget();

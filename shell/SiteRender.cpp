@@ -11,7 +11,8 @@
 namespace {
 
 QString SiteAddress(const QString& indexFile) {
-    const QString address = platform::GetSiteAddress();
+    const QString address =
+        platform::ReadHostingSettings(QFileInfo(indexFile).absolutePath()).siteAddress;
     if (!address.isEmpty() || platform::GetHostingDomain().trimmed().isEmpty())
         return address;
     return platform::GetPublishedAddress(QFileInfo(indexFile).completeBaseName());

@@ -11,15 +11,33 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-CWebPreviewDialog::CWebPreviewDialog(const QString& address, std::function<void()> previewHere,
+namespace {
+
+const char kAddressShown[] = "The URL (or Web address) of your site is:";
+
+} // namespace
+
+CWebPreviewDialog::CWebPreviewDialog(const QString& siteFolder,
+                                     const platform::HostingSettings& hosting,
+                                     const QString& siteName, std::function<void()> previewHere,
                                      QWidget* parent)
-    : QDialog(parent), address_(address), previewHere_(std::move(previewHere)) {
+    : QDialog(parent), siteFolder_(siteFolder),
+      address_(hosting.isServiceHost ? platform::GetPublishedAddress(siteName)
+                                     : hosting.siteAddress),
+      previewHere_(std::move(previewHere)), addressIntro_(MakeParagraph(kAddressShown, this)),
+      addressLine_(new QLineEdit(address_, this)) {
     setWindowTitle("Web Site Preview");
 
-    // Read-only but selectable, so that the address can be copied.
-    auto* addressLine = new QLineEdit(address_, this);
-    addressLine->setObjectName("address");
-    addressLine->setReadOnly(true);
+    // Read-only but selectable, so that the address can be copied; typed
+    // only when another host's address is not known yet.
+    addressLine_->setObjectName("address");
+    addressLine_->setReadOnly(!address_.isEmpty());
+    if (address_.isEmpty()) {
+        addressIntro_->setText("Please enter the web address " + hosting.host +
+                               " shows your site at, such as https://www.yourshop.co.uk/. It is "
+                               "kept with the site for the next time.");
+        addressLine_->setPlaceholderText("https://");
+    }
 
     auto* preview = new QPushButton("&Preview", this);
     preview->setObjectName("previewButton");
@@ -41,17 +59,28 @@ CWebPreviewDialog::CWebPreviewDialog(const QString& address, std::function<void(
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MakeParagraph("Your Web site has been successfully uploaded to the Internet, "
-                                    "and is ready to view - click \"Preview\" to visit your new "
-                                    "site.",
-                                    this));
-    layout->addWidget(MakeParagraph("The URL (or Web address) of your site is:", this));
-    layout->addWidget(addressLine);
-    layout->addWidget(
-        MakeParagraph("(If our server is busy, there may be a brief set-up delay - if "
+    if (hosting.isServiceHost) {
+        layout->addWidget(
+            MakeParagraph("Your Web site has been successfully uploaded to the Internet, "
+                          "and is ready to view - click \"Preview\" to visit your new "
+                          "site.",
+                          this));
+    } else {
+        layout->addWidget(MakeParagraph("Your Web site has been successfully uploaded to " +
+                                            hosting.host +
+                                            " - click \"Preview\" to visit your site.",
+                                        this));
+    }
+    layout->addWidget(addressIntro_);
+    layout->addWidget(addressLine_);
+    layout->addWidget(MakeParagraph(
+        hosting.isServiceHost
+            ? QString("(If our server is busy, there may be a brief set-up delay - if "
                       "your page isn't available immediately, try reloading after a "
-                      "few seconds.)",
-                      this));
+                      "few seconds.)")
+            : "(If " + hosting.host +
+                  " takes a while to put new pages online, try reloading after a few seconds.)",
+        this));
     layout->addStretch();
     layout->addLayout(buttons);
     resize(420, 220);
@@ -67,6 +96,29 @@ void CWebPreviewDialog::OnPreviewHere() {
 }
 
 void CWebPreviewDialog::OnPreview() {
+    if (address_.isEmpty() && !KeepTypedAddress())
+        return;
     platform::ShellOpen(QUrl(address_));
     accept();
+}
+
+bool CWebPreviewDialog::KeepTypedAddress() {
+    const QString typed = addressLine_->text().trimmed();
+    if (!platform::IsWebAddress(typed)) {
+        platform::MessageBox("The site address must be a web address that starts with http:// or "
+                             "https://, such as https://www.yourshop.co.uk/.");
+        addressLine_->setFocus();
+        return false;
+    }
+    address_ = typed;
+    addressLine_->setText(address_);
+    addressLine_->setReadOnly(true);
+    addressIntro_->setText(kAddressShown);
+    const QString error = platform::WriteSiteHosting(siteFolder_, {{"SiteAddress", address_}});
+    // The site is online all the same: it opens, and the address is asked
+    // for again next time.
+    if (!error.isEmpty())
+        platform::MessageBox("The site address could not be kept in " +
+                             platform::SiteSettingsFile(siteFolder_) + ":\n" + error);
+    return true;
 }

@@ -1,15 +1,24 @@
 #include "shop/UploadSettings.h"
 
-UploadSettings ReadUploadSettings(const std::string& siteName) {
+#include <QDir>
+
+UploadSettings ReadUploadSettings(const std::string& siteName, const std::string& siteFolder) {
+    const platform::HostingSettings hosting =
+        platform::ReadHostingSettings(QString::fromStdString(siteFolder));
     UploadSettings settings;
-    settings.host = platform::GetFtpHost().toStdString();
-    settings.port = platform::GetFtpPort();
-    settings.user = platform::GetFtpUser().toStdString();
+    settings.protocol = hosting.protocol == platform::HostingProtocol::Sftp ? UploadProtocol::Sftp
+                                                                            : UploadProtocol::Ftp;
+    settings.host = hosting.host.toStdString();
+    settings.port = hosting.port;
+    settings.user = hosting.user.toStdString();
     if (settings.user.empty())
         settings.user = siteName;
-    settings.remoteFolder = platform::GetFtpFolder().toStdString();
-    settings.passive = platform::GetFtpPassive();
-    settings.tls = platform::GetTlsMode();
-    settings.timeoutSeconds = platform::GetFtpTimeout();
+    settings.remoteFolder = hosting.folder.toStdString();
+    settings.passive = hosting.passive;
+    settings.tls = hosting.tls;
+    settings.timeoutSeconds = hosting.timeoutSeconds;
+    if (settings.protocol == UploadProtocol::Sftp)
+        settings.keyFile = hosting.KeyFilePath().toStdString();
+    settings.knownHostsFile = (QDir::homePath() + "/.ssh/known_hosts").toStdString();
     return settings;
 }

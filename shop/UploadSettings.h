@@ -32,5 +32,7 @@ struct UploadSettings {
     std::string knownHostsFile;
 };
 
-// The Hosting settings, with the site name as user name unless one is set.
-UploadSettings ReadUploadSettings(const std::string& siteName);
+// The site's Hosting settings (its site.ini over the program's), with the
+// site name as user name unless one is set. An empty siteFolder reads the
+// program's settings alone.
+UploadSettings ReadUploadSettings(const std::string& siteName, const std::string& siteFolder = {});

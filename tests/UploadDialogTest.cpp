@@ -1,6 +1,6 @@
 // The dialogs of an upload, driven as a user would: the password dialog with
 // its sign-up and rename buttons, the preview of the published site, and the
-// settings of another web host.
+// settings of another web host; and both upload dialogs for another host.
 #include "platform/Hosting.h"
 #include "platform/ShellOpen.h"
 #include "shell/HostingSettingsDialog.h"
@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,8 +53,8 @@ protected:
     }
     // A password dialog for a site whose name the test may change.
     std::unique_ptr<CPasswordDialog> MakePasswordDialog() {
-        return std::make_unique<CPasswordDialog>([this] { return siteName; },
-                                                 [this] { ++renames; });
+        return std::make_unique<CPasswordDialog>(
+            platform::ReadHostingSettings({}), [this] { return siteName; }, [this] { ++renames; });
     }
 
     QStringList opened;
@@ -156,12 +157,12 @@ TEST_F(UploadDialogs, SignUpOpensPageForSiteAndStaysOpen) {
 }
 
 TEST_F(UploadDialogs, RenameCallsOwnerStaysOpenAndSignUpUsesNewName) {
-    const std::unique_ptr<CPasswordDialog> dialog =
-        std::make_unique<CPasswordDialog>([this] { return siteName; },
-                                          [this] {
-                                              ++renames;
-                                              siteName = "shop2";
-                                          });
+    const std::unique_ptr<CPasswordDialog> dialog = std::make_unique<CPasswordDialog>(
+        platform::ReadHostingSettings({}), [this] { return siteName; },
+        [this] {
+            ++renames;
+            siteName = "shop2";
+        });
     modal.QueueDialog([&](QDialog& shown) {
         ClickNamed(shown, "renameButton");
         EXPECT_TRUE(shown.isVisible());
@@ -176,12 +177,13 @@ TEST_F(UploadDialogs, RenameCallsOwnerStaysOpenAndSignUpUsesNewName) {
 }
 
 TEST_F(UploadDialogs, PreviewOpensPublishedAddressAndCloses) {
-    const QString address = platform::GetPublishedAddress("shop1");
-    EXPECT_EQ(address, "http://www.shop1.skyvane.example/");
+    EXPECT_EQ(platform::GetPublishedAddress("shop1"), "http://www.shop1.skyvane.example/");
     Store("Domain", "host.example");
-    EXPECT_EQ(platform::GetPublishedAddress("shop1"), "http://www.shop1.host.example/");
+    const QString address = "http://www.shop1.host.example/";
+    // A site address of the service's site changes nothing here.
+    Store("SiteAddress", "https://www.rosies.example/");
 
-    CWebPreviewDialog preview(address);
+    CWebPreviewDialog preview(folder.path(), platform::ReadHostingSettings(folder.path()), "shop1");
     modal.QueueDialog([&](QDialog& shown) {
         QLineEdit* line = Box(shown, "address");
         EXPECT_EQ(line->text(), address);
@@ -197,8 +199,132 @@ TEST_F(UploadDialogs, PreviewOpensPublishedAddressAndCloses) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// Another web host: no sign-up, no service logo; the dialog names the account
+// and the host, and an SFTP key file asks for its passphrase instead.
+TEST_F(UploadDialogs, PasswordDialogForAnotherHostNamesAccountAndHost) {
+    const char kPassword[] =
+        "Enter the password of %1 at ftp.other.example, then click \"Upload\".";
+    const struct {
+        const char* user;
+        const char* protocol;
+        const char* keyFile;
+        QString text;
+        QString label;
+    } cases[] = {
+        {"", "ftp", "", QString(kPassword).arg("shop1"), "Password"},
+        {"bob", "sftp", "", QString(kPassword).arg("bob"), "Password"},
+        {"bob", "ftp", "~/.ssh/id_ed25519", QString(kPassword).arg("bob"), "Password"},
+        {"bob", "sftp", "~/.ssh/id_ed25519",
+         "Enter the passphrase of the key file id_ed25519, which logs in bob at ftp.other.example, "
+         "then click \"Upload\". Leave it empty for a key without one.",
+         "Passphrase of id_ed25519"},
+    };
+    Store("FtpHost", "ftp.other.example");
+    for (const auto& c : cases) {
+        Store("FtpUser", c.user);
+        Store("Protocol", c.protocol);
+        Store("KeyFile", c.keyFile);
+        const std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+        EXPECT_EQ(dialog->windowTitle(), "Upload to ftp.other.example");
+        for (const char* name : {"signUpButton", "renameButton", "logo"})
+            EXPECT_EQ(dialog->findChild<QWidget*>(name), nullptr) << name;
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(c.text)) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.join('|').contains("sign", Qt::CaseInsensitive));
+        EXPECT_FALSE(texts.join('|').contains("Skyvane"));
+        EXPECT_EQ(dialog->findChild<QLabel*>("passwordLabel")->text(), c.label);
+        // A key without a passphrase is sent with an empty one.
+        modal.QueueDialog([](QDialog& shown) { ClickNamed(shown, "uploadButton"); });
+        EXPECT_EQ(dialog->DoModal(), 1);
+        EXPECT_EQ(dialog->TakePassword(), "");
+    }
+    // The service's own host, however it is written, gets the sign-up.
+    Store("FtpHost", "FTP.Skyvane.Example");
+    EXPECT_NE(MakePasswordDialog()->findChild<QPushButton*>("signUpButton"), nullptr);
+}
+
+class AnotherHostPreview : public UploadDialogs {
+protected:
+    void SetUp() override {
+        UploadDialogs::SetUp();
+        Store("FtpHost", "ftp.other.example");
+        QDir().mkpath(site);
+    }
+    std::unique_ptr<CWebPreviewDialog> MakePreview() {
+        return std::make_unique<CWebPreviewDialog>(site, platform::ReadHostingSettings(site),
+                                                   "shop1");
+    }
+    QVariant SiteAddress() const {
+        return QSettings(site + "/site.ini", QSettings::IniFormat).value("Hosting/SiteAddress");
+    }
+    const QString site = folder.filePath("shop1");
+};
+
+TEST_F(AnotherHostPreview, ShowsTheSiteAddress) {
+    Store("SiteAddress", "https://www.rosies.example/");
+    const std::unique_ptr<CWebPreviewDialog> preview = MakePreview();
+    QStringList texts;
+    for (QLabel* label : preview->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_FALSE(texts.join('|').contains("our server")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains("ftp.other.example"));
+    modal.QueueDialog([](QDialog& shown) {
+        EXPECT_EQ(Box(shown, "address")->text(), "https://www.rosies.example/");
+        EXPECT_TRUE(Box(shown, "address")->isReadOnly());
+        ClickNamed(shown, "previewButton");
+    });
+    EXPECT_EQ(preview->DoModal(), 1);
+    EXPECT_EQ(opened, QStringList{"https://www.rosies.example/"});
+    EXPECT_FALSE(QFile::exists(site + "/site.ini"));
+}
+
+TEST_F(AnotherHostPreview, AsksOnceForTheAddressAndKeepsIt) {
+    const char kAddress[] = "The site address must be a web address that starts with http:// or "
+                            "https://, such as https://www.yourshop.co.uk/.";
+    // Cancelled, nothing is kept.
+    modal.QueueDialog([](QDialog& shown) {
+        QLineEdit* line = Box(shown, "address");
+        EXPECT_FALSE(line->isReadOnly());
+        EXPECT_EQ(line->text(), "");
+        Type(line, "https://www.rosies.example/");
+        ClickNamed(shown, "cancelButton");
+    });
+    EXPECT_EQ(MakePreview()->DoModal(), 0);
+    EXPECT_FALSE(QFile::exists(site + "/site.ini"));
+
+    const std::unique_ptr<CWebPreviewDialog> preview = MakePreview();
+    modal.QueueDialog([](QDialog& shown) {
+        ClickNamed(shown, "previewButton");
+        EXPECT_TRUE(shown.isVisible());
+        Retype(shown, "address", "www.rosies.example");
+        ClickNamed(shown, "previewButton");
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(shown.focusWidget(), Box(shown, "address"));
+        Retype(shown, "address", " https://www.rosies.example/ ");
+        ClickNamed(shown, "previewButton");
+    });
+    EXPECT_EQ(preview->DoModal(), 1);
+    EXPECT_EQ(modal.MessageTexts(), (QStringList{kAddress, kAddress}));
+    EXPECT_EQ(opened, QStringList{"https://www.rosies.example/"});
+    EXPECT_EQ(SiteAddress(), "https://www.rosies.example/");
+    EXPECT_FALSE(Stored("SiteAddress").isValid());
+
+    // Known from now on: shown, not asked.
+    opened.clear();
+    modal.QueueDialog([](QDialog& shown) {
+        EXPECT_TRUE(Box(shown, "address")->isReadOnly());
+        EXPECT_EQ(Box(shown, "address")->text(), "https://www.rosies.example/");
+        ClickNamed(shown, "previewButton");
+    });
+    EXPECT_EQ(MakePreview()->DoModal(), 1);
+    EXPECT_EQ(opened, QStringList{"https://www.rosies.example/"});
+    EXPECT_EQ(modal.MessageTexts().size(), 2);
+}
+
 TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
-    CHostingSettingsDialog settings;
+    CHostingSettingsDialog settings({}, {}, {});
     modal.QueueDialog([](QDialog& shown) {
         EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.skyvane.example");
         EXPECT_EQ(Box(shown, "ftpPort")->text(), "21");
@@ -220,14 +346,15 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
-    EXPECT_EQ(platform::GetFtpHost(), "ftp.other.example");
-    EXPECT_EQ(platform::GetFtpPort(), 2121);
-    EXPECT_EQ(platform::GetFtpUser(), "bob");
-    EXPECT_EQ(platform::GetFtpFolder(), "www/shop");
-    EXPECT_EQ(platform::GetTlsMode(), platform::TlsMode::Try);
-    EXPECT_TRUE(platform::GetFtpPassive());
-    EXPECT_EQ(platform::GetFtpTimeout(), 5);
-    EXPECT_EQ(platform::GetSiteAddress(), "https://www.rosies.example/");
+    const platform::HostingSettings stored = platform::ReadHostingSettings({});
+    EXPECT_EQ(stored.host, "ftp.other.example");
+    EXPECT_EQ(stored.port, 2121);
+    EXPECT_EQ(stored.user, "bob");
+    EXPECT_EQ(stored.folder, "www/shop");
+    EXPECT_EQ(stored.tls, platform::TlsMode::Try);
+    EXPECT_TRUE(stored.passive);
+    EXPECT_EQ(stored.timeoutSeconds, 5);
+    EXPECT_EQ(stored.siteAddress, "https://www.rosies.example/");
     EXPECT_EQ(Stored("Tls"), "try");
 
     // Shown again as stored; emptied names go back to their meaning.
@@ -243,14 +370,14 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
-    EXPECT_EQ(platform::GetFtpUser(), "");
-    EXPECT_EQ(platform::GetFtpFolder(), "");
+    EXPECT_EQ(platform::ReadHostingSettings({}).user, "");
+    EXPECT_EQ(platform::ReadHostingSettings({}).folder, "");
     EXPECT_EQ(Stored("Tls"), "required");
     EXPECT_TRUE(modal.MessageTexts().isEmpty());
 }
 
 TEST_F(UploadDialogs, HostingSettingsCancelWritesNothing) {
-    CHostingSettingsDialog settings;
+    CHostingSettingsDialog settings({}, {}, {});
     modal.QueueDialog([](QDialog& shown) {
         Retype(shown, "ftpHost", "ftp.other.example");
         Retype(shown, "ftpPort", "2121");
@@ -272,7 +399,7 @@ TEST_F(UploadDialogs, HostingSettingsOnAFullDiskKeepTheOldOnes) {
     stored.close();
     disk.Fill();
 
-    CHostingSettingsDialog settings;
+    CHostingSettingsDialog settings({}, {}, {});
     modal.QueueDialog([](QDialog& shown) {
         Retype(shown, "ftpHost", "ftp.other.example");
         ClickNamed(shown, "okButton");
@@ -284,7 +411,7 @@ TEST_F(UploadDialogs, HostingSettingsOnAFullDiskKeepTheOldOnes) {
         << modal.MessageTexts()[0].toStdString();
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), before);
-    EXPECT_EQ(platform::GetFtpHost(), "ftp.old.example");
+    EXPECT_EQ(platform::ReadHostingSettings({}).host, "ftp.old.example");
 }
 
 TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
@@ -314,7 +441,7 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
     };
     for (const auto& c : cases) {
         modal.ClearMessages();
-        CHostingSettingsDialog settings;
+        CHostingSettingsDialog settings({}, {}, {});
         modal.QueueDialog([&](QDialog& shown) {
             Retype(shown, "ftpUser", "bob");
             Retype(shown, c.box, c.typed);
@@ -328,7 +455,7 @@ TEST_F(UploadDialogs, HostingSettingsRefuseWhatCannotBeUsed) {
         EXPECT_EQ(modal.MessageTexts(), QStringList{c.message}) << c.box << " " << c.typed;
     }
     // The edges of the ranges are taken.
-    CHostingSettingsDialog settings;
+    CHostingSettingsDialog settings({}, {}, {});
     modal.QueueDialog([](QDialog& shown) {
         Retype(shown, "ftpPort", "65535");
         Retype(shown, "ftpTimeout", "86400");
