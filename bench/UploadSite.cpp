@@ -1,14 +1,19 @@
-// upload_site HOST PORT USER SITEFOLDER PAGESFOLDER: sends a site by FTP as
-// Upload Site does (the site's files, then its web pages, over one login of
-// the program's uploader, plain FTP), the password read from the first line
-// of the input. Answers 0 when every file was sent.
+// upload_site HOST PORT USER SITEFOLDER PAGESFOLDER: publishes a site by FTP
+// as Upload Site does (the site's files and its web pages, over one login of
+// the program's uploader, plain FTP): only what is new or changed since the
+// last upload is sent, and what the site no longer has is removed. The
+// password is read from the first line of the input. Prints how many files
+// were sent and removed; answers 0 when everything was done.
 //
-// upload_site --list SITEFOLDER PAGESFOLDER prints what it would send, one
-// "local path<TAB>remote name" a line, so that another client can send the
-// same files in the same order.
+// upload_site --list SITEFOLDER PAGESFOLDER prints what a first upload sends,
+// one "local path<TAB>remote name" a line, so that another client can send
+// the same files.
+#include "model/IndexFileReader.h"
+#include "shop/Publisher.h"
 #include "shop/UploadList.h"
 #include "shop/Uploader.h"
 
+#include <QDir>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -17,6 +22,10 @@ namespace {
 
 UploadList Files(const char* siteFolder, const char* pagesFolder) {
     UploadList list = ListUploadFiles(siteFolder);
+    const QDir folder(siteFolder);
+    const QStringList indexes = folder.entryList({"*.qor"}, QDir::Files);
+    if (!indexes.isEmpty())
+        DropUnlistedPages(CIndexFileReader::Read(folder.filePath(indexes.front())).lines, list);
     AddWebPages(pagesFolder, list);
     return list;
 }
@@ -44,6 +53,7 @@ int main(int argc, char** argv) {
     settings.user = argv[3];
     settings.tls = UploadSettings::Tls::Off;
     const UploadList list = Files(argv[4], argv[5]);
+    std::vector<PublishFile> files = DescribeFiles(list);
 
     CUploader uploader(settings);
     const ConnectResult connected = uploader.Connect(password);
@@ -52,14 +62,38 @@ int main(int argc, char** argv) {
         std::cerr << "cannot log in: " << connected.errorText << std::endl;
         return 2;
     }
+    CPublisher publisher(uploader,
+                         QDir(argv[4]).filePath(CPublishManifest::kLocalName).toStdString(),
+                         CPublisher::DestinationOf(settings));
+    std::vector<std::string> names;
+    for (const PublishFile& file : files)
+        names.push_back(file.remoteName);
+    publisher.LearnServer(FoldersOf(names), false);
+    const PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), true);
     int failed = 0;
-    for (const UploadItem& item : list.items) {
-        const PutResult result = uploader.PutFile(item.localPath, item.remoteName);
-        if (result.status != PutResult::Status::Sent) {
-            std::cerr << "not sent: " << item.remoteName << ": " << result.errorText << std::endl;
+    if (!plan.toSend.empty() || !plan.toRemove.empty() || publisher.BrokeOff()) {
+        publisher.Begin();
+        for (const PublishFile& file : plan.toSend) {
+            const PutResult result = publisher.Send(file);
+            if (result.status != PutResult::Status::Sent) {
+                std::cerr << "not sent: " << file.remoteName << ": " << result.errorText
+                          << std::endl;
+                ++failed;
+            }
+        }
+        for (const std::string& name : plan.toRemove) {
+            if (publisher.Remove(name).status == RemoteResult::Status::Failed) {
+                std::cerr << "not removed: " << name << std::endl;
+                ++failed;
+            }
+        }
+        const std::string error = publisher.Finish();
+        if (!error.empty()) {
+            std::cerr << error << std::endl;
             ++failed;
         }
     }
     uploader.Close();
+    std::cout << "sent " << plan.toSend.size() << " removed " << plan.toRemove.size() << std::endl;
     return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "shell/SiteUpload.h"
 
 #include "model/AppServices.h"
+#include "model/IndexFileReader.h"
 #include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
@@ -11,15 +12,18 @@
 #include "shell/PasswordDialog.h"
 #include "shell/SitePreview.h"
 #include "shell/WebPreviewDialog.h"
+#include "shop/Publisher.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
 #include "shop/Uploader.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
@@ -45,19 +49,33 @@ std::string FileName(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-bool IsPicture(const UploadItem& item) {
-    return item.remoteName.rfind("images/", 0) == 0;
+bool IsPicture(const std::string& remoteName) {
+    return remoteName.rfind("images/", 0) == 0 || remoteName.rfind("assets/", 0) == 0;
+}
+
+std::vector<std::string> RemoteNames(const std::vector<PublishFile>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const PublishFile& file : files)
+        names.push_back(file.remoteName);
+    return names;
+}
+
+// The page files the site's index lists, by file name.
+std::vector<std::string> ListedPages(const std::string& siteFolder, const std::string& siteName) {
+    const CIndexFileReader::Contents index =
+        CIndexFileReader::Read(QDir(QString::fromStdString(siteFolder))
+                                   .filePath(QString::fromStdString(siteName) + ".qor"));
+    return index.lines;
 }
 
 // While the upload runs, the other commands wait and the status bar shows the
 // progress with a Cancel button.
 class UploadingState {
 public:
-    UploadingState(CMainFrame& frame, CUploader& uploader, int files, qint64 bytes)
-        : busy_(frame), frame_(frame), files_(files), bytes_(bytes) {
+    UploadingState(CMainFrame& frame, CUploader& uploader) : busy_(frame), frame_(frame) {
         progress_ = new QProgressBar;
-        progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
-        Show(0, 0);
+        SetTotals(0, 0);
         cancel_ = new QPushButton(QStringLiteral("Cancel"));
         cancel_->setObjectName(QStringLiteral("cancelUpload"));
         QObject::connect(cancel_, &QPushButton::clicked, [&uploader] { uploader.Cancel(); });
@@ -71,6 +89,12 @@ public:
     UploadingState(const UploadingState&) = delete;
     UploadingState& operator=(const UploadingState&) = delete;
 
+    void SetTotals(int files, qint64 bytes) {
+        files_ = files;
+        bytes_ = bytes;
+        progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
+        Show(0, 0);
+    }
     void Show(int files, qint64 bytes) {
         progress_->setValue(static_cast<int>(bytes / 1024));
         progress_->setFormat(QString("%1 of %2 files, %3 of %4 KB")
@@ -89,8 +113,8 @@ public:
 private:
     const CMainFrame::Busy busy_; // the first made, the last to go
     CMainFrame& frame_;
-    const int files_;
-    const qint64 bytes_;
+    int files_ = 0;
+    qint64 bytes_ = 0;
     QProgressBar* progress_; // owned: deleted with the state
     QPushButton* cancel_;    // owned: deleted with the state
 };
@@ -119,102 +143,187 @@ bool CSiteUpload::PagesAreComplete() {
     return true;
 }
 
-void CSiteUpload::Run() {
+bool CSiteUpload::Connect(CUploader& uploader, const std::string& secret, const UploadPeer& peer) {
+    ConnectResult connected =
+        OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(secret); });
+    if (connected.status == ConnectResult::Status::HostKeyUnknown) {
+        platform::WriteLog("Upload - unknown host key " + connected.hostKeyFingerprint);
+        if (platform::MessageBox(UnknownHostKeyQuestion(connected, peer), "Unknown Server",
+                                 platform::Buttons::YesNo) != platform::Answer::Yes) {
+            platform::SetStatusText("Nothing was sent: the server was not trusted.");
+            return false;
+        }
+        std::string error;
+        if (!uploader.TrustOfferedHostKey(error)) {
+            platform::ErrorBox(QString::fromStdString("The key of " + peer.settings.host +
+                                                      " could not be remembered: " + error));
+            return false;
+        }
+        connected = OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(secret); });
+    }
+    if (connected.status == ConnectResult::Status::Connected)
+        return true;
+    const std::string message = ConnectFailureMessage(connected, peer);
+    platform::WriteLog(message);
+    platform::SetStatusText(QString());
+    platform::ErrorBox(QString::fromStdString(message));
+    return false;
+}
+
+void CSiteUpload::Publish(bool check) {
     platform::WriteLog("MAINFRAME - starting upload");
     if (!frame_.SaveSite())
         return; // the save has said what went wrong; the old pages must not go out
     if (!PagesAreComplete())
         return;
 
-    CPasswordDialog dialog([] { return App().GetSiteName(); },
-                           [this] { frame_.RunCommand(ID_FILE_SAVE_AS); });
+    CPasswordDialog dialog(
+        platform::ReadHostingSettings(QString::fromStdString(App().GetSiteFilesFolder())),
+        [] { return App().GetSiteName(); }, [this] { frame_.RunCommand(ID_FILE_SAVE_AS); });
     platform::SetStatusText("Making connection to server...");
     if (dialog.DoModal() != 1)
         return;
-    std::string password = dialog.TakePassword();
+    std::string secret = dialog.TakePassword();
 
     // Rename Site may have changed the name while the dialog was open.
     const std::string siteName = App().GetSiteName();
+    const std::string siteFolder = App().GetSiteFilesFolder();
+    const platform::HostingSettings hosting =
+        platform::ReadHostingSettings(QString::fromStdString(siteFolder));
+    UploadPeer peer;
+    peer.settings = ReadUploadSettings(siteName, siteFolder);
+    peer.isService = hosting.isServiceHost;
+    peer.supportAddress = platform::GetSupportAddress().toStdString();
+
     // The web pages go beside the site's own files, so that any web host
     // that takes files by FTP publishes a working shop.
     std::unique_ptr<QTemporaryDir> webPages = CSitePreview::MakePages(frame_);
     if (!webPages) {
-        WipeSecret(password);
+        WipeSecret(secret);
         return;
     }
-    CUploader uploader(ReadUploadSettings(siteName));
-    UploadList list = ListUploadFiles(App().GetSiteFilesFolder());
-    AddWebPages(webPages->path().toStdString(), list);
+    CUploader uploader(peer.settings);
     platform::WaitCursor busy;
     // The progress goes as soon as the transfers end, before any message.
-    std::vector<qint64> sizes;
-    sizes.reserve(list.items.size());
-    qint64 totalBytes = 0;
-    for (const UploadItem& item : list.items) {
-        sizes.push_back(QFileInfo(QString::fromStdString(item.localPath)).size());
-        totalBytes += sizes.back();
-    }
     std::optional<UploadingState> state;
-    state.emplace(frame_, uploader, static_cast<int>(list.items.size()), totalBytes);
+    state.emplace(frame_, uploader);
 
-    const ConnectResult connected =
-        OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(password); });
-    WipeSecret(password);
-    if (connected.status != ConnectResult::Status::Connected) {
-        state.reset();
-        for (const std::string& message :
-             ConnectFailureMessages(connected, platform::GetSupportAddress().toStdString()))
-            platform::MessageBox(message);
-        platform::SetStatusText(QString());
+    UploadList list;
+    // Elsewhere than at the hosting service they are of no use to visitors,
+    // and original photographs may carry where they were taken.
+    if (hosting.sendSiteFiles) {
+        list = ListUploadFiles(siteFolder);
+        DropUnlistedPages(ListedPages(siteFolder, siteName), list);
+    }
+    AddWebPages(webPages->path().toStdString(), list);
+    Outcome outcome;
+    outcome.listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff && !list.webPagesBrokenOff;
+    std::vector<PublishFile> files =
+        OffTheGuiThread<std::vector<PublishFile>>([&] { return DescribeFiles(list); });
+
+    const bool connected = Connect(uploader, secret, peer);
+    WipeSecret(secret);
+    if (!connected)
         return;
+
+    CPublisher publisher(uploader,
+                         QDir(QString::fromStdString(siteFolder))
+                             .filePath(CPublishManifest::kLocalName)
+                             .toStdString(),
+                         CPublisher::DestinationOf(peer.settings));
+    const std::vector<std::string> folders = FoldersOf(RemoteNames(files));
+    const CPublisher::Learned learned =
+        OffTheGuiThread<CPublisher::Learned>([&] { return publisher.LearnServer(folders, check); });
+    for (const std::string& name : learned.changedOnServer)
+        platform::WriteLog("Upload - not on the server as sent: " + name);
+    PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), outcome.listedAll);
+    const std::string planLine = PlanLine(plan.toSend.size(), plan.toRemove.size());
+    platform::WriteLog("Upload - " + planLine);
+    platform::SetStatusText(QString::fromStdString(planLine));
+    qint64 totalBytes = 0;
+    for (const PublishFile& file : plan.toSend)
+        totalBytes += std::max<qint64>(0, file.content.size);
+    outcome.total = static_cast<int>(plan.toSend.size() + plan.toRemove.size());
+    state->SetTotals(outcome.total, totalBytes);
+
+    const bool work = outcome.total > 0 || publisher.BrokeOff() || !learned.changedOnServer.empty();
+    if (work) {
+        const std::string begun = publisher.Begin();
+        if (!begun.empty())
+            platform::WriteLog("Upload - the record of the files sent cannot be kept: " + begun);
     }
 
-    std::vector<std::string> notSent;
-    bool imagesStarted = false;
-    int sent = 0;
+    bool imagesEnded = false;
     qint64 bytesDone = 0;
     platform::WriteLog("MainFrame - upload xml files");
-    for (const UploadItem& item : list.items) {
+    for (const PublishFile& file : plan.toSend) {
         if (uploader.IsCancelled())
             break;
-        if (IsPicture(item) && !imagesStarted) {
-            imagesStarted = true;
-            if (list.pagesBrokenOff)
-                platform::MessageBox("File System Error\nSome Page files may be lost");
-            platform::WriteLog("Upload Image Files");
+        if (!IsPicture(file.remoteName) && !imagesEnded) {
+            imagesEnded = true;
+            if (list.imagesBrokenOff)
+                platform::MessageBox("File System Error\nSome Image files may be lost");
         }
-        const std::string name = FileName(item.localPath);
+        const std::string name = FileName(file.localPath);
         platform::WriteLog("uploading: " + name);
         platform::SetStatusText(QString::fromStdString("uploading: " + name));
         UploadingState* shown = &*state;
-        const int filesDone = sent + static_cast<int>(notSent.size());
+        const int filesDone = outcome.done + static_cast<int>(outcome.notSent.size());
         const qint64 before = bytesDone;
         const PutResult result = OffTheGuiThread<PutResult>([&] {
-            return uploader.PutFile(item.localPath, item.remoteName,
-                                    [shown, filesDone, before](std::int64_t bytesSent) {
-                                        shown->ShowLater(filesDone, before + bytesSent);
-                                    });
+            return publisher.Send(file, [shown, filesDone, before](std::int64_t bytesSent) {
+                shown->ShowLater(filesDone, before + bytesSent);
+            });
         });
-        bytesDone += sizes[static_cast<std::size_t>(filesDone)];
+        bytesDone += std::max<qint64>(0, file.content.size);
         if (result.status == PutResult::Status::Cancelled)
             break;
-        const std::string line = TransferLine(name, item.remoteName);
+        const std::string line = TransferLine(name, file.remoteName);
         platform::WriteLog(line);
         if (result.status == PutResult::Status::Sent) {
             platform::SetStatusText(QString::fromStdString(line));
-            ++sent;
+            ++outcome.done;
         } else {
-            const std::string message = FileTransferErrorMessage(result);
+            const std::string message = FileTransferErrorMessage(result, file.remoteName, peer);
             platform::MessageBox(message);
             platform::WriteLog(message);
-            notSent.push_back(item.remoteName);
+            outcome.notSent.push_back(file.remoteName);
         }
-        state->Show(sent + static_cast<int>(notSent.size()), bytesDone);
+        state->Show(outcome.done + static_cast<int>(outcome.notSent.size()), bytesDone);
     }
-    if (list.imagesBrokenOff)
+    if (list.imagesBrokenOff && !imagesEnded)
         platform::MessageBox("File System Error\nSome Image files may be lost");
-    if (list.pagesBrokenOff && !imagesStarted)
+    if (list.pagesBrokenOff)
         platform::MessageBox("File System Error\nSome Page files may be lost");
+
+    for (const std::string& name : plan.toRemove) {
+        if (uploader.IsCancelled())
+            break;
+        const RemoteResult result =
+            OffTheGuiThread<RemoteResult>([&] { return publisher.Remove(name); });
+        if (result.status == RemoteResult::Status::Cancelled)
+            break;
+        if (result.status == RemoteResult::Status::Failed) {
+            const std::string message = RemoveErrorMessage(result, name, peer);
+            platform::MessageBox(message);
+            platform::WriteLog(message);
+            outcome.notRemoved.push_back(name);
+        } else {
+            platform::WriteLog("removed from the server: " + name);
+            ++outcome.done;
+        }
+        state->Show(outcome.done +
+                        static_cast<int>(outcome.notSent.size() + outcome.notRemoved.size()),
+                    bytesDone);
+    }
+    outcome.cancelled = uploader.IsCancelled();
+    // A cancelled upload leaves the server's manifest as it was: the site
+    // folder's copy says where the next upload takes up.
+    if (work && !outcome.cancelled) {
+        outcome.finishError = OffTheGuiThread<std::string>([&] { return publisher.Finish(); });
+        if (!outcome.finishError.empty())
+            platform::WriteLog(outcome.finishError);
+    }
 
     platform::SetStatusText("Closing connection...");
     OffTheGuiThread<bool>([&] {
@@ -222,39 +331,55 @@ void CSiteUpload::Run() {
         return true;
     });
     state.reset();
-    const bool listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff && !list.webPagesBrokenOff;
-    if (ReportEnd(notSent, uploader.IsCancelled(), listedAll, sent,
-                  static_cast<int>(list.items.size()))) {
+    if (ReportEnd(outcome)) {
+        const QString folder = QString::fromStdString(siteFolder);
         CWebPreviewDialog preview(
-            platform::GetPublishedAddress(QString::fromStdString(siteName)),
+            folder, hosting, QString::fromStdString(siteName),
             [this, &webPages] { frame_.GetPreview().Show(std::move(webPages)); });
         preview.DoModal();
     }
 }
 
-bool CSiteUpload::ReportEnd(const std::vector<std::string>& notSent, bool cancelled, bool listedAll,
-                            int sent, int total) {
-    if (cancelled) {
-        const QString text =
-            QString("Upload cancelled: %1 of %2 files were sent.").arg(sent).arg(total);
+bool CSiteUpload::ReportEnd(const Outcome& outcome) {
+    if (outcome.cancelled) {
+        const QString text = QString("Upload cancelled: %1 of %2 files were sent or removed.")
+                                 .arg(outcome.done)
+                                 .arg(outcome.total);
         platform::SetStatusText(text);
         platform::MessageBox(text);
         return false;
     }
-    if (!listedAll && notSent.empty()) {
+    if (!outcome.notSent.empty() || !outcome.notRemoved.empty()) {
+        QStringList lines;
+        if (!outcome.notSent.empty())
+            lines << QString("%1 of %2 files were not sent:")
+                         .arg(outcome.notSent.size())
+                         .arg(outcome.total);
+        for (const std::string& name : outcome.notSent)
+            lines << QString::fromStdString(name);
+        if (!outcome.notRemoved.empty())
+            lines << QString("%1 files were not removed from the server:")
+                         .arg(outcome.notRemoved.size());
+        for (const std::string& name : outcome.notRemoved)
+            lines << QString::fromStdString(name);
+        platform::SetStatusText(
+            QString("Site not fully uploaded: %1 files were not sent, %2 not removed.")
+                .arg(outcome.notSent.size())
+                .arg(outcome.notRemoved.size()));
+        platform::MessageBox("Site not fully uploaded: " + lines.join('\n'));
+        return false;
+    }
+    if (!outcome.listedAll) {
         const QString text("Site not fully uploaded: some files of the site could not be listed.");
         platform::SetStatusText(text);
         platform::MessageBox(text);
         return false;
     }
-    if (!notSent.empty()) {
-        QString text = QString("Site not fully uploaded: %1 of %2 files were not sent:")
-                           .arg(notSent.size())
-                           .arg(total);
-        for (const std::string& name : notSent)
-            text += "\n" + QString::fromStdString(name);
-        platform::SetStatusText(
-            QString("Site not fully uploaded: %1 files were not sent.").arg(notSent.size()));
+    if (!outcome.finishError.empty()) {
+        const QString text = QString::fromStdString(
+            "Site not fully uploaded: every file was sent, but " + outcome.finishError +
+            "\nThe next upload checks the files again.");
+        platform::SetStatusText("Site not fully uploaded.");
         platform::MessageBox(text);
         return false;
     }

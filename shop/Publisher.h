@@ -36,6 +36,8 @@ public:
     Learned LearnServer(const std::vector<std::string>& folders, bool check);
 
     const CPublishManifest& Sent() const { return manifest_; }
+    // The last upload to this server broke off (LearnServer found out).
+    bool BrokeOff() const { return brokenOff_; }
 
     // Before the first file: the site folder's copy says an upload is under
     // way. "" or why it could not be written (the upload can go on; it just

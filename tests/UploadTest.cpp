@@ -5,6 +5,8 @@
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/MainFrame.h"
+#include "shell/SiteUpload.h"
+#include "shop/Uploader.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/HttpGet.h"
@@ -13,7 +15,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -21,6 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +70,7 @@ protected:
         QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
         settings.beginGroup("Hosting");
         settings.setValue("FtpHost", "127.0.0.1");
+        settings.setValue("ServiceHost", "127.0.0.1");
         settings.setValue("FtpPort", server->Port());
         settings.setValue("Tls", "off");
         settings.setValue("FtpTimeout", 5);
@@ -82,6 +90,37 @@ protected:
         modal.QueueDialog([button](QDialog& dialog) { Press(dialog, button); });
     }
     QString Status() { return Frame().statusBar()->currentMessage(); }
+    void PublishSite() {
+        QueuePassword(kPassword);
+        QueuePreview("&Cancel");
+        Run(ID_UPLOAD_SITE);
+        ASSERT_EQ(Status(), "Site Uploaded") << Messages().join("\n").toStdString();
+        modal.ClearMessages();
+    }
+    // Every file on the server by name, with its inode: a file sent anew is
+    // renamed into place, so it gets a new one.
+    std::map<QString, ino_t> ServerFiles() const {
+        std::map<QString, ino_t> files;
+        QDirIterator entry(ServerHome(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entry.hasNext()) {
+            const QString path = entry.next();
+            struct stat status {};
+            if (stat(path.toLocal8Bit().constData(), &status) == 0)
+                files[QDir(ServerHome()).relativeFilePath(path)] = status.st_ino;
+        }
+        return files;
+    }
+    // The names whose file is new or another since the listing before.
+    static QStringList Changed(const std::map<QString, ino_t>& before,
+                               const std::map<QString, ino_t>& after) {
+        QStringList changed;
+        for (const auto& [name, inode] : after) {
+            const auto old = before.find(name);
+            if (old == before.end() || old->second != inode)
+                changed << name;
+        }
+        return changed;
+    }
 
     std::unique_ptr<FtpServer> server;
 };
@@ -222,6 +261,115 @@ TEST_F(Upload, FileThatCannotBeSentIsReportedAndTheRestArrives) {
     EXPECT_TRUE(Messages().last().contains("images/holiday"));
     EXPECT_TRUE(QFile::exists(ServerHome() + "/images/cake.gif"));
     EXPECT_TRUE(opened.isEmpty()); // no preview after a partial upload
+}
+
+TEST_F(Upload, OnlyWhatChangedIsSentAndAnUnchangedSiteSendsNothing) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    StartServer("shop1");
+    PublishSite();
+    const std::map<QString, ino_t> first = ServerFiles();
+    EXPECT_TRUE(first.count(".webloom-manifest"));
+    const int stored = server->Count("COMMAND STOR");
+
+    PublishSite();
+    EXPECT_EQ(server->Count("COMMAND STOR"), stored);
+    EXPECT_EQ(Changed(first, ServerFiles()), QStringList());
+    EXPECT_EQ(server->Count("COMMAND DELE"), 0);
+
+    Type(DocNamed("about_us"), "heading", "Our new opening hours");
+    PublishSite();
+    // The page's own file and its web page, and the manifest that lists them.
+    EXPECT_EQ(Changed(first, ServerFiles()),
+              (QStringList{".webloom-manifest", "about_us.html", "about_us.xml"}));
+    EXPECT_TRUE(ReadFile(ServerHome() + "/about_us.html").contains("Our new opening hours"));
+}
+
+TEST_F(Upload, DeletedPageGoesFromTheServerAndTheUsersOwnFilesStay) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    StartServer("shop1");
+    PublishSite();
+    ASSERT_TRUE(QFile::exists(ServerHome() + "/about_us.html"));
+    QFile own(ServerHome() + "/contact.php");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("<?php // the owner's own form");
+    own.close();
+
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE); // Delete Page: the active page is about_us
+    PublishSite();
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/about_us.html"));
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/about_us.xml"));
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/index.html"));
+    EXPECT_EQ(ReadFile(ServerHome() + "/contact.php"), "<?php // the owner's own form");
+    EXPECT_TRUE(QFile::exists(SiteFolder("shop1") + "/about_us.xml")); // the site keeps it
+    EXPECT_FALSE(ReadFile(ServerHome() + "/index.html").contains("about_us.html"));
+}
+
+TEST_F(Upload, StatusBarAndLogSayWhatWillBeSentAndRemoved) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    StartServer("shop1");
+    PublishSite();
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE);
+    QStringList shown;
+    QObject::connect(Frame().statusBar(), &QStatusBar::messageChanged,
+                     [&shown](const QString& text) { shown << text; });
+    PublishSite();
+    // The navigation bar, the sitemap and index.html list one page less;
+    // about_us.xml and about_us.html go.
+    EXPECT_TRUE(shown.contains("3 files to send, 2 to remove")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(ReadFile(home.filePath("pxlog.txt")).contains("3 files to send, 2 to remove"));
+}
+
+TEST_F(Upload, CancelledUploadIsTakenUpWhereItStopped) {
+    StartNewSite("shop1");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
+                                           QSize(8, 8)));
+    StartServer("shop1");
+    QueuePassword(kPassword);
+    {
+        CancelWhenShown cancelling(*Frame().statusBar());
+        Run(ID_UPLOAD_SITE);
+    }
+    ASSERT_TRUE(Messages().last().startsWith("Upload cancelled:"));
+    modal.ClearMessages();
+    const std::map<QString, ino_t> before = ServerFiles();
+    const int storedBefore = server->Count("COMMAND STOR");
+
+    PublishSite();
+    for (const auto& [name, inode] : before) // what was confirmed is not sent again
+        EXPECT_EQ(ServerFiles().at(name), inode) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/images/p2.gif"));
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/index.html"));
+    EXPECT_GT(server->Count("COMMAND STOR"), storedBefore);
+    for (const auto& [name, inode] : ServerFiles())
+        EXPECT_FALSE(CUploader::IsTemporaryName(QFileInfo(name).fileName().toStdString()))
+            << name.toStdString();
+}
+
+TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
+    StartNewSite("shop1");
+    StartServer("shop1");
+    PublishSite();
+    const QByteArray css = ReadFile(ServerHome() + "/assets/site.css").toUtf8();
+    ASSERT_FALSE(css.isEmpty());
+    ASSERT_TRUE(QFile::remove(ServerHome() + "/assets/site.css"));
+
+    PublishSite(); // the manifest says it is there: an ordinary upload trusts it
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/assets/site.css"));
+
+    QueuePassword(kPassword);
+    QueuePreview("&Cancel");
+    CSiteUpload(Frame()).CheckServer();
+    EXPECT_EQ(Status(), "Site Uploaded");
+    EXPECT_EQ(ReadFile(ServerHome() + "/assets/site.css").toUtf8(), css);
 }
 
 } // namespace
