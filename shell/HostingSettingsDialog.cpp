@@ -104,7 +104,8 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
             sendSiteFilesBox_->setChecked(platform::IsServiceHost(host));
     });
     checkServerButton_->setObjectName("checkServerButton");
-    checkServerButton_->setToolTip("Stores these settings and tries them on the server.");
+    checkServerButton_->setToolTip("Stores these settings, lists the files on the server and sends "
+                                   "again what is missing there or differs from what was sent.");
     checkServerButton_->setEnabled(forSite && checkServer_);
     connect(checkServerButton_, &QPushButton::clicked, this, [this] { OnCheckServer(); });
 

@@ -175,8 +175,10 @@ void CMainFrame::SetHandlers() {
     SetHandler(ID_HOSTING_SETTINGS, [this] {
         // The open site's own settings; with no site, the defaults of every site.
         const bool siteOpen = !documents_.empty() && FindInSite("mainlayout") != nullptr;
-        CHostingSettingsDialog dialog(siteOpen ? CSiteFolder::GetSiteFolder() : QString(),
-                                      QString::fromStdString(App().GetSiteName()), {}, this);
+        CHostingSettingsDialog dialog(
+            siteOpen ? CSiteFolder::GetSiteFolder() : QString(),
+            QString::fromStdString(App().GetSiteName()),
+            [this] { CSiteUpload(*this).CheckServer(); }, this);
         dialog.DoModal();
     });
     SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });

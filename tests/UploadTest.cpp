@@ -5,7 +5,6 @@
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/MainFrame.h"
-#include "shell/SiteUpload.h"
 #include "shop/Uploader.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"
@@ -365,9 +364,10 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     PublishSite(); // the manifest says it is there: an ordinary upload trusts it
     EXPECT_FALSE(QFile::exists(ServerHome() + "/assets/site.css"));
 
+    modal.QueueDialog([](QDialog& dialog) { Press(dialog, "C&heck the server"); });
     QueuePassword(kPassword);
     QueuePreview("&Cancel");
-    CSiteUpload(Frame()).CheckServer();
+    Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
     EXPECT_EQ(ReadFile(ServerHome() + "/assets/site.css").toUtf8(), css);
 }
