@@ -405,6 +405,12 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
         IsSftp() ? std::vector<std::string>{"rename " + SftpArgument(temporary) + " " +
                                             SftpArgument(path)}
                  : std::vector<std::string>{"RNFR " + NameOf(temporary), "RNTO " + NameOf(path)});
+    if (!rename) {
+        std::fclose(file);
+        result.errorCode = CURLE_OUT_OF_MEMORY;
+        result.errorText = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+        return result;
+    }
     session.file = file;
     session.readErrno = 0;
     session.progress = &progress;
@@ -471,6 +477,12 @@ RemoteResult CUploader::RunCommands(const std::string& folderPath,
                                     const std::vector<std::string>& commands) {
     CURL* curl = m_session->curl.get();
     const CommandList list = MakeCommandList(commands);
+    if (!list) {
+        RemoteResult result;
+        result.errorCode = CURLE_OUT_OF_MEMORY;
+        result.errorText = curl_easy_strerror(CURLE_OUT_OF_MEMORY);
+        return result;
+    }
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     // FTP: after libcurl has gone into the folder, so that the commands
     // name files plainly (spaces and all), whatever folder the previous

@@ -32,6 +32,11 @@
 
 namespace fs = std::filesystem;
 
+// gtest finds it beside UploadProtocol, in the global namespace.
+static void PrintTo(UploadProtocol protocol, std::ostream* out) {
+    *out << (protocol == UploadProtocol::Ftp ? "FTP" : "SFTP");
+}
+
 namespace {
 
 using Tls = UploadSettings::Tls;
@@ -48,9 +53,22 @@ const char kTimedOut[] = "The Internet connection has timed out.\n\nThis may be 
                          "with your modem, connection software or phone-line. Please re-connect "
                          "and try again.";
 
+// Whole; false when the file cannot be opened.
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    bytes.resize(std::size_t(std::streamoff(in.tellg())));
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return true;
+}
+
 std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    ReadBytes(path, bytes);
+    return bytes;
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -141,6 +159,62 @@ protected:
     }
 
     QTemporaryDir folder;
+};
+
+// A server of either kind with the site's folder on it, and how the
+// uploader reaches it: FTP by password, SFTP by a key without passphrase,
+// the server's key already known.
+class RemoteSite {
+public:
+    static constexpr const char* kFolder = "site #1";
+
+    RemoteSite(UploadProtocol protocol, const fs::path& root) : m_root(root) {
+        if (protocol == UploadProtocol::Ftp) {
+            fs::create_directories(root / "home");
+            m_ftp = std::make_unique<FtpServer>(kUser, kPassword,
+                                                QString::fromStdString((root / "home").string()));
+            return;
+        }
+        m_ssh = std::make_unique<SshServer>();
+        fs::create_directories(root);
+        std::ofstream(KnownHosts())
+            << "[127.0.0.1]:" << m_ssh->Port() << " " << m_ssh->HostKey().toStdString() << "\n";
+    }
+
+    std::string Error() const { return (m_ftp ? m_ftp->Error() : m_ssh->Error()).toStdString(); }
+    bool IsSftp() const { return m_ssh != nullptr; }
+    SshServer& Ssh() { return *m_ssh; }
+    fs::path KnownHosts() const { return m_root / "known_hosts"; }
+    // The login folder and the site's folder on the server's disk.
+    fs::path Home() const {
+        return m_ftp ? m_root / "home" : fs::path(m_ssh->Home().toStdString());
+    }
+    fs::path Folder() const { return Home() / kFolder; }
+
+    UploadSettings Settings() const {
+        UploadSettings settings;
+        settings.host = "127.0.0.1";
+        settings.remoteFolder = kFolder;
+        settings.timeoutSeconds = 10;
+        if (m_ftp) {
+            settings.port = m_ftp->Port();
+            settings.user = kUser;
+            settings.tls = Tls::Off;
+        } else {
+            settings.protocol = UploadProtocol::Sftp;
+            settings.port = m_ssh->Port();
+            settings.user = m_ssh->User().toStdString();
+            settings.keyFile = m_ssh->KeyFile().toStdString();
+            settings.knownHostsFile = KnownHosts().string();
+        }
+        return settings;
+    }
+    std::string Secret() const { return m_ftp ? kPassword : ""; }
+
+private:
+    fs::path m_root;
+    std::unique_ptr<FtpServer> m_ftp;
+    std::unique_ptr<SshServer> m_ssh;
 };
 
 TEST_F(UploaderTest, SiteArrivesByteForByteUnderItsNamesOverOneLogin) {
@@ -431,12 +505,49 @@ TEST_F(UploaderTest, PasswordAppearsInNoLogLineAndNoFile) {
     logConnect(CUploader(settings).Connect(kPassword));
     silent.Close();
     logConnect(CUploader(settings).Connect(kPassword));
+
+    // SFTP: a key's passphrase, right, wrong and offered with a server key
+    // not known yet; run by root, a password as well.
+    RemoteSite sftp(UploadProtocol::Sftp, Root() / "sftp");
+    ASSERT_EQ(sftp.Error(), "");
+    std::vector<std::string> secrets{kPassword, SshServer::kPassphrase};
+    UploadSettings keyed = sftp.Settings();
+    keyed.keyFile = sftp.Ssh().PassphraseKeyFile().toStdString();
+    UploadSettings unknown = keyed;
+    unknown.knownHostsFile = (Root() / "sftp" / "no_known_hosts").string();
+    logConnect(CUploader(unknown).Connect(SshServer::kPassphrase));
+    logConnect(CUploader(keyed).Connect("wrong"));
+    std::vector<UploadSettings> logins{keyed};
+    QString error;
+    if (geteuid() == 0 && sftp.Ssh().AddPasswordUser(error)) {
+        UploadSettings password = sftp.Settings();
+        password.user = sftp.Ssh().PasswordUser().toStdString();
+        password.keyFile.clear();
+        logConnect(CUploader(password).Connect("wrong"));
+        logins.insert(logins.begin(), password); // root may write over its files
+        secrets.push_back(sftp.Ssh().Password().toStdString());
+    }
+    EXPECT_EQ(error.toStdString(), "");
+    for (const UploadSettings& login : logins) {
+        CUploader uploader(login);
+        logConnect(
+            uploader.Connect(login.keyFile.empty() ? secrets.back() : SshServer::kPassphrase));
+        const PutResult result = uploader.PutFile((Site() / "home.xml").string(), "home.xml");
+        platform::WriteLog(result.errorText);
+        platform::WriteLog(FileTransferErrorMessage(result));
+        EXPECT_EQ(result.status, PutResult::Status::Sent) << result.errorText;
+    }
     platform::CloseLog();
 
     EXPECT_NE(ReadBytes(log).find("home.xml transferred to home.xml"), std::string::npos);
     EXPECT_EQ(ReadBytes(Home() / "home.xml"), "home");
-    for (const auto& [name, bytes] : Tree(Root()))
-        EXPECT_EQ(bytes.find(kPassword), std::string::npos) << name;
+    EXPECT_EQ(ReadBytes(sftp.Folder() / "home.xml"), "home");
+    std::map<std::string, std::string> everything = Tree(Root());
+    everything.merge(Tree(sftp.Ssh().Folder().toStdString()));
+    everything["sshd's log"] = sftp.Ssh().Log().toStdString();
+    for (const std::string& secret : secrets)
+        for (const auto& [name, bytes] : everything)
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << name;
 }
 
 TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
@@ -491,61 +602,6 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(odd.user, "shop2");
     qunsetenv("WEBLOOM_SETTINGS");
 }
-
-// A server of either kind with the site's folder on it, and how the
-// uploader reaches it: FTP by password, SFTP by a key without passphrase,
-// the server's key already known.
-class RemoteSite {
-public:
-    static constexpr const char* kFolder = "site #1";
-
-    RemoteSite(UploadProtocol protocol, const fs::path& root) : m_root(root) {
-        if (protocol == UploadProtocol::Ftp) {
-            fs::create_directories(root / "home");
-            m_ftp = std::make_unique<FtpServer>(kUser, kPassword,
-                                                QString::fromStdString((root / "home").string()));
-            return;
-        }
-        m_ssh = std::make_unique<SshServer>();
-        std::ofstream(KnownHosts())
-            << "[127.0.0.1]:" << m_ssh->Port() << " " << m_ssh->HostKey().toStdString() << "\n";
-    }
-
-    std::string Error() const { return (m_ftp ? m_ftp->Error() : m_ssh->Error()).toStdString(); }
-    bool IsSftp() const { return m_ssh != nullptr; }
-    SshServer& Ssh() { return *m_ssh; }
-    fs::path KnownHosts() const { return m_root / "known_hosts"; }
-    // The login folder and the site's folder on the server's disk.
-    fs::path Home() const {
-        return m_ftp ? m_root / "home" : fs::path(m_ssh->Home().toStdString());
-    }
-    fs::path Folder() const { return Home() / kFolder; }
-
-    UploadSettings Settings() const {
-        UploadSettings settings;
-        settings.host = "127.0.0.1";
-        settings.remoteFolder = kFolder;
-        settings.timeoutSeconds = 10;
-        if (m_ftp) {
-            settings.port = m_ftp->Port();
-            settings.user = kUser;
-            settings.tls = Tls::Off;
-        } else {
-            settings.protocol = UploadProtocol::Sftp;
-            settings.port = m_ssh->Port();
-            settings.user = m_ssh->User().toStdString();
-            settings.keyFile = m_ssh->KeyFile().toStdString();
-            settings.knownHostsFile = KnownHosts().string();
-        }
-        return settings;
-    }
-    std::string Secret() const { return m_ftp ? kPassword : ""; }
-
-private:
-    fs::path m_root;
-    std::unique_ptr<FtpServer> m_ftp;
-    std::unique_ptr<SshServer> m_ssh;
-};
 
 std::string ProtocolName(const ::testing::TestParamInfo<UploadProtocol>& info) {
     return info.param == UploadProtocol::Ftp ? "Ftp" : "Sftp";
@@ -712,11 +768,10 @@ TEST_P(RemoteTest, ReaderOnTheServerMeetsTheOldOrTheNewFileNeverAPart) {
         while (!finished) {
             const int request = wanted;
             lock.unlock();
-            std::ifstream in(target, std::ios::binary);
-            const std::string bytes =
-                in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+            std::string bytes;
+            const bool there = ReadBytes(target, bytes);
             lock.lock();
-            ++seen[!in                 ? "missing"
+            ++seen[!there              ? "missing"
                    : bytes == oldBytes ? "old"
                    : bytes == newBytes ? "new"
                                        : "part"];
