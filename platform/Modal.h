@@ -11,7 +11,8 @@ class QWidget;
 namespace platform {
 
 // RecoverDiscardLater answers Yes for Recover, No for Discard, Cancel for Later.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RecoverDiscardLater };
+// YesNoDefaultNo: a question where Enter must not say yes by accident.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, RecoverDiscardLater };
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileRequest {

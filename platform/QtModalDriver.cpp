@@ -16,6 +16,7 @@ QMessageBox::StandardButtons ToStandardButtons(Buttons buttons) {
     case Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
     case Buttons::RecoverDiscardLater:
@@ -49,6 +50,8 @@ Answer QtModalDriver::ShowMessage(const QString& text, const QString& caption, B
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Later"));
         box.setDefaultButton(QMessageBox::Yes);
     }
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return ToAnswer(box.exec());
 }
 

@@ -14,6 +14,8 @@ platform::Answer CConsoleModalDriver::ShowMessage(const QString& text, const QSt
     case platform::Buttons::YesNo:
     case platform::Buttons::YesNoCancel:
         return platform::Answer::Yes;
+    case platform::Buttons::YesNoDefaultNo:
+        return platform::Answer::No;
     case platform::Buttons::RecoverDiscardLater:
         return platform::Answer::Cancel; // nothing is recovered or lost unasked
     }

@@ -82,7 +82,7 @@ void CarryHostingSettings(const QString& from, const QString& to, const QString&
                                  "\" be published to the same place on the server as \"" + oldName +
                                  "\"?\n\nChoose No to publish it to its own folder \"" + newName +
                                  "\" on the server.",
-                             "", platform::Buttons::YesNo) == platform::Answer::Yes)
+                             "", platform::Buttons::YesNoDefaultNo) == platform::Answer::Yes)
         return;
     const QString error = platform::WriteSiteHosting(to, {{"FtpFolder", newName}});
     if (!error.isEmpty())

@@ -149,7 +149,7 @@ bool CSiteUpload::Connect(CUploader& uploader, const std::string& secret, const 
     if (connected.status == ConnectResult::Status::HostKeyUnknown) {
         platform::WriteLog("Upload - unknown host key " + connected.hostKeyFingerprint);
         if (platform::MessageBox(UnknownHostKeyQuestion(connected, peer), "Unknown Server",
-                                 platform::Buttons::YesNo) != platform::Answer::Yes) {
+                                 platform::Buttons::YesNoDefaultNo) != platform::Answer::Yes) {
             platform::SetStatusText("Nothing was sent: the server was not trusted.");
             return false;
         }

@@ -567,7 +567,7 @@ TEST_P(SaveAsHosting, CopyGoesWhereTheUserSays) {
     EXPECT_EQ(Messages().contains(question), c.answer.has_value())
         << Messages().join('|').toStdString();
     if (c.answer) {
-        EXPECT_EQ(modal.Messages().back().buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(modal.Messages().back().buttons, platform::Buttons::YesNoDefaultNo);
     }
     EXPECT_EQ(App().GetSiteName(), "shop2");
     EXPECT_FALSE(QFile::exists(copy + "/published-files.txt"));

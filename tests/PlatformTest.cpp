@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -146,6 +147,29 @@ TEST_F(Platform, QtBoxDismissedAnswersCancel) {
                   platform::Answer::Cancel)
             << (escape ? "Escape" : "close button");
     }
+}
+
+TEST_F(Platform, QtBoxEnterTakesTheDefaultAndErrorsShowTheErrorIcon) {
+    platform::QtModalDriver driver;
+    const auto pressEnter = [](QMessageBox::Icon* icon) {
+        QTimer::singleShot(0, [icon] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (icon)
+                *icon = box->icon();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    pressEnter(nullptr);
+    EXPECT_EQ(driver.ShowMessage("Trust it?", QString(), platform::Buttons::YesNoDefaultNo),
+              platform::Answer::No);
+    pressEnter(nullptr);
+    EXPECT_EQ(driver.ShowMessage("Go on?", QString(), platform::Buttons::YesNo),
+              platform::Answer::Yes);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    pressEnter(&icon);
+    driver.ShowError("Could not connect", QString());
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 TEST_F(Platform, StatusTextGoesToSink) {
