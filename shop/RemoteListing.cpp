@@ -48,8 +48,9 @@ std::vector<RemoteEntry> ParseMlsdListing(const std::string& listing) {
     for (const std::string& line : Lines(listing)) {
         // The facts end at the first space; the name is all that follows it,
         // spaces and semicolons included.
+        // Every fact ends with ";" (a line without facts starts with the space).
         const std::size_t space = line.find(' ');
-        if (space == std::string::npos)
+        if (space == std::string::npos || (space > 0 && line[space - 1] != ';'))
             continue;
         RemoteEntry entry;
         entry.name = line.substr(space + 1);

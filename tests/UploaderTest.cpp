@@ -6,6 +6,7 @@
 // password shows up nowhere.
 #include "shop/Uploader.h"
 #include "platform/Log.h"
+#include "shop/RemoteListing.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
 #include "tests/support/FtpServer.h"
@@ -25,9 +26,11 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -944,6 +947,41 @@ TEST_F(SftpTest, PasswordLogin) {
               PutResult::Status::Sent);
     uploader.Close();
     EXPECT_EQ(ReadBytes(site->Folder() / "home.xml"), BinaryContent("home"));
+}
+
+// Listings of the kinds the test servers do not make: old files (a year in
+// place of the time), names with runs of spaces, links, other servers' facts.
+TEST(RemoteListingTest, NamesSurviveAsListed) {
+    using Entries = std::vector<std::tuple<std::string, bool, std::int64_t>>;
+    const auto flat = [](const std::vector<RemoteEntry>& entries) {
+        Entries result;
+        for (const RemoteEntry& entry : entries)
+            result.emplace_back(entry.name, entry.isFolder, entry.size);
+        return result;
+    };
+    EXPECT_EQ(flat(ParseSftpListing(
+                  "drwxr-xr-x    3 shop1    shop1        4096 Dec 19 05:50 .\n"
+                  "drwxr-xr-x    9 root     root         4096 Jan  2  2019 ..\n"
+                  "-rw-r--r--    1 shop1    shop1          12 Jan  2  2019 old  two  spaces.gif\n"
+                  "-rw-r--r--    1 shop1    shop1  5000000000 Dec 19 05:50  leading.xml\r\n"
+                  "drwx------    2 shop1    shop1        4096 Dec 19 05:50 images\n"
+                  "lrwxrwxrwx    1 shop1    shop1           7 Dec 19 05:50 logo.gif -> a b.gif\n"
+                  "\n")),
+              (Entries{{"old  two  spaces.gif", false, 12},
+                       {" leading.xml", false, 5000000000},
+                       {"images", true, -1},
+                       {"logo.gif", false, 7}}));
+    EXPECT_EQ(flat(ParseMlsdListing("Type=cdir;Modify=20261219055034; /www\r\n"
+                                    "type=pdir; ..\r\n"
+                                    "type=file;size=6;modify=20261219055034; a; b c.gif\r\n"
+                                    "TYPE=DIR;UNIX.mode=0755; old pictures\r\n"
+                                    "type=OS.unix=symlink;size=7; logo.gif\r\n"
+                                    "not a listing line\r\n"
+                                    " no facts\r\n")),
+              (Entries{{"a; b c.gif", false, 6},
+                       {"old pictures", true, -1},
+                       {"logo.gif", false, 7},
+                       {"no facts", false, -1}}));
 }
 
 } // namespace
