@@ -1,6 +1,7 @@
 // Upload Site as a shop owner uses it: the site's files sent to a real FTP
 // server on this machine, the page checks, the password dialog, the messages
 // of a failed upload and the preview of the published site.
+#include "model/AppServices.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/HttpGet.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/SshServer.h"
 #include "tests/support/TestPictures.h"
 
 #include <QDialog>
@@ -370,6 +372,140 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
     EXPECT_EQ(ReadFile(ServerHome() + "/assets/site.css").toUtf8(), css);
+}
+
+// The hosting settings of every site: another host than the service.
+void UseAnotherHost(QSettings& settings, const QString& address) {
+    settings.setValue("Hosting/ServiceHost", "ftp.skyvane.example");
+    settings.setValue("Hosting/SiteAddress", address);
+}
+
+TEST_F(Upload, AnotherHostGetsTheWebPagesOnlyAndEveryTextNamesIt) {
+    StartNewSite("shop1");
+    ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + "/images/cake.gif", QSize(8, 8)));
+    StartServer("shop1");
+    {
+        QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+        UseAnotherHost(settings, "https://www.rosies.example/");
+    }
+    QueuePassword("not the password");
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(modal.Messages().size(), 1u); // one box, not two
+    const platform::ScriptedModalDriver::Shown& failed = modal.Messages()[0];
+    EXPECT_TRUE(failed.error);
+    EXPECT_TRUE(failed.text.contains("127.0.0.1")) << failed.text.toStdString();
+    EXPECT_FALSE(failed.text.contains("signed up")) << failed.text.toStdString();
+    modal.ClearMessages();
+
+    QueuePassword(kPassword);
+    QString shownAddress;
+    modal.QueueDialog([&shownAddress](QDialog& dialog) {
+        for (QWidget* child : dialog.findChildren<QWidget*>()) {
+            if (child->objectName() == "address")
+                shownAddress = child->property("text").toString();
+        }
+        Press(dialog, "&Cancel");
+    });
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Status(), "Site Uploaded") << Messages().join("\n").toStdString();
+    EXPECT_EQ(shownAddress, "https://www.rosies.example/");
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/index.html"));
+    // The site's own files and original photographs stay at home.
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/home.xml"));
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/images/cake.gif"));
+}
+
+TEST_F(Upload, CopyMadeBySaveSiteAsDoesNotPublishOverItsOriginal) {
+    StartNewSite("shop1");
+    StartServer("shop1");
+    {
+        QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+        settings.setValue("Hosting/FtpUser", "shop1"); // every site logs in to one account
+    }
+    PublishSite();
+    const QByteArray original = ReadFile(ServerHome() + "/index.html").toUtf8();
+    const std::map<QString, ino_t> before = ServerFiles();
+
+    modal.QueueFile(home.filePath("Documents/QORWebloom/shop2"));
+    modal.QueueAnswer(platform::Answer::No); // not to the same place
+    Run(ID_FILE_SAVE_AS);
+    ASSERT_EQ(App().GetSiteName(), "shop2");
+    Type(DocNamed("home"), "heading", "The second shop");
+    PublishSite();
+    EXPECT_TRUE(ReadFile(ServerHome() + "/shop2/index.html").contains("The second shop"));
+    EXPECT_EQ(ReadFile(ServerHome() + "/index.html").toUtf8(), original);
+    for (const auto& [name, inode] : before)
+        EXPECT_EQ(ServerFiles().at(name), inode) << name.toStdString();
+}
+
+class SftpUpload : public Upload {
+protected:
+    void StartSsh() {
+        ssh = std::make_unique<SshServer>();
+        ASSERT_EQ(ssh->Error().toStdString(), "");
+        QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
+        settings.beginGroup("Hosting");
+        settings.setValue("Protocol", "sftp");
+        settings.setValue("FtpHost", "127.0.0.1");
+        settings.setValue("FtpPort", ssh->Port());
+        settings.setValue("FtpUser", ssh->User());
+        settings.setValue("KeyFile", ssh->KeyFile());
+        settings.setValue("FtpTimeout", 10);
+        settings.setValue("SiteAddress", "https://www.rosies.example/");
+    }
+    void TearDown() override {
+        ssh.reset();
+        Upload::TearDown();
+    }
+    QString KnownHosts() const { return home.filePath(".ssh/known_hosts"); }
+
+    std::unique_ptr<SshServer> ssh;
+};
+
+TEST_F(SftpUpload, UnknownServerIsAskedAboutAndAChangedKeyIsRefused) {
+    StartNewSite("shop1");
+    StartSsh();
+    const QString question = "This computer has not met the server 127.0.0.1";
+
+    // No: nothing is sent, and the key is not remembered.
+    QueuePassword(""); // the key has no passphrase
+    modal.QueueAnswer(platform::Answer::No);
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(question)) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains(ssh->HostKeyFingerprint()));
+    EXPECT_EQ(modal.Messages()[0].buttons, platform::Buttons::YesNoDefaultNo);
+    EXPECT_FALSE(QFile::exists(ssh->Home() + "/index.html"));
+    EXPECT_FALSE(QFile::exists(KnownHosts()));
+    modal.ClearMessages();
+
+    // Yes: remembered, and the site arrives.
+    QueuePassword("");
+    modal.QueueAnswer(platform::Answer::Yes);
+    QueuePreview("&Cancel");
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Status(), "Site Uploaded") << Messages().join("\n").toStdString();
+    EXPECT_TRUE(ReadFile(KnownHosts()).contains(ssh->HostKey()));
+    const QByteArray index = ReadFile(ssh->Home() + "/index.html").toUtf8();
+    EXPECT_FALSE(index.isEmpty());
+    modal.ClearMessages();
+
+    // Known now: no question.
+    Type(DocNamed("home"), "heading", "Fresh scones");
+    PublishSite();
+    EXPECT_TRUE(ReadFile(ssh->Home() + "/index.html").contains("Fresh scones"));
+
+    // Another key under the same name and port: refused, nothing sent.
+    ASSERT_TRUE(ssh->ChangeHostKey());
+    Type(DocNamed("home"), "heading", "Stolen scones");
+    QueuePassword("");
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(modal.Messages().size(), 1u);
+    EXPECT_TRUE(modal.Messages()[0].error);
+    EXPECT_TRUE(Messages()[0].contains("is not the one it had before"))
+        << Messages()[0].toStdString();
+    EXPECT_FALSE(ReadFile(ssh->Home() + "/index.html").contains("Stolen scones"));
+    EXPECT_FALSE(ssh->Log().contains("userauth-request")) << "a login was tried";
 }
 
 } // namespace
