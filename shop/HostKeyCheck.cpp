@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
