@@ -6,7 +6,9 @@ process listing) and ends when its input ends. Prints "PORT <n>" once it listens
 line per event: "CONNECT", "COMMAND <name>" (never an argument), "LOGIN
 <user>", "DISCONNECT". With --tls-folder it makes a self-signed certificate
 for 127.0.0.1 there (cert.pem, key.pem) and demands TLS on the control
-connection before USER.
+connection before USER. With --reply-delay-ms N every reply reaches the
+client N ms late, as over a slow line (for the benchmarks; one client at a
+time, since the wait holds up the whole server).
 """
 import argparse
 import datetime
@@ -15,6 +17,7 @@ import logging
 import os
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
@@ -72,6 +75,7 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--home", required=True)
     parser.add_argument("--tls-folder")
+    parser.add_argument("--reply-delay-ms", type=int, default=0)
     args = parser.parse_args()
     password = sys.stdin.buffer.readline().decode("utf-8").rstrip("\n")
 
@@ -93,6 +97,19 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             report("COMMAND " + cmd)
             super().pre_process_command(line, cmd, arg)
+
+    if args.reply_delay_ms > 0:
+        delay = args.reply_delay_ms / 1000
+
+        class SlowHandler(Handler):
+            # Every reply's last line goes through respond(), those ending a
+            # data transfer too; the client waits for that line, so one wait
+            # a reply is the line's delay.
+            def respond(self, resp, *rest, **options):
+                time.sleep(delay)
+                super().respond(resp, *rest, **options)
+
+        Handler = SlowHandler
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, password, args.home, perm="elradfmwMT")
