@@ -1,6 +1,7 @@
 // upload_site HOST PORT USER SITEFOLDER PAGESFOLDER: publishes a site by FTP
-// as Upload Site does (the site's files and its web pages, over one login of
-// the program's uploader, plain FTP): only what is new or changed since the
+// as Upload Site does with passive transfers (the site's files and its web
+// pages, over two logins of the program's uploader, plain FTP): only what is
+// new or changed since the
 // last upload is sent, and what the site no longer has is removed. The
 // password is read from the first line of the input. Prints how many files
 // were sent and removed; answers 0 when everything was done.
@@ -9,6 +10,7 @@
 // one "local path<TAB>remote name" a line, so that another client can send
 // the same files.
 #include "model/IndexFileReader.h"
+#include "shop/ParallelSender.h"
 #include "shop/Publisher.h"
 #include "shop/UploadList.h"
 #include "shop/Uploader.h"
@@ -52,13 +54,15 @@ int main(int argc, char** argv) {
     settings.port = std::atoi(argv[2]);
     settings.user = argv[3];
     settings.tls = UploadSettings::Tls::Off;
+    settings.passive = true;
     const UploadList list = Files(argv[4], argv[5]);
     std::vector<PublishFile> files = DescribeFiles(list);
 
     CUploader uploader(settings);
+    CUploader second(settings);
     const ConnectResult connected = uploader.Connect(password);
-    WipeSecret(password);
     if (connected.status != ConnectResult::Status::Connected) {
+        WipeSecret(password);
         std::cerr << "cannot log in: " << connected.errorText << std::endl;
         return 2;
     }
@@ -72,12 +76,18 @@ int main(int argc, char** argv) {
     const PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), true);
     int failed = 0;
     if (!plan.toSend.empty() || !plan.toRemove.empty() || publisher.BrokeOff()) {
+        // The second login only when there are files to send, as Upload Site.
+        std::vector<CUploader*> logins{&uploader};
+        if (plan.toSend.size() > 1 &&
+            second.Connect(password).status == ConnectResult::Status::Connected)
+            logins.push_back(&second);
         publisher.Begin();
-        for (const PublishFile& file : plan.toSend) {
-            const PutResult result = publisher.Send(file);
-            if (result.status != PutResult::Status::Sent) {
-                std::cerr << "not sent: " << file.remoteName << ": " << result.errorText
-                          << std::endl;
+        const std::vector<PutResult> results =
+            CParallelSender(publisher, logins).Send(plan.toSend, {});
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i].status != PutResult::Status::Sent) {
+                std::cerr << "not sent: " << plan.toSend[i].remoteName << ": "
+                          << results[i].errorText << std::endl;
                 ++failed;
             }
         }
@@ -93,7 +103,9 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
+    WipeSecret(password);
     uploader.Close();
+    second.Close();
     std::cout << "sent " << plan.toSend.size() << " removed " << plan.toRemove.size() << std::endl;
     return failed == 0 ? 0 : 1;
 }

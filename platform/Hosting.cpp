@@ -56,6 +56,12 @@ std::optional<int> Timeout(const QVariant& value) {
     return Positive(value, 24 * 60 * 60);
 }
 
+// More logins than a web host allows get refused; eight is far beyond what
+// any line gains from.
+std::optional<int> Connections(const QVariant& value) {
+    return Positive(value, 8);
+}
+
 std::optional<bool> Flag(const QVariant& value) {
     return value.toBool();
 }
@@ -181,6 +187,7 @@ HostingSettings ReadHostingSettings(const QString& siteFolder) {
     settings.passive = layers.Find("FtpPassive", Flag).value_or(false);
     settings.tls = layers.Find("Tls", Tls).value_or(TlsMode::Required);
     settings.timeoutSeconds = layers.Find("FtpTimeout", Timeout).value_or(30);
+    settings.connections = layers.Find("Connections", Connections).value_or(2);
     settings.keyFile = layers.Text("KeyFile");
     settings.siteAddress = layers.Text("SiteAddress");
     settings.isServiceHost = IsServiceHost(settings.host);

@@ -54,6 +54,9 @@ struct HostingSettings {
     TlsMode tls = TlsMode::Required;
     // Seconds without an answer after which an upload gives up.
     int timeoutSeconds = 30;
+    // Logins an upload sends files over at once: over a real line a small
+    // file costs its round trips, not its bytes.
+    int connections = 2;
     // SFTP: the private key to log in with, as typed ("~/" allowed); empty
     // logs in with the password.
     QString keyFile;

@@ -12,11 +12,13 @@
 #include "shell/PasswordDialog.h"
 #include "shell/SitePreview.h"
 #include "shell/WebPreviewDialog.h"
+#include "shop/ParallelSender.h"
 #include "shop/Publisher.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
 #include "shop/Uploader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -26,6 +28,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -49,10 +53,6 @@ std::string FileName(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
 }
 
-bool IsPicture(const std::string& remoteName) {
-    return remoteName.rfind("images/", 0) == 0 || remoteName.rfind("assets/", 0) == 0;
-}
-
 std::vector<std::string> RemoteNames(const std::vector<PublishFile>& files) {
     std::vector<std::string> names;
     names.reserve(files.size());
@@ -73,12 +73,12 @@ std::vector<std::string> ListedPages(const std::string& siteFolder, const std::s
 // progress with a Cancel button.
 class UploadingState {
 public:
-    UploadingState(CMainFrame& frame, CUploader& uploader) : busy_(frame), frame_(frame) {
+    UploadingState(CMainFrame& frame, std::function<void()> cancel) : busy_(frame), frame_(frame) {
         progress_ = new QProgressBar;
         SetTotals(0, 0);
         cancel_ = new QPushButton(QStringLiteral("Cancel"));
         cancel_->setObjectName(QStringLiteral("cancelUpload"));
-        QObject::connect(cancel_, &QPushButton::clicked, [&uploader] { uploader.Cancel(); });
+        QObject::connect(cancel_, &QPushButton::clicked, std::move(cancel));
         frame_.statusBar()->addPermanentWidget(progress_);
         frame_.statusBar()->addPermanentWidget(cancel_);
     }
@@ -95,6 +95,8 @@ public:
         progress_->setRange(0, static_cast<int>(std::max<qint64>(1, bytes / 1024)));
         Show(0, 0);
     }
+    qint64 BytesDone() const { return bytesDone_; }
+    void SetBytesDone(qint64 bytes) { bytesDone_ = bytes; }
     void Show(int files, qint64 bytes) {
         progress_->setValue(static_cast<int>(bytes / 1024));
         progress_->setFormat(QString("%1 of %2 files, %3 of %4 KB")
@@ -115,9 +117,119 @@ private:
     CMainFrame& frame_;
     int files_ = 0;
     qint64 bytes_ = 0;
+    qint64 bytesDone_ = 0;
     QProgressBar* progress_; // owned: deleted with the state
     QPushButton* cancel_;    // owned: deleted with the state
 };
+
+struct SendReport {
+    int sent = 0;
+    std::vector<std::string> notSent; // in the order of sending
+    bool connectionLost = false;
+};
+
+// Sends the files over every login at once; the GUI thread meanwhile logs
+// each file and shows the progress. The messages of the files that failed
+// come after the transfers, in the order of sending.
+SendReport SendFiles(CPublisher& publisher, const std::vector<CUploader*>& logins,
+                     const std::vector<PublishFile>& files, UploadingState& state,
+                     const UploadPeer& peer) {
+    const std::unique_ptr<std::atomic<std::int64_t>[]> inFlight(
+        new std::atomic<std::int64_t>[logins.size()]);
+    for (std::size_t i = 0; i < logins.size(); ++i)
+        inFlight[i] = 0;
+    std::atomic<int> finished{0};
+    std::atomic<std::int64_t> bytesDone{state.BytesDone()};
+    const auto bytesShown = [&] {
+        std::int64_t bytes = bytesDone;
+        for (std::size_t i = 0; i < logins.size(); ++i)
+            bytes += inFlight[i];
+        return bytes;
+    };
+    CParallelSender::Callbacks callbacks;
+    callbacks.progress = [&](std::size_t login, std::int64_t sent) {
+        inFlight[login] = sent;
+        state.ShowLater(finished, bytesShown());
+    };
+    callbacks.finished = [&](std::size_t login, const PublishFile& file, const PutResult& result) {
+        inFlight[login] = 0;
+        bytesDone += std::max<std::int64_t>(0, file.content.size);
+        ++finished;
+        state.ShowLater(finished, bytesShown());
+        const std::string name = FileName(file.localPath);
+        const bool ok = result.status == PutResult::Status::Sent;
+        QMetaObject::invokeMethod(
+            qApp,
+            [name, remote = file.remoteName, ok] {
+                const std::string line = TransferLine(name, remote);
+                platform::WriteLog("uploading: " + name);
+                platform::WriteLog(line);
+                if (ok)
+                    platform::SetStatusText(QString::fromStdString(line));
+            },
+            Qt::QueuedConnection);
+    };
+    CParallelSender sender(publisher, logins);
+    const std::vector<PutResult> results =
+        OffTheGuiThread<std::vector<PutResult>>([&] { return sender.Send(files, callbacks); });
+    state.SetBytesDone(bytesDone);
+
+    SendReport report;
+    const bool cancelled = logins.front()->IsCancelled();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const PutResult& result = results[i];
+        if (result.status == PutResult::Status::Sent) {
+            ++report.sent;
+            continue;
+        }
+        if (result.status == PutResult::Status::Cancelled && cancelled)
+            continue;
+        report.notSent.push_back(files[i].remoteName);
+        if (result.status == PutResult::Status::Cancelled ||
+            CParallelSender::LostConnection(result)) {
+            platform::WriteLog(files[i].remoteName + " not sent: " + result.errorText);
+            report.connectionLost = true;
+            continue;
+        }
+        const std::string message = FileTransferErrorMessage(result, files[i].remoteName, peer);
+        platform::MessageBox(message);
+        platform::WriteLog(message);
+    }
+    if (report.connectionLost) {
+        const std::string message =
+            "The connection to " + peer.settings.host +
+            " was lost, so some files were not sent.\n\nPlease check your Internet connection "
+            "and upload again: what has arrived is not sent again.";
+        platform::WriteLog(message);
+        platform::ErrorBox(QString::fromStdString(message));
+    }
+    return report;
+}
+
+// Logins at once: several active-mode transfers of one program at once
+// were seen to stall until they timed out, so those go one at a time.
+int LoginsFor(const platform::HostingSettings& hosting) {
+    const bool active = hosting.protocol == platform::HostingProtocol::Ftp && !hosting.passive;
+    return active ? 1 : hosting.connections;
+}
+
+// Logs the other uploaders in, once the first is; a login the server
+// refuses (many hosts allow only a few at once) just sends nothing.
+std::vector<CUploader*> ConnectMore(const std::vector<std::unique_ptr<CUploader>>& logins,
+                                    const std::string& secret) {
+    std::vector<CUploader*> connected;
+    for (std::size_t i = 1; i < logins.size(); ++i) {
+        CUploader& login = *logins[i];
+        const ConnectResult result =
+            OffTheGuiThread<ConnectResult>([&] { return login.Connect(secret); });
+        if (result.status != ConnectResult::Status::Connected) {
+            platform::WriteLog("Upload - a further login was refused: " + result.errorText);
+            break;
+        }
+        connected.push_back(&login);
+    }
+    return connected;
+}
 
 } // namespace
 
@@ -202,11 +314,18 @@ void CSiteUpload::Publish(bool check) {
         WipeSecret(secret);
         return;
     }
-    CUploader uploader(peer.settings);
+    // The first login is the publisher's; the others only send files.
+    std::vector<std::unique_ptr<CUploader>> logins;
+    for (int i = 0; i < LoginsFor(hosting); ++i)
+        logins.push_back(std::make_unique<CUploader>(peer.settings));
+    CUploader& uploader = *logins.front();
     platform::WaitCursor busy;
     // The progress goes as soon as the transfers end, before any message.
     std::optional<UploadingState> state;
-    state.emplace(frame_, uploader);
+    state.emplace(frame_, [&logins] {
+        for (const std::unique_ptr<CUploader>& login : logins)
+            login->Cancel();
+    });
 
     UploadList list;
     // Elsewhere than at the hosting service they are of no use to visitors,
@@ -221,10 +340,10 @@ void CSiteUpload::Publish(bool check) {
     std::vector<PublishFile> files =
         OffTheGuiThread<std::vector<PublishFile>>([&] { return DescribeFiles(list); });
 
-    const bool connected = Connect(uploader, secret, peer);
-    WipeSecret(secret);
-    if (!connected)
+    if (!Connect(uploader, secret, peer)) {
+        WipeSecret(secret);
         return;
+    }
 
     CPublisher publisher(uploader,
                          QDir(QString::fromStdString(siteFolder))
@@ -246,6 +365,14 @@ void CSiteUpload::Publish(bool check) {
     outcome.total = static_cast<int>(plan.toSend.size() + plan.toRemove.size());
     state->SetTotals(outcome.total, totalBytes);
 
+    // The further logins only when they have files to share.
+    std::vector<CUploader*> senders{&uploader};
+    if (plan.toSend.size() > 1) {
+        const std::vector<CUploader*> more = ConnectMore(logins, secret);
+        senders.insert(senders.end(), more.begin(), more.end());
+    }
+    WipeSecret(secret);
+
     const bool work = outcome.total > 0 || publisher.BrokeOff() || !learned.changedOnServer.empty();
     if (work) {
         const std::string begun = publisher.Begin();
@@ -253,51 +380,17 @@ void CSiteUpload::Publish(bool check) {
             platform::WriteLog("Upload - the record of the files sent cannot be kept: " + begun);
     }
 
-    bool imagesEnded = false;
-    qint64 bytesDone = 0;
     platform::WriteLog("MainFrame - upload xml files");
-    for (const PublishFile& file : plan.toSend) {
-        if (uploader.IsCancelled())
-            break;
-        if (!IsPicture(file.remoteName) && !imagesEnded) {
-            imagesEnded = true;
-            if (list.imagesBrokenOff)
-                platform::MessageBox("File System Error\nSome Image files may be lost");
-        }
-        const std::string name = FileName(file.localPath);
-        platform::WriteLog("uploading: " + name);
-        platform::SetStatusText(QString::fromStdString("uploading: " + name));
-        UploadingState* shown = &*state;
-        const int filesDone = outcome.done + static_cast<int>(outcome.notSent.size());
-        const qint64 before = bytesDone;
-        const PutResult result = OffTheGuiThread<PutResult>([&] {
-            return publisher.Send(file, [shown, filesDone, before](std::int64_t bytesSent) {
-                shown->ShowLater(filesDone, before + bytesSent);
-            });
-        });
-        bytesDone += std::max<qint64>(0, file.content.size);
-        if (result.status == PutResult::Status::Cancelled)
-            break;
-        const std::string line = TransferLine(name, file.remoteName);
-        platform::WriteLog(line);
-        if (result.status == PutResult::Status::Sent) {
-            platform::SetStatusText(QString::fromStdString(line));
-            ++outcome.done;
-        } else {
-            const std::string message = FileTransferErrorMessage(result, file.remoteName, peer);
-            platform::MessageBox(message);
-            platform::WriteLog(message);
-            outcome.notSent.push_back(file.remoteName);
-        }
-        state->Show(outcome.done + static_cast<int>(outcome.notSent.size()), bytesDone);
-    }
-    if (list.imagesBrokenOff && !imagesEnded)
+    const SendReport sent = SendFiles(publisher, senders, plan.toSend, *state, peer);
+    outcome.done += sent.sent;
+    outcome.notSent = sent.notSent;
+    if (list.imagesBrokenOff)
         platform::MessageBox("File System Error\nSome Image files may be lost");
     if (list.pagesBrokenOff)
         platform::MessageBox("File System Error\nSome Page files may be lost");
 
     for (const std::string& name : plan.toRemove) {
-        if (uploader.IsCancelled())
+        if (uploader.IsCancelled() || sent.connectionLost)
             break;
         const RemoteResult result =
             OffTheGuiThread<RemoteResult>([&] { return publisher.Remove(name); });
@@ -314,12 +407,12 @@ void CSiteUpload::Publish(bool check) {
         }
         state->Show(outcome.done +
                         static_cast<int>(outcome.notSent.size() + outcome.notRemoved.size()),
-                    bytesDone);
+                    state->BytesDone());
     }
     outcome.cancelled = uploader.IsCancelled();
     // A cancelled upload leaves the server's manifest as it was: the site
     // folder's copy says where the next upload takes up.
-    if (work && !outcome.cancelled) {
+    if (work && !outcome.cancelled && !sent.connectionLost) {
         outcome.finishError = OffTheGuiThread<std::string>([&] { return publisher.Finish(); });
         if (!outcome.finishError.empty())
             platform::WriteLog(outcome.finishError);
@@ -327,7 +420,8 @@ void CSiteUpload::Publish(bool check) {
 
     platform::SetStatusText("Closing connection...");
     OffTheGuiThread<bool>([&] {
-        uploader.Close();
+        for (CUploader* login : senders)
+            login->Close();
         return true;
     });
     state.reset();

@@ -12,8 +12,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The place of a file in the order of sending.
-int Rank(const std::string& remoteName) {
+} // namespace
+
+int SendingStage(const std::string& remoteName) {
     if (remoteName == "index.html")
         return 3;
     if (EndsWith(remoteName, ".html"))
@@ -22,6 +23,8 @@ int Rank(const std::string& remoteName) {
         return 1;
     return 0;
 }
+
+namespace {
 
 CPublishManifest::Entry Describe(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -55,7 +58,7 @@ PublishPlan MakePublishPlan(std::vector<PublishFile> files, const CPublishManife
     }
     std::stable_sort(plan.toSend.begin(), plan.toSend.end(),
                      [](const PublishFile& a, const PublishFile& b) {
-                         return Rank(a.remoteName) < Rank(b.remoteName);
+                         return SendingStage(a.remoteName) < SendingStage(b.remoteName);
                      });
     if (removeStale) {
         for (const auto& [name, entry] : sent.Files()) {

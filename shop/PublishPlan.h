@@ -25,6 +25,10 @@ struct PublishPlan {
     std::vector<std::string> toRemove;
 };
 
+// The stage a file is sent in: 0 pictures and assets, 1 the site's files,
+// 2 the pages, 3 index.html. A stage starts when the one before has ended.
+int SendingStage(const std::string& remoteName);
+
 // Reads every file of the list and its SHA-256.
 std::vector<PublishFile> DescribeFiles(const UploadList& list);
 

@@ -145,9 +145,12 @@ std::string CPublisher::Begin() {
     return WriteLocalCopy(true);
 }
 
-PutResult CPublisher::Send(const PublishFile& file, const CUploader::Progress& progress) {
-    const PutResult result = uploader_.PutFile(file.localPath, file.remoteName, progress);
+PutResult CPublisher::Send(const PublishFile& file, const CUploader::Progress& progress,
+                           CUploader* via) {
+    CUploader& uploader = via ? *via : uploader_;
+    const PutResult result = uploader.PutFile(file.localPath, file.remoteName, progress);
     if (result.status == PutResult::Status::Sent) {
+        const std::lock_guard<std::mutex> lock(manifestLock_);
         manifest_.Record(file.remoteName, file.content);
         WriteLocalCopy(false);
     }

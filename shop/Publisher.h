@@ -4,6 +4,7 @@
 #include "shop/PublishPlan.h"
 #include "shop/Uploader.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,11 @@ public:
     // way. "" or why it could not be written (the upload can go on; it just
     // cannot be taken up where it stops).
     std::string Begin();
-    // Sends one file and records it once the server confirmed it.
-    PutResult Send(const PublishFile& file, const CUploader::Progress& progress = {});
+    // Sends one file and records it once the server confirmed it. via is
+    // another uploader logged in to the same server, or null for the
+    // publisher's own; several threads may send at once, each with its own.
+    PutResult Send(const PublishFile& file, const CUploader::Progress& progress = {},
+                   CUploader* via = nullptr);
     // Removes one file and forgets it once it is gone.
     RemoteResult Remove(const std::string& remoteName);
     // After the last file: the server's copy of the manifest, then the site
@@ -60,6 +64,7 @@ private:
     CUploader& uploader_;
     const std::string localCopy_;
     const std::string destination_;
+    std::mutex manifestLock_; // Send may run on several threads at once
     CPublishManifest manifest_;
     bool brokenOff_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -120,4 +121,43 @@ std::vector<RemoteEntry> ParseSftpListing(const std::string& listing) {
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+namespace {
+
+// "YYYYMMDDHHMMSS", maybe with fractions of a second, in UTC.
+std::int64_t SecondsOf(const std::string& stamp) {
+    if (stamp.size() < 14)
+        return -1;
+    for (std::size_t i = 0; i < 14; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(stamp[i])))
+            return -1;
+    std::tm time{};
+    time.tm_year = std::stoi(stamp.substr(0, 4)) - 1900;
+    time.tm_mon = std::stoi(stamp.substr(4, 2)) - 1;
+    time.tm_mday = std::stoi(stamp.substr(6, 2));
+    time.tm_hour = std::stoi(stamp.substr(8, 2));
+    time.tm_min = std::stoi(stamp.substr(10, 2));
+    time.tm_sec = std::stoi(stamp.substr(12, 2));
+    return static_cast<std::int64_t>(timegm(&time));
+}
+
+} // namespace
+
+std::optional<MlstFacts> ParseMlstReply(const std::string& reply) {
+    // "250-Listing name", then the facts line, which starts with a space.
+    for (const std::string& line : Lines(reply)) {
+        if (line.empty() || line[0] != ' ')
+            continue;
+        const std::vector<RemoteEntry> entries = ParseMlsdListing(line.substr(1));
+        if (entries.size() != 1)
+            return std::nullopt;
+        MlstFacts facts{entries[0], -1};
+        const std::string lower = Lower(line);
+        const std::size_t modify = lower.find("modify=");
+        if (modify != std::string::npos)
+            facts.modified = SecondsOf(line.substr(modify + 7, 14));
+        return facts;
+    }
+    return std::nullopt;
 }

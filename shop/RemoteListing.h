@@ -2,6 +2,7 @@
 
 #include "shop/Uploader.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,11 @@ std::vector<RemoteEntry> ParseMlsdListing(const std::string& listing);
 
 // SFTP: libcurl's "ls -l" lines ("-rw-r--r--    1 user group  6 Dec 19 05:50 a b.gif").
 std::vector<RemoteEntry> ParseSftpListing(const std::string& listing);
+
+// FTP MLST: the one file the reply's fact line names, with its time
+// ("modify", UTC) as seconds since 1970, -1 when not given.
+struct MlstFacts {
+    RemoteEntry entry;
+    std::int64_t modified = -1;
+};
+std::optional<MlstFacts> ParseMlstReply(const std::string& reply);

@@ -563,6 +563,8 @@ StatResult CUploader::StatFile(const std::string& remoteName) {
         return NotConnected<StatResult>();
     CURL* curl = m_session->curl.get();
     const std::string path = RemotePath(remoteName);
+    if (!IsSftp())
+        return StatByMlst(path);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
     // FTP: libcurl also hands what SIZE and MDTM said over as data.
@@ -577,6 +579,25 @@ StatResult CUploader::StatFile(const std::string& remoteName) {
             result.info.size = size;
         if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &time) == CURLE_OK)
             result.info.modified = time;
+    }
+    SettleMissing(result, path);
+    return result;
+}
+
+StatResult CUploader::StatByMlst(const std::string& path) {
+    // One command, where SIZE and MDTM through libcurl take four: over a
+    // slow line, an upload of an unchanged site is mostly this request.
+    StatResult result;
+    static_cast<RemoteResult&>(result) = RunCommands(ParentOf(path), {"MLST " + NameOf(path)});
+    if (result.status == RemoteResult::Status::Done) {
+        const std::optional<MlstFacts> facts = ParseMlstReply(m_session->responseText);
+        if (!facts || facts->entry.isFolder) {
+            result.status = RemoteResult::Status::Failed;
+            result.errorText = "the server's MLST reply named no file";
+            return result;
+        }
+        result.info.size = facts->entry.size;
+        result.info.modified = facts->modified;
     }
     SettleMissing(result, path);
     return result;

@@ -167,6 +167,7 @@ private:
     bool IsAbsent(const std::string& path);
     // The listing of the folder at path from the login folder.
     ListResult List(const std::string& path);
+    StatResult StatByMlst(const std::string& path);
     void RemoveTemporary(const std::string& temporaryPath);
 
     const UploadSettings m_settings;

@@ -189,7 +189,8 @@ TEST_F(Upload, RenamedSiteLogsInUnderItsNewName) {
     QueuePreview("&Cancel");
     Run(ID_UPLOAD_SITE);
     EXPECT_EQ(Status(), "Site Uploaded");
-    EXPECT_EQ(server->Count("LOGIN shop2"), 1);
+    EXPECT_GE(server->Count("LOGIN shop2"), 1);
+    EXPECT_EQ(server->Count("LOGIN shop1"), 0);
     EXPECT_TRUE(QFile::exists(ServerHome() + "/home.xml"));
 }
 
@@ -285,6 +286,26 @@ TEST_F(Upload, OnlyWhatChangedIsSentAndAnUnchangedSiteSendsNothing) {
     EXPECT_EQ(Changed(first, ServerFiles()),
               (QStringList{".webloom-manifest", "about_us.html", "about_us.xml"}));
     EXPECT_TRUE(ReadFile(ServerHome() + "/about_us.html").contains("Our new opening hours"));
+}
+
+TEST_F(Upload, PassiveTransfersGoOverTwoLoginsAndTheSiteArrivesWhole) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
+                                           QSize(8 + i, 8)));
+    StartServer("shop1");
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
+        .setValue("Hosting/FtpPassive", true);
+    PublishSite();
+    EXPECT_EQ(server->Count("LOGIN shop1"), 2);
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("images/p%1.gif").arg(i);
+        EXPECT_EQ(ReadFile(ServerHome() + "/" + name), ReadFile(SiteFolder("shop1") + "/" + name));
+    }
+    EXPECT_TRUE(ReadFile(ServerHome() + "/about_us.html").contains("about"));
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/index.html"));
 }
 
 TEST_F(Upload, DeletedPageGoesFromTheServerAndTheUsersOwnFilesStay) {

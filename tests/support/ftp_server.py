@@ -7,8 +7,8 @@ line per event: "CONNECT", "COMMAND <name>" (never an argument), "LOGIN
 <user>", "DISCONNECT". With --tls-folder it makes a self-signed certificate
 for 127.0.0.1 there (cert.pem, key.pem) and demands TLS on the control
 connection before USER. With --reply-delay-ms N every reply reaches the
-client N ms late, as over a slow line (for the benchmarks; one client at a
-time, since the wait holds up the whole server).
+client N ms late, as over a slow line (for the benchmarks): each reply waits
+on the server's event loop, so that other connections go on meanwhile.
 """
 import argparse
 import datetime
@@ -101,13 +101,24 @@ def main():
     if args.reply_delay_ms > 0:
         delay = args.reply_delay_ms / 1000
 
-        class SlowHandler(Handler):
+        quick = Handler
+
+        class SlowHandler(quick):
             # Every reply's last line goes through respond(), those ending a
             # data transfer too; the client waits for that line, so one wait
-            # a reply is the line's delay.
+            # a reply is the line's delay. Closing waits as long, so that a
+            # reply held back before it still goes out first.
             def respond(self, resp, *rest, **options):
-                time.sleep(delay)
-                super().respond(resp, *rest, **options)
+                def send():
+                    if not self._closed:
+                        quick.respond(self, resp, *rest, **options)
+                self.ioloop.call_later(delay, send)
+
+            def close_when_done(self):
+                def close():
+                    if not self._closed:
+                        quick.close_when_done(self)
+                self.ioloop.call_later(delay, close)
 
         Handler = SlowHandler
 
