@@ -984,4 +984,18 @@ TEST(RemoteListingTest, NamesSurviveAsListed) {
                        {"no facts", false, -1}}));
 }
 
+TEST(RemoteListingTest, MlstReplyGivesTheFilesSizeAndTime) {
+    const std::optional<MlstFacts> facts = ParseMlstReply(
+        "250-Listing .webloom-manifest\n type=file;size=1234;modify=20261219061234.500; "
+        "/.webloom-manifest\n250 End MLST.");
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->entry.size, 1234);
+    EXPECT_EQ(facts->modified, 1797660754); // 2026-12-19 06:12:34 UTC
+    EXPECT_FALSE(ParseMlstReply("550 No such file or directory."));
+    const std::optional<MlstFacts> undated =
+        ParseMlstReply("250-Listing a\n type=file;size=1; a\n250 End.");
+    ASSERT_TRUE(undated);
+    EXPECT_EQ(undated->modified, -1);
+}
+
 } // namespace
