@@ -7,11 +7,6 @@
 
 // The texts an upload shows and logs, made from the uploader's results.
 
-// The message boxes for a failed Connect, in the order they are shown
-// (a connection error first gives libcurl's own description of it).
-std::vector<std::string> ConnectFailureMessages(const ConnectResult& result,
-                                                const std::string& supportAddress);
-
 // The status bar and log line of a file, sent or not: the local file's name,
 // " transferred to " and the remote name.
 std::string TransferLine(const std::string& localPath, const std::string& remoteName);

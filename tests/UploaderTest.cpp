@@ -127,6 +127,13 @@ private:
     int m_port = 0;
 };
 
+// The message box of a failed login to the hosting service.
+std::string ServiceMessage(const ConnectResult& result) {
+    UploadPeer peer;
+    peer.supportAddress = kSupport;
+    return ConnectFailureMessage(result, peer);
+}
+
 bool Connected(const ConnectResult& result) {
     return result.status == ConnectResult::Status::Connected;
 }
@@ -296,7 +303,7 @@ TEST_F(UploaderTest, WrongPasswordGivesTheLoginMessageAndLeavesNoConnection) {
     CUploader uploader(SettingsFor(*server));
     const ConnectResult result = uploader.Connect("wrong");
     EXPECT_EQ(result.status, ConnectResult::Status::LoginRefused);
-    EXPECT_EQ(ConnectFailureMessages(result, kSupport), std::vector<std::string>{kLoginFailed});
+    EXPECT_EQ(ServiceMessage(result), kLoginFailed);
     EXPECT_TRUE(server->WaitForEvent("DISCONNECT"));
     EXPECT_EQ(server->Count("CONNECT"), 1);
     EXPECT_EQ(server->Count("LOGIN shop1"), 0);
@@ -319,12 +326,11 @@ TEST_F(UploaderTest, StoppedServerGivesLibcurlsTextAndTheErrorNumber) {
     const ConnectResult result = uploader.Connect(kPassword);
     EXPECT_EQ(result.status, ConnectResult::Status::Failed);
     EXPECT_EQ(result.code, 7); // could not connect
-    const std::vector<std::string> messages = ConnectFailureMessages(result, kSupport);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], result.errorText);
-    EXPECT_NE(messages[0], "");
-    EXPECT_EQ(messages[1], "Error no. 7Please ensure you have signed up, and entered the correct "
-                           "password and try again later.");
+    EXPECT_NE(result.errorText, "");
+    // One box: what failed, then what to do.
+    EXPECT_EQ(ServiceMessage(result),
+              result.errorText + "\n\nError no. 7. Please ensure you have signed up, and entered "
+                                 "the correct password and try again later.");
 }
 
 TEST_F(UploaderTest, ListenerThatNeverAnswersTimesOut) {
@@ -342,7 +348,7 @@ TEST_F(UploaderTest, ListenerThatNeverAnswersTimesOut) {
     const ConnectResult result = uploader.Connect(kPassword);
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(result.status, ConnectResult::Status::TimedOut);
-    EXPECT_EQ(ConnectFailureMessages(result, kSupport), std::vector<std::string>{kTimedOut});
+    EXPECT_EQ(ServiceMessage(result), kTimedOut);
     EXPECT_GE(elapsed, 900);
     EXPECT_LT(elapsed, 8000);
 }
@@ -393,7 +399,7 @@ TEST_F(UploaderTest, TlsModesAgainstServersWithAndWithoutTls) {
             EXPECT_TRUE(events.contains("COMMAND AUTH"));
             EXPECT_FALSE(events.contains("COMMAND USER"));
             EXPECT_FALSE(events.contains("COMMAND PASS"));
-            EXPECT_EQ(ConnectFailureMessages(result, kSupport).size(), 1u);
+            EXPECT_TRUE(ServiceMessage(result).find("(TLS)") != std::string::npos);
         }
         if (test.tls == Tls::Off) {
             EXPECT_FALSE(events.contains("COMMAND AUTH"));
@@ -482,8 +488,7 @@ TEST_F(UploaderTest, PasswordAppearsInNoLogLineAndNoFile) {
     // Everything an upload shows or logs, written to the log as the program does.
     const auto logConnect = [&](const ConnectResult& result) {
         platform::WriteLog(result.errorText);
-        for (const std::string& message : ConnectFailureMessages(result, kSupport))
-            platform::WriteLog(message);
+        platform::WriteLog(ServiceMessage(result));
     };
     fs::create_directories(Site() / "images" / "old");
     WriteBytes(Site() / "home.xml", "home");
