@@ -321,6 +321,10 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
             curl_easy_setopt(curl, CURLOPT_CAINFO, m_settings.caCertificates.c_str());
         // "-": listen on the address of the control connection (active mode).
         curl_easy_setopt(curl, CURLOPT_FTPPORT, m_settings.passive ? nullptr : "-");
+        // PASV, not EPSV, over IPv4 (IPv6 needs EPSV, which libcurl then
+        // uses anyway): some servers answer each EPSV transfer late, a
+        // tenth of a second a file.
+        curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
         curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
         curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, timeout * 1000);
         // The site's folder is made at login when missing.
