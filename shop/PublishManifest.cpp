@@ -68,6 +68,24 @@ std::optional<std::int64_t> Number(const std::string& text, bool allowMinusOne =
     return std::stoll(text);
 }
 
+// "SIZE HASH NAME" into the files; false when it is not that.
+bool ReadFileLine(const std::string& text, std::map<std::string, CPublishManifest::Entry>& files) {
+    const auto space = text.find(' ');
+    if (space == std::string::npos)
+        return false;
+    const std::size_t second = text.find(' ', space + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string size = text.substr(0, space);
+    const std::string hash = text.substr(space + 1, second - space - 1);
+    const std::optional<std::string> name = UnescapeName(text.substr(second + 1));
+    const auto sizeNumber = Number(size);
+    if (!sizeNumber || !IsHash(hash) || !name || name->empty())
+        return false;
+    files[*name] = CPublishManifest::Entry{*sizeNumber, hash};
+    return true;
+}
+
 // The first word of a line and the rest after one space.
 std::pair<std::string, std::string> Split(const std::string& line) {
     const std::size_t space = line.find(' ');
@@ -126,20 +144,47 @@ std::optional<CPublishManifest> CPublishManifest::Parse(const std::string& text)
                 return std::nullopt;
             manifest.serverCopy_ = Stamp{*sizeNumber, *modifiedNumber};
         } else if (word == "file") {
-            const auto [size, afterSize] = Split(rest);
-            const auto [hash, name] = Split(afterSize);
-            const auto sizeNumber = Number(size);
-            const std::optional<std::string> remoteName = UnescapeName(name);
-            if (!sizeNumber || !IsHash(hash) || !remoteName || remoteName->empty())
+            if (!ReadFileLine(rest, manifest.files_))
                 return std::nullopt;
-            manifest.files_[*remoteName] = Entry{*sizeNumber, hash};
         } else {
             return std::nullopt;
         }
     }
     // A copy cut short (a full disk, a dropped line) is no manifest: trusting
     // it would leave files on the server that it no longer names.
-    if (!ended || in.peek() != std::char_traits<char>::eof())
+    if (!ended)
         return std::nullopt;
+    // The journal of an upload under way: one line a file since. A kill can
+    // cut its last line short; that file then counts as not sent.
+    std::string journal;
+    std::getline(in, journal, '\0');
+    std::size_t start = 0;
+    while (start < journal.size()) {
+        const std::size_t end = journal.find('\n', start);
+        if (end == std::string::npos)
+            break;
+        const auto [word, rest] = Split(journal.substr(start, end - start));
+        start = end + 1;
+        if (word == "sent") {
+            if (!ReadFileLine(rest, manifest.files_))
+                return std::nullopt;
+        } else if (word == "gone") {
+            const std::optional<std::string> name = UnescapeName(rest);
+            if (!name)
+                return std::nullopt;
+            manifest.files_.erase(*name);
+        } else {
+            return std::nullopt;
+        }
+    }
     return manifest;
+}
+
+std::string CPublishManifest::SentLine(const std::string& remoteName, const Entry& entry) {
+    return "sent " + std::to_string(entry.size) + ' ' + entry.sha256 + ' ' +
+           EscapeName(remoteName) + '\n';
+}
+
+std::string CPublishManifest::GoneLine(const std::string& remoteName) {
+    return "gone " + EscapeName(remoteName) + '\n';
 }

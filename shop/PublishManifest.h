@@ -35,6 +35,10 @@ public:
     // Nothing when the text is not a manifest (a first upload then).
     static std::optional<CPublishManifest> Parse(const std::string& text);
     std::string Text() const;
+    // Lines appended to the site folder's copy while an upload is under way,
+    // one a file, so that each confirmed file costs a line, not the whole text.
+    static std::string SentLine(const std::string& remoteName, const Entry& entry);
+    static std::string GoneLine(const std::string& remoteName);
 
     const std::map<std::string, Entry>& Files() const { return files_; }
     const Entry* Find(const std::string& remoteName) const;

@@ -133,16 +133,26 @@ int CPublisher::RemoveTemporaries(const std::vector<std::string>& folders, bool 
     return removed;
 }
 
-std::string CPublisher::WriteLocalCopy(bool synced) {
-    const QString error = platform::WriteWholeFile(
-        QString::fromStdString(localCopy_), QByteArray::fromStdString(manifest_.Text()),
-        synced ? platform::Durability::Synced : platform::Durability::Unsynced);
+std::string CPublisher::WriteLocalCopy() {
+    journal_.reset();
+    const QString error = platform::WriteWholeFile(QString::fromStdString(localCopy_),
+                                                   QByteArray::fromStdString(manifest_.Text()));
     return error.toStdString();
+}
+
+void CPublisher::Journal(const std::string& line) {
+    // No sync: the journal stands for a program that may be killed, not for
+    // a power cut, and a file it forgets is only sent again.
+    if (journal_ && (std::fputs(line.c_str(), journal_.get()) < 0 || std::fflush(journal_.get())))
+        journal_.reset();
 }
 
 std::string CPublisher::Begin() {
     manifest_.SetComplete(false);
-    return WriteLocalCopy(true);
+    const std::string error = WriteLocalCopy();
+    if (error.empty())
+        journal_.reset(std::fopen(localCopy_.c_str(), "ab"));
+    return error;
 }
 
 PutResult CPublisher::Send(const PublishFile& file, const CUploader::Progress& progress,
@@ -152,7 +162,7 @@ PutResult CPublisher::Send(const PublishFile& file, const CUploader::Progress& p
     if (result.status == PutResult::Status::Sent) {
         const std::lock_guard<std::mutex> lock(manifestLock_);
         manifest_.Record(file.remoteName, file.content);
-        WriteLocalCopy(false);
+        Journal(CPublishManifest::SentLine(file.remoteName, file.content));
     }
     return result;
 }
@@ -161,8 +171,9 @@ RemoteResult CPublisher::Remove(const std::string& remoteName) {
     const RemoteResult result = uploader_.RemoveFile(remoteName);
     if (result.status == RemoteResult::Status::Done ||
         result.status == RemoteResult::Status::Missing) {
+        const std::lock_guard<std::mutex> lock(manifestLock_);
         manifest_.Forget(remoteName);
-        WriteLocalCopy(false);
+        Journal(CPublishManifest::GoneLine(remoteName));
     }
     return result;
 }
@@ -186,5 +197,5 @@ std::string CPublisher::Finish() {
     manifest_.SetComplete(true);
     if (stamp.status == RemoteResult::Status::Done)
         manifest_.SetServerCopy(CPublishManifest::Stamp{stamp.info.size, stamp.info.modified});
-    return WriteLocalCopy(true);
+    return WriteLocalCopy();
 }

@@ -4,6 +4,8 @@
 #include "shop/PublishPlan.h"
 #include "shop/Uploader.h"
 
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ public:
     std::string Finish();
 
 private:
-    std::string WriteLocalCopy(bool synced);
+    std::string WriteLocalCopy();
+    void Journal(const std::string& line);
     bool LocalCopyMatchesServer(const CPublishManifest& local);
     int RemoveTemporaries(const std::vector<std::string>& folders, bool check,
                           std::vector<std::string>& changedOnServer);
@@ -67,6 +70,8 @@ private:
     std::mutex manifestLock_; // Send may run on several threads at once
     CPublishManifest manifest_;
     bool brokenOff_ = false;
+    // The site folder's copy, open for appending while an upload is under way.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> journal_{nullptr, &std::fclose};
 };
 
 // The folders of a set of remote names ("" for the site's own folder).

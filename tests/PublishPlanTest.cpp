@@ -50,6 +50,27 @@ TEST(PublishManifest, TextKeepsEveryNameAndFactAndRefusesWhatIsCutShort) {
     EXPECT_FALSE(CPublishManifest::Parse("<html>not a manifest</html>"));
 }
 
+TEST(PublishManifest, JournalOfAnUploadUnderWayCountsUpToItsLastWholeLine) {
+    CPublishManifest begun;
+    begun.SetComplete(false);
+    begun.Record("old.html", Content('a'));
+    begun.Record("gone.html", Content('b'));
+    const std::string journal = begun.Text() +
+                                CPublishManifest::SentLine("old.html", Content('c')) +
+                                CPublishManifest::GoneLine("gone.html") +
+                                CPublishManifest::SentLine("new page.html", Content('d'));
+    const std::optional<CPublishManifest> read = CPublishManifest::Parse(journal);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Files(), (std::map<std::string, Entry>{{"new page.html", Content('d')},
+                                                           {"old.html", Content('c')}}));
+    // Killed while writing the last line: that file counts as not sent.
+    const std::optional<CPublishManifest> cut =
+        CPublishManifest::Parse(journal.substr(0, journal.size() - 5));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Find("new page.html"), nullptr);
+    EXPECT_FALSE(CPublishManifest::Parse(journal + "garbled line\n"));
+}
+
 TEST(PublishPlan, SendsWhatIsNewOrChangedAndRemovesWhatTheSiteNoLongerHas) {
     CPublishManifest sent;
     sent.Record("home.html", Content('1'));
