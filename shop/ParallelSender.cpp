@@ -31,7 +31,8 @@ std::vector<PutResult> CParallelSender::Send(const std::vector<PublishFile>& fil
     std::vector<PutResult> results(files.size());
     for (PutResult& result : results)
         result.status = PutResult::Status::Cancelled;
-    std::vector<bool> lost(uploaders_.size(), false);
+    // One byte a login: the logins write their own at once.
+    std::vector<char> lost(uploaders_.size(), false);
 
     std::size_t stageStart = 0;
     while (stageStart < files.size()) {
