@@ -6,6 +6,9 @@
 // password is read from the first line of the input. Prints how many files
 // were sent and removed; answers 0 when everything was done.
 //
+// upload_site --active HOST ...: the same with active transfers over one
+// login, as Upload Site does by default.
+//
 // upload_site --list SITEFOLDER PAGESFOLDER prints what a first upload sends,
 // one "local path<TAB>remote name" a line, so that another client can send
 // the same files.
@@ -40,8 +43,13 @@ int main(int argc, char** argv) {
             std::cout << item.localPath << '\t' << item.remoteName << '\n';
         return 0;
     }
+    const bool active = argc == 7 && std::string(argv[1]) == "--active";
+    if (active) {
+        --argc;
+        ++argv;
+    }
     if (argc != 6) {
-        std::cerr << "usage: upload_site HOST PORT USER SITEFOLDER PAGESFOLDER\n"
+        std::cerr << "usage: upload_site [--active] HOST PORT USER SITEFOLDER PAGESFOLDER\n"
                      "       upload_site --list SITEFOLDER PAGESFOLDER"
                   << std::endl;
         return 64;
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
     settings.port = std::atoi(argv[2]);
     settings.user = argv[3];
     settings.tls = UploadSettings::Tls::Off;
-    settings.passive = true;
+    settings.passive = !active;
     const UploadList list = Files(argv[4], argv[5]);
     std::vector<PublishFile> files = DescribeFiles(list);
 
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
     if (!plan.toSend.empty() || !plan.toRemove.empty() || publisher.BrokeOff()) {
         // The second login only when there are files to send, as Upload Site.
         std::vector<CUploader*> logins{&uploader};
-        if (plan.toSend.size() > 1 &&
+        if (!active && plan.toSend.size() > 1 &&
             second.Connect(password).status == ConnectResult::Status::Connected)
             logins.push_back(&second);
         publisher.Begin();

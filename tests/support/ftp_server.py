@@ -115,9 +115,12 @@ def main():
                 self.ioloop.call_later(delay, send)
 
             def close_when_done(self):
+                # By then the reply went out (it was held back as long); a
+                # client that did not wait for it has gone, and waiting for
+                # it to read would keep the session open for ever.
                 def close():
                     if not self._closed:
-                        quick.close_when_done(self)
+                        quick.close(self)
                 self.ioloop.call_later(delay, close)
 
         Handler = SlowHandler
