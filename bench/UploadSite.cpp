@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (!plan.toSend.empty() || !plan.toRemove.empty() || publisher.BrokeOff()) {
         // The second login only when there are files to send, as Upload Site.
         std::vector<CUploader*> logins{&uploader};
-        if (!active && plan.toSend.size() > 1 &&
+        if (!active && plan.toSend.size() >= CParallelSender::kFilesWorthMoreLogins &&
             second.Connect(password).status == ConnectResult::Status::Connected)
             logins.push_back(&second);
         publisher.Begin();

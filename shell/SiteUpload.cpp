@@ -367,7 +367,7 @@ void CSiteUpload::Publish(bool check) {
 
     // The further logins only when they have files to share.
     std::vector<CUploader*> senders{&uploader};
-    if (plan.toSend.size() > 1) {
+    if (plan.toSend.size() >= CParallelSender::kFilesWorthMoreLogins) {
         const std::vector<CUploader*> more = ConnectMore(logins, secret);
         senders.insert(senders.end(), more.begin(), more.end());
     }

@@ -29,6 +29,10 @@ public:
     // tried (after Cancel, or when every connection was lost).
     std::vector<PutResult> Send(const std::vector<PublishFile>& files, const Callbacks& callbacks);
 
+    // A further login costs about the round trips of one file: with fewer
+    // files than this to send it does not pay.
+    static constexpr std::size_t kFilesWorthMoreLogins = 4;
+
     // The failure ends the connection, not just the file.
     static bool LostConnection(const PutResult& result);
 
