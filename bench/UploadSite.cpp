@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 
@@ -64,11 +65,14 @@ int main(int argc, char** argv) {
     settings.tls = UploadSettings::Tls::Off;
     settings.passive = !active;
     const UploadList list = Files(argv[4], argv[5]);
-    std::vector<PublishFile> files = DescribeFiles(list);
+    // Read while the server is being reached, as Upload Site does.
+    std::future<std::vector<PublishFile>> described =
+        std::async(std::launch::async, [&list] { return DescribeFiles(list); });
 
     CUploader uploader(settings);
     CUploader second(settings);
     const ConnectResult connected = uploader.Connect(password);
+    std::vector<PublishFile> files = described.get();
     if (connected.status != ConnectResult::Status::Connected) {
         WipeSecret(password);
         std::cerr << "cannot log in: " << connected.errorText << std::endl;

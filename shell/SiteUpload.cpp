@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -337,10 +338,14 @@ void CSiteUpload::Publish(bool check) {
     AddWebPages(webPages->path().toStdString(), list);
     Outcome outcome;
     outcome.listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff && !list.webPagesBrokenOff;
+    // The files are read while the server is being reached: over a real
+    // line the login is mostly waiting.
+    std::future<std::vector<PublishFile>> described =
+        std::async(std::launch::async, [&list] { return DescribeFiles(list); });
+    const bool connected = Connect(uploader, secret, peer);
     std::vector<PublishFile> files =
-        OffTheGuiThread<std::vector<PublishFile>>([&] { return DescribeFiles(list); });
-
-    if (!Connect(uploader, secret, peer)) {
+        OffTheGuiThread<std::vector<PublishFile>>([&] { return described.get(); });
+    if (!connected) {
         WipeSecret(secret);
         return;
     }
