@@ -81,13 +81,10 @@ int main(int argc, char** argv) {
     CPublisher publisher(uploader,
                          QDir(argv[4]).filePath(CPublishManifest::kLocalName).toStdString(),
                          CPublisher::DestinationOf(settings));
-    std::vector<std::string> names;
-    for (const PublishFile& file : files)
-        names.push_back(file.remoteName);
-    publisher.LearnServer(FoldersOf(names), false);
+    publisher.LearnServer(files, false);
     const PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), true);
     int failed = 0;
-    if (!plan.toSend.empty() || !plan.toRemove.empty() || publisher.BrokeOff()) {
+    if (publisher.NeedsUpload(plan)) {
         // The second login only when there are files to send, as Upload Site.
         std::vector<CUploader*> logins{&uploader};
         if (!active && plan.toSend.size() >= CParallelSender::kFilesWorthMoreLogins &&

@@ -1,14 +1,12 @@
 #include "platform/Hosting.h"
 
 #include "platform/Folders.h"
-#include "platform/WholeFile.h"
+#include "platform/SettingsWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUrl>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -201,43 +199,17 @@ QString SiteSettingsFile(const QString& siteFolder) {
     return QDir(siteFolder).filePath(QStringLiteral("site.ini"));
 }
 
-// Made by QSettings itself in a scratch file, so that it keeps its format,
-// checked key by key, and only then put in place by the one safe writer.
 QString WriteSiteHosting(const QString& siteFolder, const HostingValues& values) {
     if (siteFolder.isEmpty())
         return QStringLiteral("no site is open");
     const QString target = SiteSettingsFile(siteFolder);
-    std::map<QString, QVariant> wanted;
-    {
-        const QSettings current(target, QSettings::IniFormat);
-        if (current.status() != QSettings::NoError)
-            return QStringLiteral("%1 could not be read").arg(target);
-        for (const QString& key : current.allKeys())
-            wanted[key] = current.value(key);
-    }
+    // A file that cannot be read would lose its other keys.
+    if (QSettings(target, QSettings::IniFormat).status() != QSettings::NoError)
+        return QStringLiteral("%1 could not be read").arg(target);
+    HostingValues keyed;
     for (const auto& [key, value] : values)
-        wanted[QStringLiteral("Hosting/") + key] = value;
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return scratch.errorString();
-    const QString draftPath = scratch.filePath("site.ini");
-    {
-        QSettings draft(draftPath, QSettings::IniFormat);
-        for (const auto& [key, value] : wanted)
-            draft.setValue(key, value);
-        draft.sync();
-        if (draft.status() != QSettings::NoError)
-            return QStringLiteral("the settings could not be written");
-    }
-    const QSettings check(draftPath, QSettings::IniFormat);
-    for (const auto& [key, value] : wanted) {
-        if (!check.contains(key) || check.value(key).toString() != value.toString())
-            return QStringLiteral("the settings could not be written completely");
-    }
-    QFile draftFile(draftPath);
-    if (!draftFile.open(QIODevice::ReadOnly))
-        return draftFile.errorString();
-    return WriteWholeFile(target, draftFile.readAll());
+        keyed.emplace_back(QStringLiteral("Hosting/") + key, value);
+    return WriteSettingsFile(target, keyed);
 }
 
 QString ProtocolWord(HostingProtocol protocol) {

@@ -23,15 +23,21 @@ bool Holds(QSettings& settings, const QString& key, const QVariant& value) {
 // they keep its format; that file is checked key by key and only then copied
 // over the real one through the one safe writer.
 QString WriteSettings(const std::vector<std::pair<QString, QVariant>>& values) {
-    const std::unique_ptr<QSettings> current = OpenSettings();
-    const QString target = current->fileName();
+    return WriteSettingsFile(OpenSettings()->fileName(), values);
+}
+
+QString WriteSettingsFile(const QString& target,
+                          const std::vector<std::pair<QString, QVariant>>& values) {
     const QTemporaryDir scratch;
     if (!scratch.isValid())
         return scratch.errorString();
     const QString draftPath = scratch.filePath("settings.ini");
     std::map<QString, QVariant> wanted;
-    for (const QString& key : current->allKeys())
-        wanted[key] = current->value(key);
+    {
+        const QSettings current(target, QSettings::IniFormat);
+        for (const QString& key : current.allKeys())
+            wanted[key] = current.value(key);
+    }
     for (const auto& [key, value] : values)
         wanted[key] = value;
     {

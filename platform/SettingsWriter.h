@@ -12,5 +12,8 @@ namespace platform {
 // all: QSettings alone would replace it with a cut-short file on a full disk.
 // Answers "" when stored, otherwise why not; the old settings then stand.
 QString WriteSettings(const std::vector<std::pair<QString, QVariant>>& values);
+// The same for any INI file (a site's own settings), made when missing.
+QString WriteSettingsFile(const QString& path,
+                          const std::vector<std::pair<QString, QVariant>>& values);
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDialog.h"
+#include "shell/SiteFolder.h"
 #include "shell/SitePreview.h"
 #include "shell/WebPreviewDialog.h"
 #include "shop/ParallelSender.h"
@@ -52,22 +53,6 @@ template <typename Result, typename Work> Result OffTheGuiThread(Work work) {
 
 std::string FileName(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-}
-
-std::vector<std::string> RemoteNames(const std::vector<PublishFile>& files) {
-    std::vector<std::string> names;
-    names.reserve(files.size());
-    for (const PublishFile& file : files)
-        names.push_back(file.remoteName);
-    return names;
-}
-
-// The page files the site's index lists, by file name.
-std::vector<std::string> ListedPages(const std::string& siteFolder, const std::string& siteName) {
-    const CIndexFileReader::Contents index =
-        CIndexFileReader::Read(QDir(QString::fromStdString(siteFolder))
-                                   .filePath(QString::fromStdString(siteName) + ".qor"));
-    return index.lines;
 }
 
 // While the upload runs, the other commands wait and the status bar shows the
@@ -197,10 +182,7 @@ SendReport SendFiles(CPublisher& publisher, const std::vector<CUploader*>& login
         platform::WriteLog(message);
     }
     if (report.connectionLost) {
-        const std::string message =
-            "The connection to " + peer.settings.host +
-            " was lost, so some files were not sent.\n\nPlease check your Internet connection "
-            "and upload again: what has arrived is not sent again.";
+        const std::string message = LostConnectionMessage(peer);
         platform::WriteLog(message);
         platform::ErrorBox(QString::fromStdString(message));
     }
@@ -304,7 +286,7 @@ void CSiteUpload::Publish(bool check) {
     const platform::HostingSettings hosting =
         platform::ReadHostingSettings(QString::fromStdString(siteFolder));
     UploadPeer peer;
-    peer.settings = ReadUploadSettings(siteName, siteFolder);
+    peer.settings = UploadSettingsFrom(hosting, siteName);
     peer.isService = hosting.isServiceHost;
     peer.supportAddress = platform::GetSupportAddress().toStdString();
 
@@ -333,7 +315,8 @@ void CSiteUpload::Publish(bool check) {
     // and original photographs may carry where they were taken.
     if (hosting.sendSiteFiles) {
         list = ListUploadFiles(siteFolder);
-        DropUnlistedPages(ListedPages(siteFolder, siteName), list);
+        // The index file the save has just written.
+        DropUnlistedPages(CIndexFileReader::Read(CSiteFolder::IndexFile()).lines, list);
     }
     AddWebPages(webPages->path().toStdString(), list);
     Outcome outcome;
@@ -355,9 +338,8 @@ void CSiteUpload::Publish(bool check) {
                              .filePath(CPublishManifest::kLocalName)
                              .toStdString(),
                          CPublisher::DestinationOf(peer.settings));
-    const std::vector<std::string> folders = FoldersOf(RemoteNames(files));
     const CPublisher::Learned learned =
-        OffTheGuiThread<CPublisher::Learned>([&] { return publisher.LearnServer(folders, check); });
+        OffTheGuiThread<CPublisher::Learned>([&] { return publisher.LearnServer(files, check); });
     for (const std::string& name : learned.changedOnServer)
         platform::WriteLog("Upload - not on the server as sent: " + name);
     PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), outcome.listedAll);
@@ -378,7 +360,7 @@ void CSiteUpload::Publish(bool check) {
     }
     WipeSecret(secret);
 
-    const bool work = outcome.total > 0 || publisher.BrokeOff() || !learned.changedOnServer.empty();
+    const bool work = publisher.NeedsUpload(plan);
     if (work) {
         const std::string begun = publisher.Begin();
         if (!begun.empty())

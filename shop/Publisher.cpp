@@ -34,13 +34,6 @@ std::optional<CPublishManifest> ReadManifestFile(const std::string& path) {
 
 } // namespace
 
-std::vector<std::string> FoldersOf(const std::vector<std::string>& remoteNames) {
-    std::set<std::string> folders;
-    for (const std::string& name : remoteNames)
-        folders.insert(FolderOf(name));
-    return {folders.begin(), folders.end()};
-}
-
 CPublisher::CPublisher(CUploader& uploader, std::string localCopy, std::string destination)
     : uploader_(uploader), localCopy_(std::move(localCopy)), destination_(std::move(destination)) {}
 
@@ -55,7 +48,7 @@ std::string CPublisher::DestinationOf(const UploadSettings& settings) {
            std::to_string(settings.port) + "/" + folder;
 }
 
-CPublisher::Learned CPublisher::LearnServer(const std::vector<std::string>& folders, bool check) {
+CPublisher::Learned CPublisher::LearnServer(const std::vector<PublishFile>& files, bool check) {
     std::optional<CPublishManifest> local = ReadManifestFile(localCopy_);
     if (local && local->Destination() != destination_)
         local.reset();
@@ -75,15 +68,14 @@ CPublisher::Learned CPublisher::LearnServer(const std::vector<std::string>& fold
 
     Learned learned;
     if (brokenOff_ || check) {
-        std::vector<std::string> names;
+        std::set<std::string> folders;
+        for (const PublishFile& file : files)
+            folders.insert(FolderOf(file.remoteName));
         for (const auto& [name, entry] : manifest_.Files())
-            names.push_back(name);
-        std::set<std::string> all(folders.begin(), folders.end());
-        for (const std::string& folder : FoldersOf(names))
-            all.insert(folder);
-        learned.temporariesRemoved =
-            RemoveTemporaries({all.begin(), all.end()}, check, learned.changedOnServer);
+            folders.insert(FolderOf(name));
+        ListFolders(folders, check, learned);
     }
+    forgotOnServer_ = !learned.changedOnServer.empty();
     return learned;
 }
 
@@ -96,9 +88,7 @@ bool CPublisher::LocalCopyMatchesServer(const CPublishManifest& local) {
            CPublishManifest::Stamp{server.info.size, server.info.modified} == *stamp;
 }
 
-int CPublisher::RemoveTemporaries(const std::vector<std::string>& folders, bool check,
-                                  std::vector<std::string>& changedOnServer) {
-    int removed = 0;
+void CPublisher::ListFolders(const std::set<std::string>& folders, bool check, Learned& learned) {
     for (const std::string& folder : folders) {
         const ListResult listed = uploader_.ListFolder(folder);
         if (listed.status == RemoteResult::Status::Failed)
@@ -109,7 +99,7 @@ int CPublisher::RemoveTemporaries(const std::vector<std::string>& folders, bool 
                 continue;
             if (CUploader::IsTemporaryName(entry.name)) {
                 const RemoteResult gone = uploader_.RemoveFile(PathIn(folder, entry.name));
-                removed += gone.status == RemoteResult::Status::Done ? 1 : 0;
+                learned.temporariesRemoved += gone.status == RemoteResult::Status::Done ? 1 : 0;
             } else {
                 sizes[entry.name] = entry.size;
             }
@@ -127,10 +117,9 @@ int CPublisher::RemoveTemporaries(const std::vector<std::string>& folders, bool 
         }
         for (const std::string& name : forget) {
             manifest_.Forget(name);
-            changedOnServer.push_back(name);
+            learned.changedOnServer.push_back(name);
         }
     }
-    return removed;
 }
 
 std::string CPublisher::WriteLocalCopy() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,20 @@ public:
     // What the server holds: the site folder's copy when it is for this
     // server and either broke off or still matches the server's copy, else
     // the server's copy; none (a first upload) when neither can be read.
-    // After a broken-off upload, or when check is true, the folders of
-    // folders are listed: temporary files are removed, and with check the
-    // files the server no longer has as they were sent are forgotten.
-    Learned LearnServer(const std::vector<std::string>& folders, bool check);
+    // After a broken-off upload, or when check is true, the folders of the
+    // files and of the manifest are listed: temporary files are removed, and
+    // with check the files the server no longer has as they were sent are
+    // forgotten.
+    Learned LearnServer(const std::vector<PublishFile>& files, bool check);
 
     const CPublishManifest& Sent() const { return manifest_; }
     // The last upload to this server broke off (LearnServer found out).
     bool BrokeOff() const { return brokenOff_; }
+    // Whether the server must be written to: the plan has work, or the
+    // server's manifest is not what LearnServer now knows.
+    bool NeedsUpload(const PublishPlan& plan) const {
+        return !plan.toSend.empty() || !plan.toRemove.empty() || brokenOff_ || forgotOnServer_;
+    }
 
     // Before the first file: the site folder's copy says an upload is under
     // way. "" or why it could not be written (the upload can go on; it just
@@ -61,8 +68,9 @@ private:
     std::string WriteLocalCopy();
     void Journal(const std::string& line);
     bool LocalCopyMatchesServer(const CPublishManifest& local);
-    int RemoveTemporaries(const std::vector<std::string>& folders, bool check,
-                          std::vector<std::string>& changedOnServer);
+    // Lists the folders, removing temporary files; with check, forgets what
+    // the server no longer has as it was sent.
+    void ListFolders(const std::set<std::string>& folders, bool check, Learned& learned);
 
     CUploader& uploader_;
     const std::string localCopy_;
@@ -70,9 +78,7 @@ private:
     std::mutex manifestLock_; // Send may run on several threads at once
     CPublishManifest manifest_;
     bool brokenOff_ = false;
+    bool forgotOnServer_ = false;
     // The site folder's copy, open for appending while an upload is under way.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> journal_{nullptr, &std::fclose};
 };
-
-// The folders of a set of remote names ("" for the site's own folder).
-std::vector<std::string> FoldersOf(const std::vector<std::string>& remoteNames);

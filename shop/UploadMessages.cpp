@@ -109,6 +109,12 @@ std::string FileTransferErrorMessage(const PutResult& result, const std::string&
     return text;
 }
 
+std::string LostConnectionMessage(const UploadPeer& peer) {
+    return "The connection to " + peer.settings.host +
+           " was lost, so some files were not sent.\n\nPlease check your Internet connection "
+           "and upload again: what has arrived is not sent again.";
+}
+
 std::string RemoveErrorMessage(const RemoteResult& result, const std::string& remoteName,
                                const UploadPeer& peer) {
     std::string text =

@@ -32,6 +32,9 @@ std::string UnknownHostKeyQuestion(const ConnectResult& result, const UploadPeer
 std::string FileTransferErrorMessage(const PutResult& result, const std::string& remoteName,
                                      const UploadPeer& peer);
 
+// The one message box when the connection went during the transfers.
+std::string LostConnectionMessage(const UploadPeer& peer);
+
 // The message box of a file that was not removed from the server.
 std::string RemoveErrorMessage(const RemoteResult& result, const std::string& remoteName,
                                const UploadPeer& peer);

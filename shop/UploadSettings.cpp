@@ -3,8 +3,12 @@
 #include <QDir>
 
 UploadSettings ReadUploadSettings(const std::string& siteName, const std::string& siteFolder) {
-    const platform::HostingSettings hosting =
-        platform::ReadHostingSettings(QString::fromStdString(siteFolder));
+    return UploadSettingsFrom(platform::ReadHostingSettings(QString::fromStdString(siteFolder)),
+                              siteName);
+}
+
+UploadSettings UploadSettingsFrom(const platform::HostingSettings& hosting,
+                                  const std::string& siteName) {
     UploadSettings settings;
     settings.protocol = hosting.protocol == platform::HostingProtocol::Sftp ? UploadProtocol::Sftp
                                                                             : UploadProtocol::Ftp;

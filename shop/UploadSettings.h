@@ -36,3 +36,6 @@ struct UploadSettings {
 // site name as user name unless one is set. An empty siteFolder reads the
 // program's settings alone.
 UploadSettings ReadUploadSettings(const std::string& siteName, const std::string& siteFolder = {});
+// The same from hosting settings already read.
+UploadSettings UploadSettingsFrom(const platform::HostingSettings& hosting,
+                                  const std::string& siteName);

@@ -92,7 +92,7 @@ TEST_F(PublisherTest, UploadKilledHalfWayIsTakenUpAndEndsEqualToTheSite) {
         CUploader uploader(settings);
         ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
         CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
-        publisher.LearnServer({""}, false);
+        publisher.LearnServer(Files(), false);
         const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
         ASSERT_EQ(plan.toSend.size(), 7u);
         ASSERT_EQ(publisher.Begin(), "");
@@ -112,7 +112,7 @@ TEST_F(PublisherTest, UploadKilledHalfWayIsTakenUpAndEndsEqualToTheSite) {
     CUploader uploader(settings);
     ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
     CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
-    const CPublisher::Learned learned = publisher.LearnServer({"", "images"}, false);
+    const CPublisher::Learned learned = publisher.LearnServer(Files(), false);
     EXPECT_TRUE(publisher.BrokeOff());
     EXPECT_EQ(learned.temporariesRemoved, 1);
     const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
@@ -133,7 +133,7 @@ TEST_F(PublisherTest, ManifestTheServerDoesNotHaveMeansAFirstUpload) {
         CUploader uploader(settings);
         ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
         CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
-        publisher.LearnServer({}, false);
+        publisher.LearnServer(Files(), false);
         const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
         ASSERT_EQ(publisher.Begin(), "");
         ASSERT_EQ(publisher.Send(plan.toSend.at(0)).status, PutResult::Status::Sent);
@@ -147,7 +147,7 @@ TEST_F(PublisherTest, ManifestTheServerDoesNotHaveMeansAFirstUpload) {
     CUploader uploader(settings);
     ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
     CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
-    publisher.LearnServer({}, false);
+    publisher.LearnServer(Files(), false);
     EXPECT_TRUE(publisher.Sent().Files().empty());
     EXPECT_EQ(MakePublishPlan(Files(), publisher.Sent(), true).toSend.size(), 1u);
 }
@@ -165,7 +165,7 @@ TEST_F(PublisherTest, CopyForAnotherServerIsNotTrusted) {
     CUploader uploader(settings);
     ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
     CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
-    publisher.LearnServer({}, false);
+    publisher.LearnServer(Files(), false);
     EXPECT_FALSE(publisher.BrokeOff());
     EXPECT_TRUE(publisher.Sent().Files().empty());
 }

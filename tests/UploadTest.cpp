@@ -91,6 +91,15 @@ protected:
         modal.QueueDialog([button](QDialog& dialog) { Press(dialog, button); });
     }
     QString Status() { return Frame().statusBar()->currentMessage(); }
+    // images/p0.gif, p1.gif ... in shop1, each of its own size.
+    bool WritePictures(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
+                                        QSize(8 + i, 8)))
+                return false;
+        }
+        return true;
+    }
     void PublishSite() {
         QueuePassword(kPassword);
         QueuePreview("&Cancel");
@@ -196,9 +205,7 @@ TEST_F(Upload, RenamedSiteLogsInUnderItsNewName) {
 
 TEST_F(Upload, CancelStopsBeforeEveryFileIsSent) {
     StartNewSite("shop1");
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
-                                           QSize(8, 8)));
+    ASSERT_TRUE(WritePictures(3));
     StartServer("shop1");
     QueuePassword(kPassword);
     // The Cancel button of the status bar, pressed as soon as the upload
@@ -292,9 +299,7 @@ TEST_F(Upload, PassiveTransfersGoOverTwoLoginsAndTheSiteArrivesWhole) {
     StartNewSite("shop1");
     QueueStyle(1, "about us");
     Run(ID_FILE_NEW);
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
-                                           QSize(8 + i, 8)));
+    ASSERT_TRUE(WritePictures(6));
     StartServer("shop1");
     QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
         .setValue("Hosting/FtpPassive", true);
@@ -351,9 +356,7 @@ TEST_F(Upload, StatusBarAndLogSayWhatWillBeSentAndRemoved) {
 
 TEST_F(Upload, CancelledUploadIsTakenUpWhereItStopped) {
     StartNewSite("shop1");
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + QString("/images/p%1.gif").arg(i),
-                                           QSize(8, 8)));
+    ASSERT_TRUE(WritePictures(3));
     StartServer("shop1");
     QueuePassword(kPassword);
     {
