@@ -1,41 +1,94 @@
 #include "elements/TextEditor.h"
 
+#include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
 #include "model/FileText.h"
 #include "model/PageView.h"
 #include "platform/Log.h"
 #include "platform/StatusText.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
 
-CTextEditor::CTextEditor(CTextScreen& owner, QWidget* parent) : QTextEdit(parent), owner_(owner) {
+CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
     platform::WriteLog("TextEditor constructing");
+    setObjectName("textEditor");
     setAcceptRichText(false);
     setTabChangesFocus(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(QFrame::NoFrame);
-    document()->setDocumentMargin(2);
+    CTextLayout::SetUpDocument(*document());
+    hide();
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!owner_)
+            return;
         if (!settingText_)
-            owner_.OnEdited();
+            owner_->OnEdited();
         RequestResizeIfNeeded();
     });
 }
 
 CTextEditor::~CTextEditor() {
     platform::WriteLog("TextEditor destructing");
+    // The view goes first when its page closes: what was typed stays with
+    // the text, which hears nothing more of a view that is going.
+    if (CTextScreen* owner = std::exchange(owner_, nullptr))
+        owner->KeepText(GetPlainText(), textCursor().anchor(), textCursor().position());
+}
+
+CTextEditor& CTextEditor::Of(QWidget& host) {
+    if (auto* editor = host.findChild<CTextEditor*>(QString(), Qt::FindDirectChildrenOnly))
+        return *editor;
+    return *new CTextEditor(&host); // owned by the host
+}
+
+void CTextEditor::Attach(CTextScreen& owner) {
+    if (owner_ != &owner) {
+        if (CTextScreen* before = std::exchange(owner_, nullptr))
+            before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
+        SetPlainText(owner.GetText());
+        QTextCursor cursor(document());
+        const int end = document()->characterCount() - 1;
+        cursor.setPosition(std::clamp(owner.GetAnchor(), 0, end));
+        cursor.setPosition(std::clamp(owner.GetCursorPosition(), 0, end), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        owner_ = &owner;
+    }
+    // Placed after the text before has been handed back: its new size may
+    // have moved this one.
+    setGeometry(owner.EditorPlace());
+    show();
+    raise();
+}
+
+void CTextEditor::Detach() {
+    CTextScreen* owner = std::exchange(owner_, nullptr);
+    if (!owner)
+        return;
+    const std::string text = GetPlainText();
+    const QTextCursor cursor = textCursor();
+    hide();
+    owner->TakeBack(text, cursor.anchor(), cursor.position());
+}
+
+void CTextEditor::Forget(const CTextScreen& owner) {
+    if (owner_ != &owner)
+        return;
+    owner_ = nullptr;
+    hide();
 }
 
 void CTextEditor::NotifyOwner() {
     platform::WriteLog("TEXTEDITOR Notify");
+    if (!owner_)
+        return;
     platform::WriteLog("NEW CNotification");
-    owner_.Notify(std::make_unique<CNotification>(platform::Rect::FromQRect(geometry()), true));
+    owner_->Notify(std::make_unique<CNotification>(platform::Rect::FromQRect(geometry()), true));
 }
 
 int CTextEditor::NeededHeight() {
@@ -49,9 +102,9 @@ int CTextEditor::NeededHeight() {
 }
 
 void CTextEditor::RequestResize() {
-    if (requesting_)
+    if (requesting_ || !owner_)
         return;
-    IPageView* view = owner_.GetView();
+    IPageView* view = owner_->GetView();
     if (!view)
         return;
     requesting_ = true;
@@ -60,7 +113,7 @@ void CTextEditor::RequestResize() {
 }
 
 void CTextEditor::RequestResizeIfNeeded() {
-    if (NeededHeight() != height())
+    if (owner_ && NeededHeight() != height())
         RequestResize();
 }
 
@@ -77,13 +130,7 @@ void CTextEditor::SetSelectedBorder(bool shown) {
 }
 
 std::string CTextEditor::GetPlainText() const {
-    // The raw text keeps every character typed; plain text would turn
-    // non-breaking spaces into spaces.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, '\n');
-    text.replace(QChar::LineSeparator, '\n');
-    text.replace('\n', QStringLiteral("\r\n"));
-    return text.toStdString();
+    return CTextScreen::EditorForm(document()->toRawText());
 }
 
 void CTextEditor::SetPlainText(const std::string& text) {
@@ -95,18 +142,37 @@ void CTextEditor::SetPlainText(const std::string& text) {
 void CTextEditor::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     platform::SetStatusText("Editing text. Click anywhere outside the text window when finished.");
-    owner_.OnClick();
+    if (owner_)
+        owner_->OnFocusChanged(true);
 }
 
 void CTextEditor::focusOutEvent(QFocusEvent* event) {
     QTextEdit::focusOutEvent(event);
     platform::SetStatusText(QString());
-    owner_.OnClick();
+    if (!owner_)
+        return;
+    owner_->OnFocusChanged(false);
+    // A menu, a dialog or another program only borrows the focus: the
+    // editor stays for the Edit menu's commands and for the return.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        Detach();
 }
 
 void CTextEditor::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);
     RequestResizeIfNeeded(); // a new width may wrap the text differently
+}
+
+bool CTextEditor::focusNextPrevChild(bool next) {
+    // Tab goes on to the page's next text, as if each had its own editor.
+    if (owner_ && isVisible()) {
+        if (CTextScreen* neighbour = owner_->TabNeighbour(next)) {
+            neighbour->BeginEditing();
+            return true;
+        }
+    }
+    return QTextEdit::focusNextPrevChild(next);
 }
 
 bool CTextEditor::canInsertFromMimeData(const QMimeData* source) const {

@@ -5,18 +5,31 @@
 
 class CTextScreen;
 
-// The editor a text element places over its spot on the page, so that the
-// user types where the text will appear. Plain text only. When its content
-// needs another height it asks the page view for it, and the view gives the
-// new size to the element through NotifyOwner.
+// The one editor of a page view. Texts are drawn by the page; the editor is
+// placed over the text the user clicks or tabs into, takes its text, cursor
+// and selection, and hands them back when the focus moves on. Plain text
+// only. When its content needs another height it asks the page view for
+// it, and the view gives the new size to the text through NotifyOwner.
 class CTextEditor : public QTextEdit {
     Q_OBJECT
 
 public:
-    CTextEditor(CTextScreen& owner, QWidget* parent);
+    explicit CTextEditor(QWidget* parent);
     ~CTextEditor() override;
 
-    CTextScreen& GetOwner() const { return owner_; }
+    // The editor of the view whose client area is host, made on first use.
+    static CTextEditor& Of(QWidget& host);
+
+    // The text being edited, or null.
+    CTextScreen* GetOwner() const { return owner_; }
+    // Hands the present text back, then takes owner's text, cursor and
+    // selection over its place on the page.
+    void Attach(CTextScreen& owner);
+    // Hands the text back to its owner and steps aside.
+    void Detach();
+    // The owner is going away: nothing is handed back.
+    void Forget(const CTextScreen& owner);
+
     // Tells the owner the editor's size has changed.
     void NotifyOwner();
     // Asks the view for the size that fits the content.
@@ -36,6 +49,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
@@ -43,7 +57,7 @@ private:
     int NeededHeight();
     void RequestResizeIfNeeded();
 
-    CTextScreen& owner_;
+    CTextScreen* owner_ = nullptr; // not owned; tells the editor before it goes
     int lastLineCount_ = 0;
     bool requesting_ = false;
     bool settingText_ = false;

@@ -1,15 +1,16 @@
 #include "elements/TextScreen.h"
 
 #include "elements/TextEditor.h"
+#include "elements/TextLayout.h"
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "platform/CDC.h"
 #include "platform/Log.h"
-#include "platform/Modal.h"
 
-#include <QPalette>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -20,6 +21,12 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// Every text made so far, for the order of Tab.
+long long& MadeCount() {
+    static long long count = 0;
+    return count;
+}
+
 } // namespace
 
 std::string CTextScreen::Decoded(std::string text) {
@@ -28,17 +35,31 @@ std::string CTextScreen::Decoded(std::string text) {
     return text;
 }
 
+std::string CTextScreen::EditorForm(const QString& text) {
+    // The characters a document takes for the end of a paragraph, and the
+    // line separator that the raw text keeps, are all line ends to the file.
+    QString lines = text;
+    for (const QChar end : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator),
+                            QChar(0xfdd0), QChar(0xfdd1)})
+        lines.replace(end, '\n');
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace('\r', '\n');
+    lines.replace('\n', QStringLiteral("\r\n"));
+    return lines.toStdString();
+}
+
 CTextScreen::CTextScreen() {
     LogConstructed("Text", this);
 }
 
-CTextEditor* CTextScreen::GetEditor() const {
-    return editor_.data();
+CTextScreen::~CTextScreen() {
+    if (editor_)
+        editor_->Forget(*this);
+    LogDestructed("Text", this);
 }
 
-CTextScreen::~CTextScreen() {
-    delete editor_.data();
-    LogDestructed("Text", this);
+CTextEditor* CTextScreen::GetEditor() const {
+    return editor_.data();
 }
 
 bool CTextScreen::TakeLineBreak() {
@@ -59,20 +80,17 @@ void CTextScreen::Initialise(IPageDocument* document) {
     minWidth_ = 10;
     minHeight_ = 10;
     width_ = std::max(parent_ ? parent_->GetSize().width() : 10, 10);
-    height_ = 30;
     selected_ = false;
-
-    CreateEditor();
-    platform::WriteLog("setting event mask on Edit window");
+    if (!initialised_)
+        madeAt_ = ++MadeCount();
+    initialised_ = true;
     text_ = Decoded(text_);
     if (editor_)
         editor_->SetPlainText(text_);
-    platform::WriteLog("Streaming data to Editor");
+    else
+        height_ = DrawnHeight();
     Resize();
     setColours();
-    platform::WriteLog("Resizing editor");
-    if (editor_)
-        editor_->RequestResize();
 }
 
 bool CTextScreen::MergeWithPartner(IPageDocument* document) {
@@ -111,35 +129,97 @@ QPoint CTextScreen::ViewPosition() {
     return GetAbsoluteOffset() - (view ? view->GetScrollPosition() : QPoint());
 }
 
-void CTextScreen::CreateEditor() {
-    platform::WriteLog("Getting view");
+QRect CTextScreen::EditorPlace() {
+    return QRect(ViewPosition(), QSize(width_, height_));
+}
+
+QString CTextScreen::LayoutText() const {
+    return QString::fromStdString(WithLfLineEnds(text_));
+}
+
+int CTextScreen::DrawnHeight() const {
+    return CTextLayout::Height(LayoutText(), width_);
+}
+
+std::string CTextScreen::GetShownText() const {
+    return editor_ ? editor_->GetPlainText() : EditorForm(QString::fromStdString(text_));
+}
+
+CTextEditor* CTextScreen::BeginEditing() {
+    if (!IsEditable())
+        return nullptr;
     IPageView* view = GetView();
-    platform::WriteLog("Getting scroll position");
-    const QPoint at = ViewPosition();
-    platform::WriteLog("Creating Rich Edit window");
-    if (editor_) {
-        editor_->setGeometry(at.x(), at.y(), width_, height_);
-        return; // initialised again: the editor stays
-    }
     QWidget* host = view ? view->GetEditorParent() : nullptr;
-    if (!host) {
-        platform::MessageBox("Could not create text editor");
-        return;
-    }
-    editor_ = new CTextEditor(*this, host);
-    editor_->setGeometry(at.x(), at.y(), width_, height_);
-    if (readOnly_) {
-        editor_->setReadOnly(true);
-        editor_->setFocusPolicy(Qt::NoFocus);
-        editor_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    editor_->show();
+    if (!host)
+        return nullptr;
+    CTextEditor& editor = CTextEditor::Of(*host);
+    const bool hadFocus = editor.hasFocus();
+    editor.Attach(*this);
+    editor_ = &editor;
+    setColours();
+    if (hadFocus)
+        OnFocusChanged(true); // Tab from the text before: the focus stays
+    else
+        editor.setFocus(Qt::MouseFocusReason);
+    return &editor;
+}
+
+void CTextScreen::TakeBack(const std::string& text, int anchor, int position) {
+    KeepText(text, anchor, position);
+    selected_ = false;
+    const platform::Rect before = GetRect();
+    height_ = DrawnHeight();
+    // The page moves when the drawn text needs other room than the editor
+    // had; otherwise only its spot is drawn again.
+    Notify(std::make_unique<CNotification>(before.United(GetRect()), GetRect() != before));
+}
+
+void CTextScreen::KeepText(const std::string& text, int anchor, int position) {
+    editor_ = nullptr;
+    text_ = text;
+    anchor_ = anchor;
+    position_ = position;
+}
+
+void CTextScreen::OnFocusChanged(bool focused) {
+    selected_ = focused;
+    if (editor_)
+        editor_->SetSelectedBorder(focused);
+    platform::WriteLog("NEW CNotification");
+    Notify(std::make_unique<CNotification>(
+        platform::Rect{x_, y_, x_ + width_ + 2, y_ + height_ + 2}, false));
+}
+
+CTextScreen* CTextScreen::TabNeighbour(bool next) {
+    IPageDocument* document = GetDocument();
+    const CScreen* root = document ? document->GetPageRoot() : nullptr;
+    if (!root)
+        return nullptr;
+    const CTextScreen* best = nullptr;
+    root->AnyInTree([&](const CScreen& each) {
+        const auto* text = dynamic_cast<const CTextScreen*>(&each);
+        if (!text || !text->IsEditable() || text == this)
+            return false;
+        const bool after = text->madeAt_ > madeAt_;
+        if (after != next)
+            return false;
+        if (!best || (next ? text->madeAt_ < best->madeAt_ : text->madeAt_ > best->madeAt_))
+            best = text;
+        return false;
+    });
+    // The walk only reads the page; the text found is this page's to edit.
+    return const_cast<CTextScreen*>(best);
 }
 
 void CTextScreen::ReloadEditor() {
     text_ = Decoded(text_);
-    if (editor_)
+    if (editor_) {
         editor_->SetPlainText(text_);
+        return; // the editor asks for its own size
+    }
+    const platform::Rect before = GetRect();
+    height_ = DrawnHeight();
+    Notify(std::make_unique<CNotification>(before.United(GetRect()), GetRect() != before));
 }
 
 void CTextScreen::OnEdited() {
@@ -152,8 +232,8 @@ void CTextScreen::GenerateXML(std::ostream& out) {
     const std::string name = GetAttribute("NAME");
     if (name == "code" || name == "price")
         return; // the product writes these itself
-    if (editor_)
-        text_ = editor_->GetPlainText();
+    if (initialised_)
+        text_ = GetShownText();
     std::string encoded = text_;
     ReplaceAll(encoded, "<", "&lt;");
     ReplaceAll(encoded, ">", "&gt;");
@@ -197,25 +277,28 @@ void CTextScreen::Notify(std::unique_ptr<CNotification> notification) {
     PassToParent(std::move(notification));
 }
 
-void CTextScreen::OnClick() {
-    selected_ = !selected_;
-    if (editor_)
-        editor_->SetSelectedBorder(selected_);
-    platform::WriteLog("NEW CNotification");
-    Notify(std::make_unique<CNotification>(
-        platform::Rect{x_, y_, x_ + width_ + 2, y_ + height_ + 2}, false));
-}
-
-void CTextScreen::Display(platform::CDC&, int, int) {
+void CTextScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("TEXTSCREEN displaying");
-    if (!editor_)
+    if (!initialised_)
         return;
-    // The editor paints itself. Asking it to repaint from here would paint
-    // the page again under its border, which asks again: without end while
-    // a bordered (focused) editor is on the page.
-    const QRect place(ViewPosition(), QSize(width_, height_));
-    if (editor_->geometry() != place)
-        editor_->setGeometry(place);
+    if (editor_) {
+        // The editor paints itself. Asking it to repaint from here would
+        // paint the page again under its border, which asks again: without
+        // end while a bordered (focused) editor is on the page.
+        const QRect place = EditorPlace();
+        if (editor_->geometry() != place)
+            editor_->setGeometry(place);
+        return;
+    }
+    const platform::Rect rect{x + x_, y + y_, x + x_ + width_, y + y_ + height_};
+    if (!dc.MayShow(rect))
+        return;
+    const CMainFrameServices* frame = GetMainFrame();
+    const QPalette palette =
+        frame ? CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
+                                     platform::ToQColor(frame->GetTextColour()))
+              : CTextLayout::Palette(Qt::white, Qt::black);
+    CTextLayout::Draw(dc.Painter(), rect.ToQRect(), LayoutText(), palette, anchor_, position_);
 }
 
 void CTextScreen::setColours() {
@@ -223,8 +306,6 @@ void CTextScreen::setColours() {
     const CMainFrameServices* frame = GetMainFrame();
     if (!editor_ || !frame)
         return;
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Base, platform::ToQColor(frame->GetBackgroundColour()));
-    palette.setColor(QPalette::Text, platform::ToQColor(frame->GetTextColour()));
-    editor_->setPalette(palette);
+    editor_->setPalette(CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
+                                             platform::ToQColor(frame->GetTextColour())));
 }

@@ -3,12 +3,14 @@
 #include "model/Screen.h"
 
 #include <QPointer>
+#include <QString>
 
 class CTextEditor;
 
-// A run of plain text on a page. It is not painted: it owns a live editor
-// placed over its spot on the page, and its size follows the editor's. In the
-// page file "<", ">" and line breaks are encoded.
+// A run of plain text on a page. It is drawn as the editor would show it;
+// while the user edits it the page view's one editor lies over its spot, and
+// its size follows the editor's. In the page file "<", ">" and line breaks
+// are encoded.
 class CTextScreen : public CScreen {
 public:
     CTextScreen();
@@ -18,8 +20,6 @@ public:
     void Initialise(IPageDocument* document) override;
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "Text"; }
-    // Toggles the selection and the editor's border (on focus changes).
-    void OnClick() override;
     void Display(platform::CDC& dc, int x, int y) override;
     void Notify(std::unique_ptr<CNotification> notification) override;
     void TakeCharacters(const std::string& text) override { AppendText(text); }
@@ -29,30 +29,62 @@ public:
 
     void SetText(const std::string& text) { text_ = text; }
     void AppendText(const std::string& text) { text_ += text; }
+    // The text as it was last given or handed back by the editor.
     const std::string& GetText() const { return text_; }
-    // Decodes the buffer and puts it into the editor, replacing its content.
+    // The text as the page shows it now, the editor's while it is edited,
+    // with CR LF line ends.
+    std::string GetShownText() const;
+    // Decodes the buffer and shows it, replacing what was shown.
     void ReloadEditor();
     // The user changed the editor's text.
     void OnEdited();
     // The page file's form of a text as the editor shows it: "&lt;" and
     // "&gt;" decoded, nothing else.
     static std::string Decoded(std::string text);
-    // Takes effect on the editor that a later Initialise makes.
+    // What an editor given the text hands back: CR LF line ends, and the
+    // characters it keeps as paragraph ends turned into line ends.
+    static std::string EditorForm(const QString& text);
     void SetReadOnly() { readOnly_ = true; }
     bool IsReadOnly() const { return readOnly_; }
-    // Takes the editor's size; answers its rect in view coordinates.
+    // Whether the user can type into it: an initialised text of the page.
+    bool IsEditable() const { return initialised_ && !readOnly_; }
+    // Takes the editor's size while edited; answers its rect in view
+    // coordinates.
     platform::Rect Resize();
 
+    // Puts the page view's editor over the text and gives it the focus;
+    // null when the text cannot be edited.
+    CTextEditor* BeginEditing();
+    // The editor while the text is edited, else null.
     CTextEditor* GetEditor() const;
+    // Where the editor lies while the text is edited, in the view's
+    // coordinates.
+    QRect EditorPlace();
+    int GetAnchor() const { return anchor_; }
+    int GetCursorPosition() const { return position_; }
+    // The editor steps aside and hands back what it shows.
+    void TakeBack(const std::string& text, int anchor, int position);
+    // As TakeBack, without a word to the page (its view is going).
+    void KeepText(const std::string& text, int anchor, int position);
+    void OnFocusChanged(bool focused);
+    // The page's editable text before or after this one, in the order the
+    // texts were made, as Tab and Shift+Tab visit them.
+    CTextScreen* TabNeighbour(bool next);
 
 private:
     // Pairs a layout text with its data partner; false for a data-sheet text,
-    // which gets no editor.
+    // which is never shown.
     bool MergeWithPartner(IPageDocument* document);
-    void CreateEditor();
     QPoint ViewPosition();
+    QString LayoutText() const;
+    // The height the text needs at its width, without the editor.
+    int DrawnHeight() const;
 
-    QPointer<CTextEditor> editor_; // owned; the view's widget tree may end it first
+    QPointer<CTextEditor> editor_; // not owned; set while the text is edited
     std::string text_;
     bool readOnly_ = false;
+    bool initialised_ = false;
+    int anchor_ = 0;
+    int position_ = 0;
+    long long madeAt_ = 0; // when initialised, for the order of Tab
 };

@@ -4,6 +4,7 @@
 #include "model/CellScreen.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "platform/CDC.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -214,6 +215,9 @@ CScreen* CTableScreen::HitTest(int x, int y) {
 
 void CTableScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("DOC Displaying");
+    // A catalogue holds thousands of products, few of them in sight.
+    if (!dc.MayShow({x + x_, y + y_, x + x_ + width_, y + y_ + height_}))
+        return;
     for (CCellScreen* cell : CellsByColumn())
         cell->Display(dc, x + x_, y + y_);
 }

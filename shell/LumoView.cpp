@@ -181,8 +181,8 @@ void CLumoView::scrollContentsBy(int, int) {
 }
 
 void CLumoView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        ClickAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && ClickAt(*event))
+        return;
     // A click on a title of the navigation bar may have brought another page
     // forward; taking the focus would bring this one back.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -191,16 +191,39 @@ void CLumoView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
 }
 
-void CLumoView::ClickAt(const QPoint& point) {
+void CLumoView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressedEditor_)
+        PassToEditor(*event);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CLumoView::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressedEditor_) {
+        PassToEditor(*event);
+        if (event->buttons() == Qt::NoButton)
+            pressedEditor_ = nullptr;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CLumoView::PassToEditor(const QMouseEvent& event) {
+    QWidget* target = pressedEditor_->viewport();
+    const QPointF at = target->mapFrom(viewport(), event.position());
+    QMouseEvent passed(event.type(), at, event.globalPosition(), event.button(), event.buttons(),
+                       event.modifiers(), event.pointingDevice());
+    QApplication::sendEvent(target, &passed);
+}
+
+bool CLumoView::ClickAt(const QMouseEvent& event) {
     if (!document_)
-        return;
-    const QPoint page = point + GetScrollPosition();
+        return false;
+    const QPoint page = event.position().toPoint() + GetScrollPosition();
     CScreen* element = document_->HitTest(page.x(), page.y());
     if (!element)
-        return;
+        return false;
     if (auto* entry = dynamic_cast<CNavBarElementScreen*>(element)) {
         CLumoApp::Instance().GetMainFrame().ActivatePage(entry->GetAttribute("NAME"));
-        return;
+        return false;
     }
     if (auto* text = dynamic_cast<CTextScreen*>(element)) {
         if (text->GetAttribute("NAME") == "clickbox") {
@@ -209,10 +232,16 @@ void CLumoView::ClickAt(const QPoint& point) {
                 owner->SetAttribute("NAME", "");
                 owner->Initialise(document_);
             }
+            return false;
         }
-        return;
+        pressedEditor_ = text->BeginEditing();
+        if (!pressedEditor_)
+            return false;
+        PassToEditor(event);
+        return true;
     }
     element->OnClick();
+    return false;
 }
 
 void CLumoView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include "shell/CommandTarget.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <vector>
 
 class CLumoDoc;
@@ -47,12 +48,19 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void ClickAt(const QPoint& point);
+    // Answers whether the click went on to the text editor, which then has
+    // the focus.
+    bool ClickAt(const QMouseEvent& event);
+    // A press that placed the editor goes on to it, and so do the moves and
+    // the release that follow, so that dragging selects from the first click.
+    void PassToEditor(const QMouseEvent& event);
     void Reshuffle();
     CTextEditor* FocusedEditor() const;
     // The clipboard commands go to the editor being typed in, if any.
@@ -61,5 +69,6 @@ private:
 
     CLumoDoc* document_; // not owned
     bool relayoutPosted_ = false;
-    std::vector<CScreen*> reshuffles_; // not owned; may be gone when handled
+    std::vector<CScreen*> reshuffles_;    // not owned; may be gone when handled
+    QPointer<CTextEditor> pressedEditor_; // not owned; set while its press lasts
 };

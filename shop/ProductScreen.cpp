@@ -103,11 +103,6 @@ void CProductScreen::Initialise(IPageDocument* document) {
         y_ = 0;
         selected_ = false;
     }
-    if (!dialog_)
-        dialog_ = std::make_unique<CProductDialog>();
-    if (!editing)
-        dialog_->ClearDeleteRequest();
-
     const std::string oldName = GetAttribute("NAME");
     SetAttribute("OLDNAME", oldName);
     const bool showDialog = oldName.empty() || editing;
@@ -128,13 +123,12 @@ void CProductScreen::Initialise(IPageDocument* document) {
         }
         // PRICE comes from the amount, never from the shown text, whose
         // decimal point depends on the user's locale.
-        const qint64 pence = dialog_->GetPrice() / 100;
+        const qint64 pence = shownPrice_ / 100;
         shownPrice = kPound + PoundsText(pence);
         SetAttribute("PRICE", PenceText(pence));
     } else {
         shownPrice = ShownPrice(GetAttribute("PRICE"));
-        dialog_->SetCode(oldName);
-        dialog_->SetPrice(ReadPence(GetAttribute("PRICE")) * 100);
+        shownPrice_ = ReadPence(GetAttribute("PRICE")) * 100;
     }
     if (editing)
         EditCells(oldName, shownPrice);
@@ -159,20 +153,23 @@ bool CProductScreen::CodeTakenByAnother(const CScreen& root, const std::string& 
 
 CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool editing) {
     platform::WriteLog("PRODUCT starting editor");
+    CProductDialog dialog;
+    dialog.SetCode(GetAttribute("NAME"));
+    dialog.SetName(shownName_);
+    dialog.SetPrice(shownPrice_);
     for (;;) {
-        if (dialog_->DoModal() != 1) {
+        if (dialog.DoModal() != 1) {
             platform::WriteLog("PRODUCT Initialise CANCELLED");
             return Outcome::Cancelled;
         }
-        if (dialog_->IsDeleteRequested()) {
+        if (dialog.IsDeleteRequested()) {
             platform::WriteLog("PRODUCT Initialise DELETED");
-            dialog_->ClearDeleteRequest();
             return Outcome::Deleted;
         }
-        std::string code = dialog_->GetCode();
+        std::string code = dialog.GetCode();
         if (code.empty()) {
             code = "product" + std::to_string(CodeCounter()++);
-            dialog_->SetCode(code);
+            dialog.SetCode(code);
         }
         CScreen* root = document ? document->GetPageRoot() : nullptr;
         if (root && CodeTakenByAnother(*root, code, editing)) {
@@ -182,6 +179,8 @@ CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool 
         SetAttribute("NAME", code);
         if (!editing)
             SetAttribute("OLDNAME", code);
+        shownName_ = dialog.GetName();
+        shownPrice_ = dialog.GetPrice();
         return Outcome::Entered;
     }
 }
@@ -229,8 +228,8 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
     shortname->SetReadOnly();
     Name(*shortname, "shortname", name + "shortname");
     if (!dialogShown)
-        dialog_->SetName(shortname->GetText());
-    shortname->SetText("Product Name: " + dialog_->GetName());
+        shownName_ = shortname->GetText();
+    shortname->SetText("Product Name: " + shownName_);
 
     platform::WriteLog("NEW CImageScreen");
     auto* image =
@@ -305,7 +304,7 @@ void CProductScreen::EditCells(const std::string& oldName, const std::string& sh
         code->ReloadEditor();
     }
     if (shortname) {
-        shortname->SetText("Product Name: " + dialog_->GetName());
+        shortname->SetText("Product Name: " + shownName_);
         shortname->ReloadEditor();
     }
     if (price) {

@@ -2,9 +2,9 @@
 
 #include "model/TableScreen.h"
 
-#include <memory>
+#include <QtGlobal>
+#include <string>
 
-class CProductDialog;
 class CTextScreen;
 
 // One product of the catalogue: order code, name, price, picture and
@@ -44,5 +44,8 @@ private:
     // list; a new empty one when the file lacked it.
     CScreen* TakeReadPart(const std::string& genericName, bool isText);
 
-    std::unique_ptr<CProductDialog> dialog_;
+    // What the dialog shows when it is next opened: it is made only then, as
+    // a catalogue holds thousands of products.
+    std::string shownName_;
+    qint64 shownPrice_ = 0; // ten-thousandths of a pound
 };

@@ -3,6 +3,7 @@
 #include "elements/TextScreen.h"
 #include "model/LayoutScreen.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/TextAccess.h"
 #include "tests/support/TreeText.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(Layouts, PlaceholderTakesPartnersTextAndAttributes) {
     EXPECT_EQ(ChildNames(MainLayout()), std::vector<std::string>{"Text:n"});
     CTextScreen* text = Text("n");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetEditor()->toPlainText(), "Pre: saved");
+    EXPECT_EQ(ShownText(*text), "Pre: saved");
     EXPECT_EQ(text->GetAttribute("VALUE"), "v");
     EXPECT_EQ(text->GetAttribute("EXTRA"), "e");
     EXPECT_NE(ReadLog().find("TEXT found, merged with and deleted a partner"), std::string::npos);
@@ -98,7 +99,7 @@ TEST_F(Layouts, NewestOfTwoPartnersIsConsumed) {
              "</LAYOUT></PAGE>");
     const auto children = MainLayout().GetChildren().DocumentOrder();
     ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(static_cast<CTextScreen*>(children[0])->GetEditor()->toPlainText(), "second");
+    EXPECT_EQ(ShownText(*static_cast<CTextScreen*>(children[0])), "second");
     EXPECT_EQ(static_cast<CTextScreen*>(children[1])->GetText(), "first");
 }
 
@@ -108,7 +109,7 @@ TEST_F(Layouts, PartnerOfAnotherClassIsNoPartner) {
              "<LAYOUT NAME=\"n\"></LAYOUT></LAYOUT></PAGE>");
     CTextScreen* text = dynamic_cast<CTextScreen*>(MainLayout().GetChildren().DocumentOrder()[0]);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetEditor()->toPlainText(), "fresh");
+    EXPECT_EQ(ShownText(*text), "fresh");
 }
 
 TEST_F(Layouts, LayoutPartnerOfWrongKindStopsInitialisation) {
@@ -170,9 +171,8 @@ TEST_P(NewPages, GetSheetAndDefaultsAndReopenTheSame) {
     for (const std::string& name : GetParam().texts) {
         CTextScreen* text = Text(name);
         ASSERT_NE(text, nullptr) << name;
-        ASSERT_NE(text->GetEditor(), nullptr) << name;
-        EXPECT_TRUE(text->GetEditor()->toPlainText().startsWith("Click here and type")) << name;
-        text->GetEditor()->setPlainText(QString::fromStdString("My " + name));
+        EXPECT_TRUE(ShownText(*text).startsWith("Click here and type")) << name;
+        EditorOver(*text)->setPlainText(QString::fromStdString("My " + name));
     }
     const std::string saved = SaveText(*page);
     EXPECT_NE(
@@ -187,7 +187,7 @@ TEST_P(NewPages, GetSheetAndDefaultsAndReopenTheSame) {
     EXPECT_EQ(MainLayout().GetAttribute("VALUE"), GetParam().sheet);
     for (const std::string& name : GetParam().texts) {
         ASSERT_NE(Text(name), nullptr) << name;
-        EXPECT_EQ(Text(name)->GetEditor()->toPlainText(), QString::fromStdString("My " + name));
+        EXPECT_EQ(ShownText(*Text(name)), QString::fromStdString("My " + name));
     }
     EXPECT_EQ(SaveText(*page), saved);
 }
@@ -207,10 +207,11 @@ TEST_F(Layouts, TwoColumnSheetPutsTextsSideBySide) {
     CTextScreen* left = Text("leftcolumn");
     CTextScreen* right = Text("rightcolumn");
     ASSERT_TRUE(left && right);
-    EXPECT_EQ(left->GetEditor()->y(), right->GetEditor()->y());
-    EXPECT_GE(right->GetEditor()->x(), left->GetEditor()->x() + left->GetEditor()->width());
-    EXPECT_GE(Text("footer")->GetEditor()->y(),
-              left->GetEditor()->y() + left->GetEditor()->height());
+    const QRect leftPlace = left->EditorPlace();
+    const QRect rightPlace = right->EditorPlace();
+    EXPECT_EQ(leftPlace.y(), rightPlace.y());
+    EXPECT_GE(rightPlace.x(), leftPlace.x() + leftPlace.width());
+    EXPECT_GE(Text("footer")->EditorPlace().y(), leftPlace.y() + leftPlace.height());
 }
 
 } // namespace

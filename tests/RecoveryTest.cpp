@@ -9,6 +9,7 @@
 #include "shell/RecoveryStore.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TextAccess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -76,7 +77,7 @@ TEST_F(Recovery, RecoverBringsBackWhatWasTypedAndSaveKeepsIt) {
     ASSERT_TRUE(Start()); // no start dialog: the recovered site opens instead
     EXPECT_TRUE(Offered()) << Messages().join('\n').toStdString();
     ASSERT_EQ(Frame().GetDocCount(), 1);
-    EXPECT_EQ(Text(DocNamed("home"), "heading")->GetEditor()->toPlainText(), "Welcome to Rosie's");
+    EXPECT_EQ(ShownText(*Text(DocNamed("home"), "heading")), "Welcome to Rosie's");
     EXPECT_TRUE(DocNamed("home")->IsModified());
     EXPECT_EQ(DocNamed("home")->GetTitle(), "shop/home");
     EXPECT_EQ(ReadFile(SiteFolder("shop") + "/home.xml"), saved); // only a save changes it
@@ -131,7 +132,7 @@ TEST_F(Recovery, LaterKeepsTheCopyAndDiscardRemovesIt) {
 // Typing that never pauses as long as the interval still gets its copy.
 TEST_F(Recovery, TypingWithoutAPauseStillGetsACopy) {
     StartNewSite("shop");
-    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
+    CTextEditor* editor = EditorOver(*Text(DocNamed("home"), "heading"));
     QTimer keys; // a key every fifth of the one-second interval
     QObject::connect(&keys, &QTimer::timeout, editor, [editor] { editor->insertPlainText("x"); });
     keys.start(200);
@@ -248,8 +249,7 @@ TEST_F(KilledProgram, BeforeTheFirstCopyTheSiteIsAsSaved) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Offered());
     ASSERT_EQ(Frame().GetDocCount(), 2);
-    EXPECT_EQ(Text(DocNamed("home"), "heading")->GetEditor()->toPlainText().contains("kill"),
-              false);
+    EXPECT_EQ(ShownText(*Text(DocNamed("home"), "heading")).contains("kill"), false);
     EXPECT_FALSE(ReadFile(SiteFolder("shop") + "/CatalogueData.xml").contains("A100"));
 }
 

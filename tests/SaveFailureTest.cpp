@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TextAccess.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +39,7 @@ bool StartsOneWith(const QStringList& texts, const QString& start) {
 class SaveFailure : public ShellFixture {
 protected:
     QString Status() { return Frame().statusBar()->currentMessage(); }
-    QString Heading() { return Text(DocNamed("home"), "heading")->GetEditor()->toPlainText(); }
+    QString Heading() { return ShownText(*Text(DocNamed("home"), "heading")); }
 
     // A two-page site saved once, then a long text typed with the disk full.
     void SavedSiteThenFullDisk() {

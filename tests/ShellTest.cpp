@@ -15,6 +15,7 @@
 #include "tests/support/NestedPage.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -93,7 +94,7 @@ TEST_F(Shell, NewSiteMakesFolderAndHomePage) {
     EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [my_shop/home[*]]");
     EXPECT_TRUE(Frame().isWindowModified()); // the new page is not saved yet
     ASSERT_NE(Text(homePage, "heading"), nullptr);
-    EXPECT_TRUE(Text(homePage, "heading")->GetEditor()->toPlainText().startsWith("Click here"));
+    EXPECT_TRUE(ShownText(*Text(homePage, "heading")).startsWith("Click here"));
     EXPECT_FALSE(Enabled(ID_NEW_SITE));
     EXPECT_TRUE(Enabled(ID_CLOSE_SITE));
 }
@@ -157,9 +158,8 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     modal.QueueFile(folder + "/shop.qor");
     Run(ID_FILE_OPEN);
     ASSERT_EQ(Frame().GetDocCount(), 2);
-    EXPECT_EQ(Text(DocNamed("home"), "heading")->GetEditor()->toPlainText(),
-              "Welcome <friends> & neighbours");
-    EXPECT_EQ(Text(DocNamed("about_us"), "leftcolumn")->GetEditor()->toPlainText(), "Tea\nCakes");
+    EXPECT_EQ(ShownText(*Text(DocNamed("home"), "heading")), "Welcome <friends> & neighbours");
+    EXPECT_EQ(ShownText(*Text(DocNamed("about_us"), "leftcolumn")), "Tea\nCakes");
     EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(0xff, 0xee, 0xdd));
     EXPECT_EQ(Frame().GetMetaKeys(), "tea, cakes");
     EXPECT_EQ(DocNamed("about_us")->GetTitle(), "shop/about_us");
@@ -182,9 +182,10 @@ TEST_F(Shell, ColoursReachEveryOpenPage) {
         for (const auto& [page, name] :
              {std::pair{"home", "heading"}, {"about_us", "leftcolumn"}}) {
             CTextScreen* element = Text(DocNamed(page), name);
-            if (!element || !element->GetEditor())
+            CTextEditor* editor = element ? EditorOver(*element) : nullptr;
+            if (!editor)
                 return ::testing::AssertionFailure() << "no editor for " << name;
-            const QPalette palette = element->GetEditor()->palette();
+            const QPalette palette = editor->palette();
             if (palette.color(QPalette::Base) != background ||
                 palette.color(QPalette::Text) != text)
                 return ::testing::AssertionFailure()
@@ -453,7 +454,7 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     view->setFocus();
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
-    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
+    CTextEditor* editor = EditorOver(*Text(DocNamed("home"), "heading"));
     editor->setFocus();
     ASSERT_TRUE(editor->hasFocus());
     EXPECT_TRUE(Enabled(ID_EDIT_COPY));
@@ -485,8 +486,12 @@ protected:
 
 TEST_F(Shell, FocusedTextRestsWhenIdle) {
     StartNewSite("shop");
-    CTextEditor* editor = Text(DocNamed("home"), "heading")->GetEditor();
-    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    CLumoView* view = DocNamed("home")->GetView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      heading->EditorPlace().topLeft() + QPoint(5, 5));
+    CTextEditor* editor = heading->GetEditor();
+    ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
     Settle();
     const qint64 logged = QFileInfo(home.filePath("pxlog.txt")).size();

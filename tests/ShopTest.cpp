@@ -13,6 +13,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestLeaf.h"
+#include "tests/support/TextAccess.h"
 
 #include <QDialog>
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
     }
     QString Shown(const std::string& part) {
         auto* text = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject(part));
-        return text && text->GetEditor() ? text->GetEditor()->toPlainText() : QString();
+        return text ? ShownText(*text) : QString();
     }
     QString CatalogueFile() { return ReadFile(SiteFolder("shop") + "/CatalogueData.xml"); }
 };
@@ -98,7 +99,7 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     auto* description =
         dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
     ASSERT_NE(description, nullptr);
-    description->GetEditor()->setPlainText("Blue china tea pot\nholds six cups");
+    EditorOver(*description)->setPlainText("Blue china tea pot\nholds six cups");
 
     Run(ID_FILE_SAVE);
     EXPECT_EQ(CatalogueFile(),

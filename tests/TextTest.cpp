@@ -6,8 +6,14 @@
 #include "model/DataLoader.h"
 #include "platform/StatusText.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/TextAccess.h"
 
+#include "platform/CDC.h"
+
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -43,12 +49,9 @@ protected:
     }
     // Every character the editor holds (its plain text would show a
     // non-breaking space as a space).
-    QString Shown(const std::string& name) {
-        return Text(name).GetEditor()->document()->toRawText().replace(QChar::ParagraphSeparator,
-                                                                       '\n');
-    }
+    QString Shown(const std::string& name) { return ShownText(Text(name)); }
     void Type(const std::string& name, const QString& text) {
-        Text(name).GetEditor()->setPlainText(text);
+        EditorOver(Text(name))->setPlainText(text);
     }
     // Saves the page and opens what was saved; answers the saved file.
     std::string Reopen() {
@@ -198,42 +201,75 @@ TEST_F(Texts, UnclaimedDataTextGetsNoEditorAndSurvivesSave) {
     const std::string orphan =
         "<TEXT NAME=\"orphan\"><P>\r\nkept &lt;here&gt;\r<BR/>second</P>\r\n</TEXT>\r\n";
     OpenPage(PageFile(orphan));
-    EXPECT_EQ(Text("orphan").GetEditor(), nullptr);
+    EXPECT_FALSE(Text("orphan").IsEditable());
     EXPECT_NE(SaveText(*page).find(orphan), std::string::npos);
 }
 
 TEST_F(Texts, EditorGrowsAndPushesLaterTextsDown) {
     CTextScreen& body = Text("body");
     const int before = body.GetSize().height();
-    QTest::keyClicks(body.GetEditor(), "more");
+    CTextEditor* editor = EditorOver(body);
+    QTest::keyClicks(editor, "more");
     for (int i = 0; i < 6; ++i)
-        QTest::keyClick(body.GetEditor(), Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Return);
     Paint();
     EXPECT_GT(body.GetSize().height(), before + 40);
-    EXPECT_EQ(body.GetSize().height(), body.GetEditor()->height());
+    EXPECT_EQ(body.GetSize().height(), editor->height());
     CTextScreen& next = Text("shortname");
     EXPECT_EQ(next.GetOffset().y(), body.GetOffset().y() + body.GetSize().height());
-    EXPECT_EQ(next.GetEditor()->y(), next.GetAbsoluteOffset().y());
+    EXPECT_EQ(next.EditorPlace().y(), next.GetAbsoluteOffset().y());
     EXPECT_FALSE(document->notifications.empty());
 }
 
-TEST_F(Texts, FocusSelectsAndShowsHint) {
+TEST_F(Texts, FocusSelectsAndShowsHintUntilItLeavesTheTexts) {
     QStringList status;
     platform::SetStatusSink([&](const QString& text) { status << text; });
     ASSERT_TRUE(document->view.Activate());
     CTextScreen& body = Text("body");
-    body.GetEditor()->setFocus();
+    CTextEditor* editor = EditorOver(body);
+    ASSERT_TRUE(editor->hasFocus());
     EXPECT_TRUE(body.IsSelected());
-    Text("shortname").GetEditor()->setFocus();
+    EXPECT_EQ(EditorOver(Text("shortname")), editor); // one editor serves every text
     EXPECT_FALSE(body.IsSelected());
+    EXPECT_EQ(body.GetEditor(), nullptr);
     EXPECT_TRUE(Text("shortname").IsSelected());
+    document->view.host.setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(Text("shortname").IsSelected());
+    EXPECT_EQ(Text("shortname").GetEditor(), nullptr);
+    EXPECT_FALSE(editor->isVisible());
     platform::SetStatusSink(nullptr);
-    ASSERT_GE(status.size(), 2);
-    EXPECT_EQ(status[0], "Editing text. Click anywhere outside the text window when finished.");
-    EXPECT_EQ(status[1], "");
+    EXPECT_EQ(status, QStringList({"Editing text. Click anywhere outside the text window when "
+                                   "finished.",
+                                   ""}));
 }
 
-TEST_F(Texts, ReadOnlyTextTakesNoFocus) {
+// Tab and Shift+Tab go from text to text in the order they were made, and
+// each text keeps what was typed, its cursor and its selection.
+TEST_F(Texts, TextCursorAndSelectionTravelWithTheText) {
+    CTextScreen& body = Text("body");
+    CTextEditor* editor = EditorOver(body);
+    editor->setPlainText("Hello world");
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(11, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->GetOwner(), &Text("shortname"));
+    EXPECT_EQ(body.GetShownText(), "Hello world");
+    EXPECT_EQ(body.GetAnchor(), 6);
+    EXPECT_EQ(body.GetCursorPosition(), 11);
+
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    ASSERT_EQ(editor->GetOwner(), &body);
+    EXPECT_EQ(editor->textCursor().selectedText(), "world");
+    QTest::keyClicks(editor, "there");
+    editor->Detach();
+    EXPECT_EQ(Shown("body"), "Hello there");
+    EXPECT_NE(SaveText(*page).find("<P>\r\nHello there</P>"), std::string::npos);
+}
+
+TEST_F(Texts, ReadOnlyTextTakesNoEditor) {
     std::istringstream in(PageFile());
     CDataLoader loader;
     page.reset(static_cast<CPageScreen*>(loader.Read(in).release()));
@@ -242,14 +278,78 @@ TEST_F(Texts, ReadOnlyTextTakesNoFocus) {
     label->SetReadOnly();
     document->page = page.get();
     page->Init(document.get(), {5, 5, 645, 485});
+    ASSERT_TRUE(document->view.Activate());
 
-    CTextEditor* editor = label->GetEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->isReadOnly());
-    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
-    editor->setFocus();
-    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_EQ(EditorOver(*label), nullptr);
     EXPECT_FALSE(label->IsSelected());
+    // Tab passes over it.
+    CTextScreen* before = nullptr;
+    for (CScreen* each : layout->GetChildren().DocumentOrder()) {
+        if (each != label && static_cast<CTextScreen*>(each)->TabNeighbour(true) == label)
+            before = static_cast<CTextScreen*>(each);
+    }
+    EXPECT_EQ(before, nullptr);
 }
+
+struct DrawnCase {
+    const char* name;
+    QString text;
+    int anchor;
+    int position;
+};
+
+class DrawnTexts : public Texts, public ::testing::WithParamInterface<DrawnCase> {};
+
+// A text that is not being edited looks exactly as the editor showed it:
+// same font, wrapping, line breaks, colours and selection.
+TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
+    CTextScreen& body = Text("body");
+    CTextEditor* editor = EditorOver(body);
+    ASSERT_FALSE(editor->hasFocus()); // the view is not active: no cursor, no border
+    editor->setPlainText(GetParam().text);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(GetParam().anchor);
+    cursor.setPosition(GetParam().position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    Paint(); // lays the page out round the editor's size
+    QImage edited(editor->size(), QImage::Format_RGB32);
+    editor->render(&edited);
+    const QRect place(body.GetAbsoluteOffset(), editor->size());
+
+    editor->Detach();
+    ASSERT_EQ(body.GetSize(), place.size());
+    QImage page(700, 1200, QImage::Format_RGB32);
+    page.fill(Qt::magenta);
+    {
+        QPainter painter(&page);
+        platform::CDC dc(painter);
+        this->page->Display(dc, 0, 0);
+    }
+    const QImage drawn = page.copy(place);
+    EXPECT_TRUE(drawn == edited) << GetParam().name;
+    // Not a blank picture compared with another.
+    bool inked = false;
+    for (int y = 0; y < drawn.height() && !inked; ++y) {
+        for (int x = 0; x < drawn.width() && !inked; ++x)
+            inked = drawn.pixel(x, y) != drawn.pixel(0, 0);
+    }
+    EXPECT_TRUE(inked) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DrawnTexts,
+    ::testing::Values(DrawnCase{"short", "Fresh bread daily", 0, 0},
+                      DrawnCase{
+                          "wrapped",
+                          "Our loaves are baked before dawn from flour milled down the road, and "
+                          "every cake is iced by hand in the shop's own kitchen at the back.",
+                          0, 0},
+                      DrawnCase{"lines", "Open\n\nMonday to Saturday\n9 till 5", 0, 0},
+                      DrawnCase{"accents",
+                                QString::fromUtf8("Caf\xc3\xa9 cr\xc3\xa8me \xc2\xa3"
+                                                  "4.50 \xe2\x80\x94 na\xc3\xafve"),
+                                0, 0},
+                      DrawnCase{"selection", "Tea, cakes and scones", 5, 10}),
+    [](const ::testing::TestParamInfo<DrawnCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TextAccess.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -175,8 +176,7 @@ TEST_F(UnsavedMark, LookingAndCancellingChangeNothing) {
     ASSERT_EQ(Frame().GetDocCount(), 3);
     // Clicking into texts, and dialogs cancelled.
     for (const std::string page : {"home", "products"}) {
-        Text(DocNamed(page), page == "home" ? "heading" : "A100description")
-            ->GetEditor()
+        EditorOver(*Text(DocNamed(page), page == "home" ? "heading" : "A100description"))
             ->setFocus();
         Settle();
     }

@@ -12,6 +12,7 @@
 #include "shell/DocManager.h"
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
+#include "tests/support/TextAccess.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -167,8 +168,9 @@ CTextScreen* ShellFixture::Text(CLumoDoc* document, const std::string& name) {
 void ShellFixture::Type(CLumoDoc* document, const std::string& textName, const QString& text) {
     CTextScreen* element = Text(document, textName);
     ASSERT_NE(element, nullptr) << textName;
-    ASSERT_NE(element->GetEditor(), nullptr) << textName;
-    element->GetEditor()->setPlainText(text);
+    CTextEditor* editor = EditorOver(*element);
+    ASSERT_NE(editor, nullptr) << textName;
+    editor->setPlainText(text);
 }
 
 void ShellFixture::ClickBox(const std::string& code) {
