@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -34,6 +35,15 @@ const EditorDefaults& Defaults() {
     return defaults;
 }
 
+// A new width lays out the text held: it is dropped first, so that each
+// text is laid out once.
+void SetWidth(QTextDocument& document, int width) {
+    if (document.textWidth() == std::max(1, width))
+        return;
+    document.clear();
+    document.setTextWidth(std::max(1, width));
+}
+
 } // namespace
 
 void CTextLayout::SetUpDocument(QTextDocument& document) {
@@ -61,17 +71,26 @@ QTextDocument& CTextLayout::Shared() {
 }
 
 int CTextLayout::Height(const QString& text, int width) {
+    // A catalogue repeats its labels and prices thousands of times.
+    static QHash<QPair<QString, int>, int> known;
+    const QPair<QString, int> key(text, width);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    if (known.size() > 4096)
+        known.clear();
     QTextDocument& document = Shared();
+    SetWidth(document, width);
     document.setPlainText(text);
-    document.setTextWidth(std::max(1, width));
-    return static_cast<int>(std::ceil(document.size().height()));
+    const int height = static_cast<int>(std::ceil(document.size().height()));
+    known.insert(key, height);
+    return height;
 }
 
 void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text,
                        const QPalette& palette, int anchor, int position) {
     QTextDocument& document = Shared();
+    SetWidth(document, rect.width());
     document.setPlainText(text);
-    document.setTextWidth(std::max(1, rect.width()));
 
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette;

@@ -112,6 +112,13 @@ void CLumoView::Reshuffle() {
         missing.erase(&each);
         return missing.empty();
     });
+    if (asked.size() - missing.size() > 1) {
+        // Each notice would lay out every container above its element, and
+        // a catalogue's thousands of pictures would lay the catalogue out
+        // thousands of times: one layout of the page serves them all.
+        page->Relayout();
+        return;
+    }
     for (CScreen* element : asked) {
         if (!missing.count(element))
             element->Notify(std::make_unique<CNotification>(platform::Rect{}, true));
