@@ -298,7 +298,11 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
         frame ? CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
                                      platform::ToQColor(frame->GetTextColour()))
               : CTextLayout::Palette(Qt::white, Qt::black);
-    CTextLayout::Draw(dc.Painter(), rect.ToQRect(), LayoutText(), palette, anchor_, position_);
+    // Over anything else of the page, as the editor would lie.
+    dc.DrawOnTop([place = rect.ToQRect(), text = LayoutText(), palette, anchor = anchor_,
+                  position = position_](QPainter& painter) {
+        CTextLayout::Draw(painter, place, text, palette, anchor, position);
+    });
 }
 
 void CTextScreen::setColours() {

@@ -10,6 +10,15 @@ namespace platform {
 
 CDC::CDC(QPainter& painter) : painter_(painter) {}
 
+CDC::~CDC() {
+    for (const auto& draw : onTop_)
+        draw(painter_);
+}
+
+void CDC::DrawOnTop(std::function<void(QPainter&)> draw) {
+    onTop_.push_back(std::move(draw));
+}
+
 void CDC::SetFont(const QFont& font) {
     painter_.setFont(font);
 }

@@ -5,6 +5,8 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QFont;
 class QImage;
@@ -24,6 +26,10 @@ public:
     enum class RasterOp { Copy, Xor };
 
     explicit CDC(QPainter& painter);
+    // Draws what was put on top.
+    ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
 
     void SetTextColor(ColourRef colour) { textColour_ = colour; }
     ColourRef GetTextColor() const { return textColour_; }
@@ -50,6 +56,9 @@ public:
     // outside the device or the clip is work nobody sees.
     bool MayShow(const Rect& rect) const;
     QPainter& Painter() { return painter_; }
+    // Drawn after everything else, when the device context ends, in the
+    // order given: page texts lie over whatever else reaches their spot.
+    void DrawOnTop(std::function<void(QPainter&)> draw);
 
 private:
     template <typename Draw> void WithRasterOp(RasterOp op, Draw draw);
@@ -58,6 +67,7 @@ private:
     ColourRef textColour_ = MakeRGB(0, 0, 0);
     ColourRef backgroundColour_ = MakeRGB(255, 255, 255);
     BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
+    std::vector<std::function<void(QPainter&)>> onTop_;
 };
 
 } // namespace platform

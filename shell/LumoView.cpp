@@ -215,7 +215,11 @@ void CLumoView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CLumoView::PassToEditor(const QMouseEvent& event) {
     QWidget* target = pressedEditor_->viewport();
-    const QPointF at = target->mapFrom(viewport(), event.position());
+    // A press is placed as the editor lay before the focus framed it, as a
+    // press on the editor itself would be; what follows, as it lies now.
+    const QPointF at = event.type() == QEvent::MouseButtonPress
+                           ? event.position() - QPointF(pressedEditor_->pos())
+                           : target->mapFrom(viewport(), event.position());
     QMouseEvent passed(event.type(), at, event.globalPosition(), event.button(), event.buttons(),
                        event.modifiers(), event.pointingDevice());
     QApplication::sendEvent(target, &passed);

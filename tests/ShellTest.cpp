@@ -22,13 +22,16 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <utility>
 
 namespace {
@@ -446,6 +449,52 @@ TEST_F(Shell, CommandLinePageTakesSiteNameFromItsFolder) {
     ASSERT_TRUE(Start({home.filePath("my shop/home.xml")}));
     EXPECT_EQ(App().GetSiteName(), "my shop");
     EXPECT_EQ(Frame().GetDocCount(), 1);
+}
+
+// A click on a text puts the editor there; what is typed, copied and
+// printed is the same whether the text is being edited or drawn.
+TEST_F(Shell, EditingATextChangesNothingSeen) {
+    MakeSavedSite();
+    CLumoDoc* page = DocNamed("about_us");
+    Frame().ActivatePage(page->GetPage()->GetAttribute("TITLE"));
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Settle();
+    CLumoView* view = page->GetView();
+    CTextScreen* column = Text(page, "leftcolumn");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      column->EditorPlace().topLeft() + QPoint(40, 5));
+    CTextEditor* editor = column->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, " and scones");
+    editor->selectAll();
+    Run(ID_EDIT_COPY);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Tea\nCakes and scones");
+    // As the editor shows the text without the focus's frame and cursor.
+    editor->SetSelectedBorder(false);
+    editor->setCursorWidth(0);
+    QTextCursor cursor = editor->textCursor();
+    cursor.clearSelection();
+    editor->setTextCursor(cursor);
+    Settle();
+    const QImage edited = view->viewport()->grab().toImage();
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(view->viewport()->width() - 5, 5));
+    EXPECT_EQ(column->GetEditor(), nullptr);
+    EXPECT_EQ(ShownText(*column), "Tea\nCakes and scones");
+    Settle();
+    const QImage drawn = view->viewport()->grab().toImage();
+    EXPECT_TRUE(drawn == edited);
+    QImage printed(drawn.size(), drawn.format());
+    {
+        QPainter painter(&printed);
+        view->RenderPage(painter);
+    }
+    EXPECT_TRUE(printed == drawn);
+    EXPECT_TRUE(Frame().IsSiteModified());
 }
 
 TEST_F(Shell, CommandsFollowTheFocus) {
