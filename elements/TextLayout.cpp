@@ -14,34 +14,46 @@
 
 namespace {
 
-// What a plain editor starts from: its font, wrapping and palette, read once
-// from one that is never shown.
-struct EditorDefaults {
-    QFont font;
-    QTextOption option;
-    QPalette palette;
-    bool fullWidthSelection = false;
-};
-
-const EditorDefaults& Defaults() {
-    static const EditorDefaults defaults = [] {
+// The one document every text is laid out in, set up from a plain editor
+// that is never shown: its font, wrapping and palette. Owned by the
+// application, so that it goes while fonts still exist.
+class SharedLayout : public QObject {
+public:
+    SharedLayout() : QObject(QCoreApplication::instance()) {
         QTextEdit probe;
         QStyleOption style;
         style.initFrom(&probe);
-        return EditorDefaults{
-            probe.document()->defaultFont(), probe.document()->defaultTextOption(), probe.palette(),
-            probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0};
-    }();
-    return defaults;
-}
+        palette = probe.palette();
+        fullWidthSelection =
+            probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
+        document.setUndoRedoEnabled(false);
+        document.setDefaultFont(probe.document()->defaultFont());
+        document.setDefaultTextOption(probe.document()->defaultTextOption());
+        CTextLayout::SetUpDocument(document);
+    }
 
-// A new width lays out the text held: it is dropped first, so that each
-// text is laid out once.
-void SetWidth(QTextDocument& document, int width) {
-    if (document.textWidth() == std::max(1, width))
-        return;
-    document.clear();
-    document.setTextWidth(std::max(1, width));
+    // A new width lays out the text held: it is dropped first, so that each
+    // text is laid out once.
+    void SetText(const QString& text, int width) {
+        if (document.textWidth() != std::max(1, width)) {
+            document.clear();
+            document.setTextWidth(std::max(1, width));
+        }
+        document.setPlainText(text);
+    }
+
+    QTextDocument document;
+    QPalette palette;
+    bool fullWidthSelection = false;
+    // A catalogue repeats its labels and prices thousands of times.
+    QHash<QPair<QString, int>, int> heights;
+};
+
+SharedLayout& Shared() {
+    static QPointer<SharedLayout> shared;
+    if (!shared)
+        shared = new SharedLayout;
+    return *shared;
 }
 
 } // namespace
@@ -51,60 +63,43 @@ void CTextLayout::SetUpDocument(QTextDocument& document) {
 }
 
 QPalette CTextLayout::Palette(const QColor& background, const QColor& text) {
-    QPalette palette = Defaults().palette;
+    QPalette palette = Shared().palette;
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, text);
     return palette;
 }
 
-QTextDocument& CTextLayout::Shared() {
-    // Owned by the application, so that it goes before the fonts do.
-    static QPointer<QTextDocument> shared;
-    if (!shared) {
-        shared = new QTextDocument(QCoreApplication::instance());
-        shared->setUndoRedoEnabled(false);
-        shared->setDefaultFont(Defaults().font);
-        shared->setDefaultTextOption(Defaults().option);
-        SetUpDocument(*shared);
-    }
-    return *shared;
-}
-
 int CTextLayout::Height(const QString& text, int width) {
-    // A catalogue repeats its labels and prices thousands of times.
-    static QHash<QPair<QString, int>, int> known;
+    SharedLayout& shared = Shared();
     const QPair<QString, int> key(text, width);
-    if (const auto found = known.constFind(key); found != known.constEnd())
+    if (const auto found = shared.heights.constFind(key); found != shared.heights.constEnd())
         return *found;
-    if (known.size() > 4096)
-        known.clear();
-    QTextDocument& document = Shared();
-    SetWidth(document, width);
-    document.setPlainText(text);
-    const int height = static_cast<int>(std::ceil(document.size().height()));
-    known.insert(key, height);
+    if (shared.heights.size() > 4096)
+        shared.heights.clear();
+    shared.SetText(text, width);
+    const int height = static_cast<int>(std::ceil(shared.document.size().height()));
+    shared.heights.insert(key, height);
     return height;
 }
 
 void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text,
                        const QPalette& palette, int anchor, int position) {
-    QTextDocument& document = Shared();
-    SetWidth(document, rect.width());
-    document.setPlainText(text);
+    SharedLayout& shared = Shared();
+    shared.SetText(text, rect.width());
 
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette;
     context.clip = QRectF(0, 0, rect.width(), rect.height());
     if (anchor != position) {
         QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = QTextCursor(&document);
+        selection.cursor = QTextCursor(&shared.document);
         const int end = static_cast<int>(text.size());
         selection.cursor.setPosition(std::clamp(anchor, 0, end));
         selection.cursor.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
         selection.format.setBackground(palette.brush(QPalette::Inactive, QPalette::Highlight));
         selection.format.setForeground(
             palette.brush(QPalette::Inactive, QPalette::HighlightedText));
-        if (Defaults().fullWidthSelection)
+        if (shared.fullWidthSelection)
             selection.format.setProperty(QTextFormat::FullWidthSelection, true);
         context.selections.append(selection);
     }
@@ -113,6 +108,6 @@ void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text
     painter.fillRect(rect, palette.brush(QPalette::Base));
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
-    document.documentLayout()->draw(&painter, context);
+    shared.document.documentLayout()->draw(&painter, context);
     painter.restore();
 }

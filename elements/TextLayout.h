@@ -29,7 +29,4 @@ public:
     // shows its own.
     static void Draw(QPainter& painter, const QRect& rect, const QString& text,
                      const QPalette& palette, int anchor, int position);
-
-private:
-    static QTextDocument& Shared();
 };
