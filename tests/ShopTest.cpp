@@ -184,13 +184,28 @@ TEST_F(Shop, ProductDeletedFromItsClickBoxLeavesThePage) {
     StartShop();
     AddProduct("Pot", "A100", "5");
     AddProduct("Cup", "B200", "2");
+    // The product goes while its description is being typed into.
+    auto* typedInto =
+        dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
+    ASSERT_NE(typedInto, nullptr);
+    CTextEditor* editor = EditorOver(*typedInto);
+    ASSERT_NE(editor, nullptr);
+    editor->insertPlainText("Half typed");
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Delete Product"); });
     modal.QueueAnswer(platform::Answer::Ok);
     ClickBox("A100");
     ASSERT_EQ(Products().size(), 1u);
     EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "B200");
+    EXPECT_EQ(editor->GetOwner(), nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    auto* other = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("B200description"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(EditorOver(*other), editor);
+    editor->setPlainText("Bone china");
     Run(ID_FILE_SAVE);
     EXPECT_FALSE(CatalogueFile().contains("A100"));
+    EXPECT_FALSE(CatalogueFile().contains("Half typed"));
+    EXPECT_TRUE(CatalogueFile().contains("Bone china"));
 }
 
 TEST_F(Shop, CatalogueHeightFollowsItsProducts) {
