@@ -7,32 +7,20 @@
 // every page is initialised with its editors, laid out and painted once; Save
 // Site is the Save command on the site just opened.
 #include "bench/BenchTable.h"
+#include "bench/PeakMemory.h"
 #include "bench/SiteGenerator.h"
+#include "bench/SiteSession.h"
 
-#include "model/AppServices.h"
-#include "model/PageScreen.h"
-#include "platform/CDC.h"
-#include "platform/ScriptedModalDriver.h"
 #include "shell/CommandIds.h"
-#include "shell/LumoApp.h"
-#include "shell/LumoDoc.h"
-#include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QFile>
-#include <QImage>
-#include <QPainter>
-#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +29,8 @@ namespace {
 
 using bench::Format;
 using bench::Median;
+using bench::PeakResidentKilobytes;
+using bench::ResetPeakResident;
 using bench::Row;
 using Clock = std::chrono::steady_clock;
 
@@ -66,61 +56,6 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The posted work of the event loop (page initialisation, re-layouts,
-// deferred deletions) until a round finds nothing more to do.
-void Settle() {
-    for (int round = 0; round < 10; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-bool AllPagesInitialised(const CMainFrame& frame, int pages) {
-    if (frame.GetDocCount() != pages)
-        return false;
-    return std::all_of(frame.GetDocs().begin(), frame.GetDocs().end(), [](CLumoDoc* document) {
-        return document->GetPage() && document->GetPage()->GetAttribute("INITIALISED") == "TRUE";
-    });
-}
-
-// Every page drawn once, as its view's paint event draws it: the page's
-// elements through the program's own drawing, into a picture of the view's
-// size. Only the page in front is ever drawn by the window itself, and
-// grabbing the hidden views would time Qt sending the pending moves of the
-// whole main window for each one instead.
-void PaintEveryPage(const CMainFrame& frame) {
-    for (CLumoDoc* document : frame.GetDocs()) {
-        auto* view = dynamic_cast<CLumoView*>(document->GetView());
-        if (!view)
-            continue;
-        QImage picture(view->viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        platform::CDC dc(painter);
-        document->Display(dc, 0, 0);
-    }
-}
-
-long PeakResidentKilobytes() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Lets the peak resident size start again from the present size, so that the
-// next reading belongs to what runs after this (Linux 4.0 and later).
-void ResetPeakResident() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 struct Run {
     double open = 0;     // seconds
     double painting = 0; // of open
@@ -132,37 +67,20 @@ struct Run {
 
 // One start of the program that opens the site, then saves it.
 Run OpenAndSave(const SiteCase& site) {
-    App() = CAppServices();
-    platform::ScriptedModalDriver modal;
-    auto app = std::make_unique<CLumoApp>();
-    Clock::time_point openStart;
-    modal.QueueDialog([&openStart](QDialog& start) {
-        if (auto* edit = start.findChild<QRadioButton*>("editSite"))
-            edit->click();
-        openStart = Clock::now();
-        start.accept();
-    });
-    modal.QueueFile(site.indexFile);
-    if (!app->InitInstance({}))
-        throw std::runtime_error("the program did not start");
-    const int pages = site.pages + 2; // with the catalogue and the basket
-    CMainFrame& frame = app->GetMainFrame();
-    while (!AllPagesInitialised(frame, pages)) {
-        if (Seconds(openStart, Clock::now()) > kLongestOpen)
-            throw std::runtime_error("the site did not open: " + site.indexFile.toStdString());
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    Settle();
-    const Clock::time_point initialised = Clock::now();
-    PaintEveryPage(frame);
+    CSiteSession session;
+    // With the catalogue and the basket.
+    const CSiteSession::Opening opening =
+        session.Open(site.indexFile, site.pages + 2, kLongestOpen);
+    if (!opening.opened)
+        throw std::runtime_error("the site did not open: " + site.indexFile.toStdString());
     Run run;
-    run.open = Seconds(openStart, Clock::now());
-    run.painting = Seconds(initialised, Clock::now());
+    run.open = opening.seconds;
+    run.painting = opening.painting;
     run.peakKilobytes = PeakResidentKilobytes();
 
     // The recovery copy that follows a change, as the program's timer
     // writes it: taken on the GUI thread, written on the store's.
+    CMainFrame& frame = session.Frame();
     frame.MarkAllPagesModified();
     const Clock::time_point copyStart = Clock::now();
     frame.WriteRecoveryCopy();
@@ -173,10 +91,9 @@ Run OpenAndSave(const SiteCase& site) {
     const Clock::time_point saveStart = Clock::now();
     frame.RunCommand(ID_FILE_SAVE);
     run.save = Seconds(saveStart, Clock::now());
-    if (!modal.Unexpected().isEmpty())
-        throw std::runtime_error("unexpected: " + modal.Unexpected().join('\n').toStdString());
-    app.reset();
-    Settle();
+    if (!session.Modal().Unexpected().isEmpty())
+        throw std::runtime_error("unexpected: " +
+                                 session.Modal().Unexpected().join('\n').toStdString());
     return run;
 }
 
@@ -234,7 +151,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
     qputenv("WEBLOOM_SETTINGS", home.filePath("settings.ini").toUtf8());
-    // OPEN_SAVE_BENCH_LOG may name a file that keeps the program's log, for profiling.
+    // OPEN_SAVE_BENCH_LOG may name a file that keeps the program's log, for
+    // profiling.
     const QByteArray keptLog = qgetenv("OPEN_SAVE_BENCH_LOG");
     qputenv("WEBLOOM_LOG", keptLog.isEmpty() ? home.filePath("pxlog.txt").toUtf8() : keptLog);
     QStandardPaths::setTestModeEnabled(true);
@@ -275,8 +193,17 @@ int main(int argc, char** argv) {
             return 0;
         }
 
-        for (std::size_t i = 0; i < sites.size(); ++i)
-            Row("Open Site, " + Describe(sites[i]), Duration(timings[i].open));
+        // The large shops' goals; bench/LargeShopBench.cpp has the rest.
+        constexpr std::size_t kShop = 4;
+        constexpr double kShopOpen = 0.4;
+        constexpr long kShopPeakKilobytes = 120 * 1024;
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            if (i == kShop)
+                Row("Open Site, " + Describe(sites[i]), Duration(timings[i].open), "-", "-",
+                    "<= " + Duration(kShopOpen), timings[i].open <= kShopOpen ? "yes" : "no");
+            else
+                Row("Open Site, " + Describe(sites[i]), Duration(timings[i].open));
+        }
         for (std::size_t i = 0; i < sites.size(); ++i)
             Row("Save Site, " + Describe(sites[i]), Duration(timings[i].save));
         GrowthRow("Open Site, 400 pages / 10 pages", timings[2].open, timings[0].open, 45);
@@ -289,7 +216,10 @@ int main(int argc, char** argv) {
         Row("Recovery copy complete on disk (written off the GUI thread), " + Describe(sites[5]),
             Duration(shop.recoveryWritten));
         Row("Peak memory, 400 pages open", Megabytes(timings[2].peakKilobytes));
-        Row("Peak memory, 10 pages and 1000 products open", Megabytes(timings[4].peakKilobytes));
+        const long shopPeak = timings[kShop].peakKilobytes;
+        Row("Peak memory, 10 pages and 1000 products open", Megabytes(shopPeak), "-", "-",
+            "<= " + Megabytes(kShopPeakKilobytes),
+            shopPeak >= 0 && shopPeak <= kShopPeakKilobytes ? "yes" : "no");
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << std::endl;
         return 1;

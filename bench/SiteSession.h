@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ScriptedModalDriver.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class CLumoApp;
+class CMainFrame;
+
+// One start of the whole program, offscreen, as a user starts it: the start
+// dialog answered "Edit an existing Website" and the site's index file
+// chosen through the scripted modal driver, which answers every later
+// question from its queues.
+class CSiteSession {
+public:
+    struct Opening {
+        bool opened = false; // false: still opening when the deadline came
+        // From the start dialog's answer until every page is initialised with
+        // its editors, laid out and painted once (or until the deadline).
+        double seconds = 0;
+        double painting = 0; // of seconds
+    };
+
+    // windowSize: the main window takes it and is on the screen before the
+    // site opens, as a user's is, so that Qt draws it as pages come. Without
+    // one it keeps the program's own size and, offscreen, is never exposed:
+    // nothing is drawn but what the caller draws.
+    explicit CSiteSession(QSize windowSize = {});
+    ~CSiteSession();
+    CSiteSession(const CSiteSession&) = delete;
+    CSiteSession& operator=(const CSiteSession&) = delete;
+
+    // Opens the site whose index file lists pages page files (the catalogue
+    // and the basket counted). Throws std::runtime_error when the program
+    // does not start.
+    Opening Open(const QString& indexFile, int pages, double deadlineSeconds);
+
+    CMainFrame& Frame();
+    platform::ScriptedModalDriver& Modal() { return modal_; }
+
+    // The posted work of the event loop (page initialisation, re-layouts,
+    // deferred deletions) until a round finds nothing more to do.
+    static void Settle();
+
+private:
+    QSize windowSize_;
+    platform::ScriptedModalDriver modal_; // outlives the program it answers for
+    std::unique_ptr<CLumoApp> app_;
+};
