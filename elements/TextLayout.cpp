@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,6 +30,8 @@ public:
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
         document.setDefaultFont(probe.document()->defaultFont());
+        metrics = QFontMetricsF(document.defaultFont());
+        advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
         CTextLayout::SetUpDocument(document);
     }
@@ -42,7 +46,40 @@ public:
         document.setPlainText(text);
     }
 
+    // Whether the text is one line at this width for certain: no line
+    // breaks or tabs, every character from the document's own font and
+    // none that shaping could join to another, and room to spare.
+    // The characters' own advances, a few per cent over, bound what kerning
+    // and ligatures make of them; shaping the text would cost as much as
+    // laying it out.
+    bool SurelyOneLine(const QString& text, int width) {
+        qreal advance = 0;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code < 0x20 || code >= advances.size())
+                return false;
+            if (advances[code] < 0)
+                advances[code] = metrics.inFont(c) ? metrics.horizontalAdvance(c) : kNotInFont;
+            if (advances[code] == kNotInFont)
+                return false;
+            advance += advances[code];
+        }
+        return advance * 1.05 + 2 * CTextLayout::kMargin + 4 < width;
+    }
+
+    int OneLineHeight() {
+        if (oneLineHeight < 0) {
+            SetText(QStringLiteral("X"), 1000);
+            oneLineHeight = static_cast<int>(std::ceil(document.size().height()));
+        }
+        return oneLineHeight;
+    }
+
     QTextDocument document;
+    static constexpr qreal kNotInFont = -2;
+    QFontMetricsF metrics{QFont()};
+    std::array<qreal, 0x300> advances; // -1 until asked
+    int oneLineHeight = -1;
     QPalette palette;
     bool fullWidthSelection = false;
     // A catalogue repeats its labels and prices thousands of times.
@@ -76,8 +113,15 @@ int CTextLayout::Height(const QString& text, int width) {
         return *found;
     if (shared.heights.size() > 4096)
         shared.heights.clear();
-    shared.SetText(text, width);
-    const int height = static_cast<int>(std::ceil(shared.document.size().height()));
+    // Most texts of a catalogue are one short line: their height needs no
+    // layout of its own.
+    int height = 0;
+    if (shared.SurelyOneLine(text, width)) {
+        height = shared.OneLineHeight();
+    } else {
+        shared.SetText(text, width);
+        height = static_cast<int>(std::ceil(shared.document.size().height()));
+    }
     shared.heights.insert(key, height);
     return height;
 }

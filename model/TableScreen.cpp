@@ -214,10 +214,10 @@ CScreen* CTableScreen::HitTest(int x, int y) {
 }
 
 void CTableScreen::Display(platform::CDC& dc, int x, int y) {
-    platform::WriteLog("DOC Displaying");
     // A catalogue holds thousands of products, few of them in sight.
     if (!dc.MayShow({x + x_, y + y_, x + x_ + width_, y + y_ + height_}))
         return;
+    platform::WriteLog("DOC Displaying");
     for (CCellScreen* cell : CellsByColumn())
         cell->Display(dc, x + x_, y + y_);
 }

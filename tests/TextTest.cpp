@@ -1,6 +1,7 @@
 // Texts on a page: what the user types is written to the page file and comes
 // back the same when the page is opened again.
 #include "elements/TextEditor.h"
+#include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
 #include "model/ContainerScreen.h"
 #include "model/DataLoader.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <cmath>
 
 namespace {
 
@@ -289,6 +292,28 @@ TEST_F(Texts, ReadOnlyTextTakesNoEditor) {
             before = static_cast<CTextScreen*>(each);
     }
     EXPECT_EQ(before, nullptr);
+}
+
+// However a text's height is found, it is the height the editor gives it:
+// every length of a line up to where it wraps, at several widths.
+TEST(TextHeights, AreTheEditorsAtEveryLength) {
+    const QString words =
+        QString::fromUtf8("Price: \xc2\xa3"
+                          "12.50 Caf\xc3\xa9 tea, cakes & scones with fresh cream");
+    for (const int width : {40, 90, 160, 320}) {
+        QTextEdit editor;
+        editor.setFrameStyle(QFrame::NoFrame);
+        editor.setLineWrapMode(QTextEdit::WidgetWidth);
+        CTextLayout::SetUpDocument(*editor.document());
+        for (int length = 0; length <= words.size(); ++length) {
+            const QString text = words.left(length);
+            editor.setPlainText(text);
+            editor.document()->setTextWidth(width); // as the editor sizes itself
+            const int expected = static_cast<int>(std::ceil(editor.document()->size().height()));
+            ASSERT_EQ(CTextLayout::Height(text, width), expected)
+                << "\"" << text.toStdString() << "\" at " << width;
+        }
+    }
 }
 
 struct DrawnCase {
