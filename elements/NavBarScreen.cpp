@@ -124,12 +124,20 @@ void CNavBarScreen::AddEntry(IPageDocument* document) {
 }
 
 void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
-    for (CNavBarElementScreen* entry : Entries()) {
-        if (entry->GetLinkedDocument() == document) {
-            children_.Remove(entry);
-            delete entry;
-            laidOut_.reset();
-        }
+    // A walk that copies nothing: a site that closes asks once a page (twice,
+    // with the page's own end), and the page's entry is seldom far from the
+    // newest end.
+    std::vector<CNavBarElementScreen*> leaving;
+    children_.FindNewest([&](CScreen* child) {
+        auto* entry = dynamic_cast<CNavBarElementScreen*>(child);
+        if (entry && entry->GetLinkedDocument() == document)
+            leaving.push_back(entry);
+        return false;
+    });
+    for (auto each = leaving.rbegin(); each != leaving.rend(); ++each) {
+        children_.Remove(*each);
+        delete *each;
+        laidOut_.reset();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 
 CChildFrame::CChildFrame(CLumoDoc& document)
     : document_(&document), view_(new CLumoView(document, this)) {
@@ -30,6 +31,7 @@ void CChildFrame::HoldTitle(bool held) {
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
     platform::WriteLog("CHILDFRAME OnClose");
+    const QScopedValueRollback<bool> closing(closing_, true);
     event->ignore(); // the document decides, and removes this window itself
     CLumoDoc* document = document_;
     if (!document || CLumoApp::Instance().GetMainFrame().IsBusy())

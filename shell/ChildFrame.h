@@ -23,6 +23,9 @@ public:
     // new window holds it until it is shown: the MDI area measures a window's
     // title over and over while it takes the window in.
     void HoldTitle(bool held);
+    // Whether the window is handling its own close, which its system menu
+    // may have asked for.
+    bool IsClosing() const { return closing_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,4 +34,5 @@ private:
     CLumoDoc* document_; // not owned; null once the document has gone
     CLumoView* view_;    // a child widget
     bool titleHeld_ = true;
+    bool closing_ = false;
 };

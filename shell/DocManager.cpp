@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 #include <algorithm>
 
 CDocManager::CDocManager(QMdiArea& area) : area_(area) {}
@@ -90,24 +91,72 @@ CLumoDoc* CDocManager::OpenDocumentFile(const QString& path) {
     return &document;
 }
 
+CDocManager::Teardown::Teardown(CDocManager& manager) : manager_(manager) {
+    ++manager_.teardowns_;
+}
+
+CDocManager::Teardown::~Teardown() {
+    if (--manager_.teardowns_ > 0)
+        return;
+    if (manager_.setAside_) {
+        manager_.setAside_->deleteLater();
+        manager_.setAside_ = nullptr;
+    }
+    if (manager_.maximisedClosed_) {
+        manager_.maximisedClosed_ = false;
+        manager_.BringForwardAfterClose();
+    }
+}
+
 void CDocManager::CloseDocument(CLumoDoc* document) {
-    const auto found = std::find_if(documents_.begin(), documents_.end(),
+    // Newest first is the order a site closes in.
+    const auto found = std::find_if(documents_.rbegin(), documents_.rend(),
                                     [&](const auto& each) { return each.get() == document; });
-    if (found == documents_.end())
+    if (found == documents_.rend())
         return;
     std::unique_ptr<CLumoDoc> closing = std::move(*found);
-    documents_.erase(found);
+    documents_.erase(std::next(found).base());
     if (CChildFrame* frame = GetFrame(closing.get())) {
         const bool maximised = frame->isMaximized();
         frame->GetView()->DetachDocument();
         frame->DetachDocument();
-        area_.removeSubWindow(frame);
-        frame->hide();
-        frame->deleteLater();
-        if (maximised)
-            BringForwardAfterClose();
+        if (teardowns_ > 0) {
+            maximisedClosed_ = maximised || maximisedClosed_;
+            SetAside(*frame);
+        } else {
+            area_.removeSubWindow(frame);
+            frame->hide();
+            frame->deleteLater();
+            if (maximised)
+                BringForwardAfterClose();
+        }
     }
     closing.reset(); // the page goes, and with it the editors on the view
+}
+
+void CDocManager::SetAside(CChildFrame& frame) {
+    // A maximised window lends its title and buttons to the main window, and
+    // every window that leaves would take them back and hand them on again.
+    if (QMdiSubWindow* front = area_.currentSubWindow(); front && front->isMaximized()) {
+        maximisedClosed_ = true;
+        front->showNormal();
+    }
+    // With no window active, the area brings none forward as windows leave.
+    if (area_.activeSubWindow() == &frame)
+        area_.setActiveSubWindow(nullptr);
+    frame.hide();
+    // Leaving the area measures the title and updates the system menu's
+    // entries, whose shortcuts are looked for among every window's. A menu
+    // whose entry is closing its window stays until the window goes.
+    frame.setWindowTitle(QString());
+    if (!frame.IsClosing())
+        frame.setSystemMenu(nullptr);
+    if (!setAside_)
+        setAside_ = new QWidget(area_.window()); // never shown
+    // Within the same main window, so that its chain of focus is not walked
+    // for every window; leaving the area's viewport takes it off the area's
+    // list.
+    frame.setParent(setAside_);
 }
 
 void CDocManager::BringForwardAfterClose() {
@@ -128,6 +177,7 @@ void CDocManager::BringForwardAfterClose() {
 }
 
 void CDocManager::CloseAll() {
+    const Teardown closing(*this);
     while (!documents_.empty())
         CloseDocument(documents_.back().get());
 }
@@ -143,6 +193,12 @@ CLumoDoc* CDocManager::GetActiveDocument() const {
 }
 
 CChildFrame* CDocManager::GetFrame(const CLumoDoc* document) const {
+    // A page's view lies straight in its window.
+    if (CLumoView* view = document ? document->GetView() : nullptr) {
+        auto* frame = qobject_cast<CChildFrame*>(view->parentWidget());
+        if (frame && frame->GetDocument() == document && frame->parentWidget() == area_.viewport())
+            return frame;
+    }
     for (QMdiSubWindow* window : area_.subWindowList()) {
         auto* frame = dynamic_cast<CChildFrame*>(window);
         if (frame && frame->GetDocument() == document)

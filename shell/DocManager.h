@@ -7,6 +7,7 @@
 class CChildFrame;
 class CLumoDoc;
 class QMdiArea;
+class QWidget;
 
 // Makes every page's document, window and view, and owns the documents.
 // Opening a path that is already open only brings its window forward.
@@ -42,6 +43,25 @@ public:
         CDocManager& manager_;
     };
 
+    // While one lives, closing documents is one teardown: no window comes
+    // forward as each closes, and the closed windows are hidden and set aside
+    // in the main window until they are deleted together. Bringing a window
+    // forward activates, maximises and re-titles it, and taking a window out
+    // of the main window walks every widget the window holds: closing a site
+    // page by page costs the square of its pages. When the last one ends, the
+    // window left in front, if any, comes forward as large as the one that
+    // went.
+    class Teardown {
+    public:
+        explicit Teardown(CDocManager& manager);
+        ~Teardown();
+        Teardown(const Teardown&) = delete;
+        Teardown& operator=(const Teardown&) = delete;
+
+    private:
+        CDocManager& manager_;
+    };
+
     bool Holds(const CLumoDoc* document) const;
     CLumoDoc* GetActiveDocument() const;
     CChildFrame* GetFrame(const CLumoDoc* document) const;
@@ -51,8 +71,15 @@ private:
     CLumoDoc& CreateDocumentAndFrame();
     void ShowFrame(CLumoDoc& document);
     void BringForwardAfterClose();
+    // Takes a closed document's window out of the area during a teardown.
+    void SetAside(CChildFrame& frame);
 
     QMdiArea& area_;
     int manyWindows_ = 0; // ManyWindows alive
+    int teardowns_ = 0;   // Teardown alive
+    // The windows closed during a teardown; a child of the main window,
+    // deleted after the teardown with every window in it.
+    QWidget* setAside_ = nullptr;
+    bool maximisedClosed_ = false; // during a teardown
     std::vector<std::unique_ptr<CLumoDoc>> documents_;
 };

@@ -47,6 +47,8 @@ namespace {
 constexpr int kRecoverySeconds = 10;
 // How many intervals changes made without a pause may put a copy off.
 constexpr int kMostRecoveryDelays = 6;
+// How often the window is painted while a long open runs.
+constexpr int kOpenPaintMilliseconds = 100;
 
 // Names read from an index file open files of the site folder only, and
 // never another index file (a list naming itself would never end). An empty
@@ -614,8 +616,19 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const QString& folder) {
     CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    const auto pages = std::count_if(index.lines.begin(), index.lines.end(), IsPageFileLine);
+    // The windows coming in show nothing until their pages are initialised,
+    // and painting the area means visiting every one: it keeps its picture.
+    const bool areaUpdates = mdiArea_->updatesEnabled();
+    mdiArea_->setUpdatesEnabled(false);
     {
         const CDocManager::ManyWindows opening(manager);
+        // A large site takes seconds: the status bar counts the pages, and the
+        // window is painted now and then. Only painted: handling other events
+        // here would run posted page work, or the user's, half way through.
+        QElapsedTimer sincePainted;
+        sincePainted.start();
+        int page = 0;
         for (const std::string& line : index.lines) {
             if (!IsPageFileLine(line)) {
                 platform::MessageBox("The index file lists \"" + line +
@@ -623,9 +636,15 @@ void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const 
                                      "was not opened.");
                 continue;
             }
+            platform::SetStatusText(QString("Opening page %1 of %2").arg(++page).arg(pages));
+            if (sincePainted.elapsed() >= kOpenPaintMilliseconds) {
+                repaint();
+                sincePainted.restart();
+            }
             manager.OpenDocumentFile(QDir(folder).filePath(QString::fromStdString(line)));
         }
     }
+    mdiArea_->setUpdatesEnabled(areaUpdates);
     UpdateCaption(); // the page in front has only now been maximised
 }
 
@@ -643,8 +662,11 @@ bool CMainFrame::CloseSite() {
         if (answer == platform::Answer::Yes && !SaveSite())
             return false; // the save has said what went wrong; the pages stay
         const std::vector<CLumoDoc*> closing(documents_.rbegin(), documents_.rend());
-        for (CLumoDoc* document : closing)
-            document->OnCloseDocument();
+        {
+            const CDocManager::Teardown teardown(CLumoApp::Instance().GetDocManager());
+            for (CLumoDoc* document : closing)
+                document->OnCloseDocument();
+        }
         CLumoApp::Instance().DeleteStaticObjects();
         preview_->Stop();
         // Closed as the user chose: no copy is kept.

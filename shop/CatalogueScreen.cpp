@@ -6,14 +6,20 @@
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
+#include "model/PageDocument.h"
+#include "model/PageView.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "platform/StatusText.h"
 #include "shop/ProductScreen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -21,6 +27,8 @@ namespace {
 const char kCatalogueFile[] = "CatalogueData.xml";
 // Room under the last product for the picture that adds one.
 constexpr int kAddPictureRoom = 30;
+// How often the window is painted while the products are made.
+constexpr int kPaintMilliseconds = 100;
 
 } // namespace
 
@@ -66,7 +74,39 @@ void CCatalogueScreen::Initialise(IPageDocument* document) {
     }
     for (CScreen* child : children_.DocumentOrder())
         child->SetParent(this);
-    InitialiseChildren(document);
+    InitialiseProducts(document);
+}
+
+void CCatalogueScreen::InitialiseProducts(IPageDocument* document) {
+    // Thousands of products take a while: the status bar counts them, and
+    // the window is painted now and then. Only painted: handling other events
+    // here would run posted page work, or the user's, in a page half made.
+    // The page itself is drawn once made, so its view is left out meanwhile.
+    IPageView* view = document ? document->GetFirstView() : nullptr;
+    // Guarded: a message shown while a product is made runs posted work.
+    const QPointer<QWidget> page = view ? view->GetWindow() : nullptr;
+    QWidget* window = page ? page->window() : nullptr; // the main window
+    const bool pageUpdates = page && page->updatesEnabled();
+    if (page)
+        page->setUpdatesEnabled(false);
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    const std::vector<CScreen*> products = children_.DocumentOrder();
+    int made = 0;
+    for (CScreen* child : products) {
+        ++made;
+        if (!children_.Contains(child))
+            continue; // a data partner that an earlier one consumed
+        platform::SetStatusText(
+            QString("Reading products: %1 of %2").arg(made).arg(products.size()));
+        if (window && sincePainted.elapsed() >= kPaintMilliseconds) {
+            window->repaint();
+            sincePainted.restart();
+        }
+        child->Initialise(document);
+    }
+    if (page)
+        page->setUpdatesEnabled(pageUpdates);
 }
 
 bool CCatalogueScreen::LoadProducts() {

@@ -27,4 +27,5 @@ private:
     // Takes the products of the catalogue data file; false when it could
     // not be read.
     bool LoadProducts();
+    void InitialiseProducts(IPageDocument* document);
 };
