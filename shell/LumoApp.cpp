@@ -23,10 +23,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QMdiArea>
+#include <QWindow>
 #include <sstream>
 
 namespace {
@@ -67,6 +69,22 @@ bool CLumoApp::HasInstance() {
     return theApp != nullptr;
 }
 
+namespace {
+
+// Shows the window and waits, a second at most, until the display shows it:
+// a window that is painted before that shows nothing. Nothing else is
+// waiting yet, and the user's input is left for later.
+void ShowOnScreen(QWidget& window) {
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+} // namespace
+
 bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenSessionLog(platform::DefaultLogPath());
     CImageScreen::ResetLastImageFolder();
@@ -79,10 +97,14 @@ bool CLumoApp::InitInstance(const QStringList& arguments) {
     docManager_ = std::make_unique<CDocManager>(mainFrame_->GetMdiArea());
 
     const QString file = arguments.isEmpty() ? QString() : arguments.first();
-    if (file.isEmpty())
+    if (file.isEmpty()) {
         docManager_->NewDocument();
-    else
+    } else {
+        // A large site takes a while to open: the window is on screen first,
+        // so that it can show how far the open has come.
+        ShowOnScreen(*mainFrame_);
         docManager_->OpenDocumentFile(QFileInfo(file).absoluteFilePath());
+    }
     mainFrame_->show();
     mainFrame_->UpdateCommandStates();
 

@@ -166,6 +166,11 @@ bool CLumoView::event(QEvent* event) {
 }
 
 void CLumoView::paintEvent(QPaintEvent*) {
+    // A page whose layout is still to come would show its parts heaped at
+    // the top (a long open paints the window meanwhile); the layout paints
+    // it when done.
+    if (relayoutPosted_)
+        return;
     QPainter painter(viewport());
     const QPoint scroll = GetScrollPosition();
     painter.translate(-scroll);
