@@ -2,12 +2,14 @@
 
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "shell/DocManager.h"
 #include "shell/LumoApp.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QScopedValueRollback>
 
 CChildFrame::CChildFrame(CLumoDoc& document)
@@ -27,6 +29,17 @@ void CChildFrame::UpdateTitle() {
 void CChildFrame::HoldTitle(bool held) {
     titleHeld_ = held;
     UpdateTitle();
+}
+
+void CChildFrame::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    // Pages behind a maximised one stay hidden until they come forward; once
+    // it gives up the whole area they are to be seen.
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMaximized() &&
+        !isMinimized() &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized) &&
+        CLumoApp::HasInstance())
+        CLumoApp::Instance().GetDocManager().ShowHiddenFrames();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

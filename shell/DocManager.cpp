@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,8 +30,13 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
     QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
     if (manyWindows_ > 0) {
-        frame->show(); // titled when the last ManyWindows ends
-    } else {
+        // Shown and titled when the last ManyWindows ends. A window holding
+        // no page of the site stays behind the pages.
+        if (document.IsListed() || !front_)
+            front_ = frame;
+        return;
+    }
+    {
         frame->HoldTitle(false);
         frame->showMaximized();
     }
@@ -59,8 +65,38 @@ CDocManager::ManyWindows::~ManyWindows() {
         if (auto* frame = dynamic_cast<CChildFrame*>(window))
             frame->HoldTitle(false);
     }
-    if (QMdiSubWindow* front = manager_.area_.currentSubWindow())
-        front->showMaximized();
+    CChildFrame* front = manager_.front_;
+    manager_.front_ = nullptr;
+    if (front && !front->isVisible())
+        manager_.BringForward(*front);
+    else if (QMdiSubWindow* current = manager_.area_.currentSubWindow())
+        current->showMaximized();
+}
+
+void CDocManager::BringForward(CChildFrame& frame) {
+    // The window in front gives up being maximised to this one: the others
+    // stay covered.
+    const QScopedValueRollback<bool> bringing(bringingForward_, true);
+    if (frame.isHidden()) {
+        QMdiSubWindow* current = area_.currentSubWindow();
+        // As large as the window in front; the first one shown fills the area.
+        if (!current || current->isMaximized() || current->isHidden())
+            frame.showMaximized();
+        else
+            frame.show();
+    }
+    area_.setActiveSubWindow(&frame);
+}
+
+void CDocManager::ShowHiddenFrames() {
+    // Opening and closing many windows un-maximise the one in front on
+    // purpose, and show or tear down the others themselves.
+    if (manyWindows_ > 0 || teardowns_ > 0 || bringingForward_)
+        return;
+    for (QMdiSubWindow* window : area_.subWindowList()) {
+        if (window->isHidden())
+            window->show();
+    }
 }
 
 CLumoDoc* CDocManager::NewDocument() {
@@ -77,7 +113,8 @@ CLumoDoc* CDocManager::OpenDocumentFile(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (const auto& open : documents_) {
         if (!open->GetPathName().isEmpty() && open->GetPathName() == absolute) {
-            area_.setActiveSubWindow(GetFrame(open.get()));
+            if (CChildFrame* frame = GetFrame(open.get()))
+                BringForward(*frame);
             return open.get();
         }
     }
@@ -172,8 +209,9 @@ void CDocManager::BringForwardAfterClose() {
     }
     if (!next)
         return;
-    area_.setActiveSubWindow(next);
+    const QScopedValueRollback<bool> bringing(bringingForward_, true);
     next->showMaximized();
+    area_.setActiveSubWindow(next);
 }
 
 void CDocManager::CloseAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,11 +27,12 @@ public:
     // Closes every document without questions (the program ends).
     void CloseAll();
 
-    // While one lives, the windows of opened documents are shown without being
-    // maximised and without titles; when it ends they get their titles and the
-    // one in front is maximised. The MDI area visits every window, measuring
-    // its title, whenever another window comes forward, and more so when a
-    // maximised one gives way: opening a site window by window costs the
+    // While one lives, the windows of opened documents stay hidden and
+    // untitled; when it ends they get their titles and the one in front is
+    // shown maximised. The others are shown when they are brought forward, or
+    // all at once when the one in front stops being maximised. The MDI area
+    // visits every window, measuring its title, whenever another window is
+    // shown or comes forward: opening a site window by window costs the
     // square of its pages.
     class ManyWindows {
     public:
@@ -62,6 +64,11 @@ public:
         CDocManager& manager_;
     };
 
+    // Shows the document's window, if still hidden, and makes it active.
+    void BringForward(CChildFrame& frame);
+    // Shows every window still hidden: the one in front no longer covers them.
+    void ShowHiddenFrames();
+
     bool Holds(const CLumoDoc* document) const;
     CLumoDoc* GetActiveDocument() const;
     CChildFrame* GetFrame(const CLumoDoc* document) const;
@@ -75,8 +82,10 @@ private:
     void SetAside(CChildFrame& frame);
 
     QMdiArea& area_;
-    int manyWindows_ = 0; // ManyWindows alive
-    int teardowns_ = 0;   // Teardown alive
+    int manyWindows_ = 0;         // ManyWindows alive
+    QPointer<CChildFrame> front_; // to come forward when the last ManyWindows ends
+    bool bringingForward_ = false;
+    int teardowns_ = 0; // Teardown alive
     // The windows closed during a teardown; a child of the main window,
     // deleted after the teardown with every window in it.
     QWidget* setAside_ = nullptr;

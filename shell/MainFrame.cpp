@@ -483,11 +483,12 @@ CScreen* CMainFrame::FindInSite(const std::string& name) const {
 
 void CMainFrame::ActivatePage(const std::string& title) {
     platform::WriteLog("MAINFRAME - Activate page");
-    const CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    CDocManager& manager = CLumoApp::Instance().GetDocManager();
     for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
         CPageScreen* page = (*each)->GetPage();
-        if (page && page->GetAttribute("TITLE") == title)
-            mdiArea_->setActiveSubWindow(manager.GetFrame(*each));
+        CChildFrame* frame = manager.GetFrame(*each);
+        if (page && page->GetAttribute("TITLE") == title && frame)
+            manager.BringForward(*frame);
     }
 }
 

@@ -206,6 +206,30 @@ TEST_F(LargeSite, ClosedSiteOpensAgainWithItsFrontPageMaximised) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
 
+// Only the page in front is shown after an open; another is shown when it
+// comes forward, and all of them once the one in front is no longer
+// maximised over them.
+TEST_F(LargeSite, PagesBehindAreShownWhenTheyCanBeSeen) {
+    StartEditing(WriteSite(4, 0));
+    CDocManager& manager = app->GetDocManager();
+    const auto shown = [&] {
+        int count = 0;
+        for (CLumoDoc* document : Frame().GetDocs())
+            count += manager.GetFrame(document)->isVisible() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(shown(), 1);
+    CLumoDoc* home = DocNamed("home");
+    Frame().ActivatePage(home->GetPage()->GetAttribute("TITLE"));
+    CChildFrame* front = manager.GetFrame(home);
+    EXPECT_TRUE(front->isVisible());
+    EXPECT_TRUE(front->isMaximized());
+    EXPECT_EQ(Frame().GetMdiArea().activeSubWindow(), front);
+    EXPECT_EQ(shown(), 2);
+    front->showNormal();
+    EXPECT_EQ(shown(), Frame().GetDocCount());
+}
+
 TEST_F(LargeSite, WindowLeftBehindComesForwardOnceTheSiteHasClosed) {
     // A listed file that is no page leaves a window of its own behind the pages.
     StartEditing(WriteSite(3, 0, {"notes.txt"}));
