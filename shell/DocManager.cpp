@@ -20,9 +20,22 @@ CDocManager::~CDocManager() {
 CLumoDoc& CDocManager::CreateDocumentAndFrame() {
     documents_.push_back(std::make_unique<CLumoDoc>());
     CLumoDoc& document = *documents_.back();
-    auto* frame = new CChildFrame(document); // the MDI area owns the window
-    area_.addSubWindow(frame);
+    // The MDI area owns a window it holds; one opened among many waits out of
+    // the area until it is shown, as taking each in visits every other.
+    auto* frame = new CChildFrame(document);
+    if (manyWindows_ > 0) {
+        if (!waiting_)
+            waiting_ = new QWidget(area_.window()); // never shown
+        frame->setParent(waiting_, frame->windowFlags());
+    } else {
+        area_.addSubWindow(frame);
+    }
     return document;
+}
+
+void CDocManager::TakeIntoArea(CChildFrame& frame) {
+    if (!frame.mdiArea())
+        area_.addSubWindow(&frame);
 }
 
 void CDocManager::ShowFrame(CLumoDoc& document) {
@@ -36,10 +49,11 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
             front_ = frame;
         return;
     }
-    {
-        frame->HoldTitle(false);
-        frame->showMaximized();
-    }
+    // The window in front gives way to this one: the others stay covered.
+    const QScopedValueRollback<bool> bringing(bringingForward_, true);
+    TakeIntoArea(*frame);
+    frame->HoldTitle(false);
+    frame->showMaximized();
     area_.setActiveSubWindow(frame);
     // A window holding no page of the site (an index file's own, or one left
     // empty by a file that failed) stays behind the pages.
@@ -61,8 +75,8 @@ CDocManager::ManyWindows::ManyWindows(CDocManager& manager) : manager_(manager) 
 CDocManager::ManyWindows::~ManyWindows() {
     if (--manager_.manyWindows_ > 0)
         return;
-    for (QMdiSubWindow* window : manager_.area_.subWindowList()) {
-        if (auto* frame = dynamic_cast<CChildFrame*>(window))
+    for (const auto& document : manager_.documents_) {
+        if (CChildFrame* frame = manager_.GetFrame(document.get()))
             frame->HoldTitle(false);
     }
     CChildFrame* front = manager_.front_;
@@ -77,13 +91,16 @@ void CDocManager::BringForward(CChildFrame& frame) {
     // The window in front gives up being maximised to this one: the others
     // stay covered.
     const QScopedValueRollback<bool> bringing(bringingForward_, true);
-    if (frame.isHidden()) {
+    const bool waiting = !frame.mdiArea();
+    TakeIntoArea(frame);
+    if (waiting || frame.isHidden()) {
         QMdiSubWindow* current = area_.currentSubWindow();
         // As large as the window in front; the first one shown fills the area.
         if (!current || current->isMaximized() || current->isHidden())
             frame.showMaximized();
         else
             frame.show();
+        LayOutOnceShown(frame);
     }
     area_.setActiveSubWindow(&frame);
 }
@@ -93,9 +110,14 @@ void CDocManager::ShowHiddenFrames() {
     // purpose, and show or tear down the others themselves.
     if (manyWindows_ > 0 || teardowns_ > 0 || bringingForward_)
         return;
-    for (QMdiSubWindow* window : area_.subWindowList()) {
-        if (window->isHidden())
-            window->show();
+    for (const auto& document : documents_) {
+        CChildFrame* frame = GetFrame(document.get());
+        // One waiting out of the area is not to be seen either.
+        if (!frame || (frame->mdiArea() && !frame->isHidden()))
+            continue;
+        TakeIntoArea(*frame);
+        frame->show();
+        LayOutOnceShown(*frame);
     }
 }
 
@@ -161,7 +183,8 @@ void CDocManager::CloseDocument(CLumoDoc* document) {
             maximisedClosed_ = maximised || maximisedClosed_;
             SetAside(*frame);
         } else {
-            area_.removeSubWindow(frame);
+            if (frame->mdiArea())
+                area_.removeSubWindow(frame);
             frame->hide();
             frame->deleteLater();
             if (maximised)
@@ -207,11 +230,47 @@ void CDocManager::BringForwardAfterClose() {
             break;
         }
     }
+    if (!next || !IsListedPage(next)) {
+        // The windows that never came forward wait out of the area: the
+        // latest page, or else the latest window.
+        if (CChildFrame* waiting = LatestWaiting()) {
+            TakeIntoArea(*waiting);
+            next = waiting;
+        }
+    }
     if (!next)
         return;
     const QScopedValueRollback<bool> bringing(bringingForward_, true);
+    const bool wasHidden = next->isHidden();
     next->showMaximized();
     area_.setActiveSubWindow(next);
+    if (auto* frame = dynamic_cast<CChildFrame*>(next); frame && wasHidden)
+        LayOutOnceShown(*frame);
+}
+
+void CDocManager::LayOutOnceShown(CChildFrame& frame) {
+    // The navigation bar lays itself out only on a page that is shown.
+    if (CLumoView* view = frame.GetView())
+        view->PostRelayout();
+}
+
+bool CDocManager::IsListedPage(QMdiSubWindow* window) {
+    auto* frame = dynamic_cast<CChildFrame*>(window);
+    return frame && frame->GetDocument() && frame->GetDocument()->IsListed();
+}
+
+CChildFrame* CDocManager::LatestWaiting() const {
+    CChildFrame* latest = nullptr;
+    for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
+        CChildFrame* frame = GetFrame(each->get());
+        if (!frame || frame->mdiArea())
+            continue;
+        if ((*each)->IsListed())
+            return frame;
+        if (!latest)
+            latest = frame;
+    }
+    return latest;
 }
 
 void CDocManager::CloseAll() {
@@ -234,7 +293,7 @@ CChildFrame* CDocManager::GetFrame(const CLumoDoc* document) const {
     // A page's view lies straight in its window.
     if (CLumoView* view = document ? document->GetView() : nullptr) {
         auto* frame = qobject_cast<CChildFrame*>(view->parentWidget());
-        if (frame && frame->GetDocument() == document && frame->parentWidget() == area_.viewport())
+        if (frame && frame->GetDocument() == document)
             return frame;
     }
     for (QMdiSubWindow* window : area_.subWindowList()) {

@@ -8,6 +8,7 @@
 class CChildFrame;
 class CLumoDoc;
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 // Makes every page's document, window and view, and owns the documents.
@@ -78,6 +79,14 @@ private:
     CLumoDoc& CreateDocumentAndFrame();
     void ShowFrame(CLumoDoc& document);
     void BringForwardAfterClose();
+    static bool IsListedPage(QMdiSubWindow* window);
+    // A page shown for the first time lays itself out again.
+    static void LayOutOnceShown(CChildFrame& frame);
+    // The latest page's window waiting out of the area, or else the latest
+    // window waiting; null when none waits.
+    CChildFrame* LatestWaiting() const;
+    // A window that waited out of the area while many were opened joins it.
+    void TakeIntoArea(CChildFrame& frame);
     // Takes a closed document's window out of the area during a teardown.
     void SetAside(CChildFrame& frame);
 
@@ -89,6 +98,9 @@ private:
     // The windows closed during a teardown; a child of the main window,
     // deleted after the teardown with every window in it.
     QWidget* setAside_ = nullptr;
+    // Holds the windows opened among many until they are shown; a child of
+    // the main window, never shown.
+    QWidget* waiting_ = nullptr;
     bool maximisedClosed_ = false; // during a teardown
     std::vector<std::unique_ptr<CLumoDoc>> documents_;
 };

@@ -1,6 +1,7 @@
 // Sites of many pages and products: Close Site takes every page down at once
 // and asks once, and an open says in the status bar how far it has got,
 // without handling the pages' posted work in the middle.
+#include "elements/TextScreen.h"
 #include "model/LifeLog.h"
 #include "model/PageScreen.h"
 #include "shell/ChildFrame.h"
@@ -198,7 +199,7 @@ TEST_F(LargeSite, ClosedSiteOpensAgainWithItsFrontPageMaximised) {
     modal.QueueFile(index);
     Run(ID_FILE_OPEN);
     ASSERT_EQ(Frame().GetDocCount(), 12);
-    EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 12);
+    EXPECT_EQ(app->GetDocManager().GetDocumentCount(), 12);
     QMdiSubWindow* front = Frame().GetMdiArea().activeSubWindow();
     ASSERT_NE(front, nullptr);
     EXPECT_TRUE(front->isMaximized());
@@ -219,6 +220,7 @@ TEST_F(LargeSite, PagesBehindAreShownWhenTheyCanBeSeen) {
         return count;
     };
     EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 1);
     CLumoDoc* home = DocNamed("home");
     Frame().ActivatePage(home->GetPage()->GetAttribute("TITLE"));
     CChildFrame* front = manager.GetFrame(home);
@@ -226,15 +228,44 @@ TEST_F(LargeSite, PagesBehindAreShownWhenTheyCanBeSeen) {
     EXPECT_TRUE(front->isMaximized());
     EXPECT_EQ(Frame().GetMdiArea().activeSubWindow(), front);
     EXPECT_EQ(shown(), 2);
+    // Laid out as a page shown from the start: the navigation bar included.
+    Settle();
+    const auto placeOfText = [&] {
+        QPoint place;
+        home->GetPage()->AnyInTree([&](const CScreen& each) {
+            if (!dynamic_cast<const CTextScreen*>(&each))
+                return false;
+            place = each.GetAbsoluteOffset();
+            return true;
+        });
+        return place;
+    };
+    const QPoint laidOut = placeOfText();
+    home->GetPage()->Relayout();
+    EXPECT_EQ(placeOfText(), laidOut);
     front->showNormal();
     EXPECT_EQ(shown(), Frame().GetDocCount());
+}
+
+// The index file's own window, made when a site is named on the command
+// line, stays behind without uncovering the pages.
+TEST_F(LargeSite, SiteNamedOnTheCommandLineShowsOnlyItsFrontPage) {
+    const QString index = WriteSite(4, 0);
+    ASSERT_TRUE(Start({index}));
+    ASSERT_EQ(Frame().GetDocCount(), 8);
+    int shown = 0;
+    for (CLumoDoc* document : Frame().GetDocs())
+        shown += app->GetDocManager().GetFrame(document)->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(Frame().GetMdiArea().activeSubWindow(), nullptr);
+    EXPECT_TRUE(Frame().GetMdiArea().activeSubWindow()->isMaximized());
 }
 
 TEST_F(LargeSite, WindowLeftBehindComesForwardOnceTheSiteHasClosed) {
     // A listed file that is no page leaves a window of its own behind the pages.
     StartEditing(WriteSite(3, 0, {"notes.txt"}));
     ASSERT_EQ(Messages(), QStringList{"Unsupported File Type"});
-    ASSERT_EQ(Frame().GetMdiArea().subWindowList().size(), 8);
+    ASSERT_EQ(app->GetDocManager().GetDocumentCount(), 8);
     CloseSite();
     ASSERT_EQ(Frame().GetMdiArea().subWindowList().size(), 1);
     auto* left = dynamic_cast<CChildFrame*>(Frame().GetMdiArea().subWindowList().first());

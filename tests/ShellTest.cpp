@@ -438,7 +438,7 @@ TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
     Restart();
     ASSERT_TRUE(Start({folder + "/shop.qor"}));
     EXPECT_EQ(Frame().GetDocCount(), 2);
-    EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 3); // plus the index file's own window
+    EXPECT_EQ(app->GetDocManager().GetDocumentCount(), 3); // plus the index file's own window
     ASSERT_NE(ActiveDoc(), nullptr);
     EXPECT_TRUE(ActiveDoc()->IsListed()); // a page is in front, not the empty window
 }
@@ -736,9 +736,12 @@ TEST_P(BadPageFiles, LeaveTheRestOfTheSiteOpen) {
     EXPECT_EQ(Frame().GetDocCount(), 1);
     EXPECT_NE(DocNamed("home"), nullptr);
 
-    // The empty window of the bad file closes alone, without a question.
+    // The empty window of the bad file, seen once the page in front no
+    // longer covers it, closes alone, without a question.
     CDocManager& manager = app->GetDocManager();
+    manager.ShowHiddenFrames();
     for (QMdiSubWindow* window : Frame().GetMdiArea().subWindowList()) {
+
         auto* frame = static_cast<CChildFrame*>(window);
         if (frame->GetDocument() && !frame->GetDocument()->IsListed())
             frame->close();
