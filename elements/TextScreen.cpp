@@ -167,10 +167,14 @@ CTextEditor* CTextScreen::BeginEditing() {
 void CTextScreen::TakeBack(const std::string& text, int anchor, int position) {
     KeepText(text, anchor, position);
     selected_ = false;
+    Remeasure();
+}
+
+void CTextScreen::Remeasure() {
     const platform::Rect before = GetRect();
     height_ = DrawnHeight();
-    // The page moves when the drawn text needs other room than the editor
-    // had; otherwise only its spot is drawn again.
+    // The page moves when the text needs other room than it had; otherwise
+    // only its spot is drawn again.
     Notify(std::make_unique<CNotification>(before.United(GetRect()), GetRect() != before));
 }
 
@@ -217,9 +221,7 @@ void CTextScreen::ReloadEditor() {
         editor_->SetPlainText(text_);
         return; // the editor asks for its own size
     }
-    const platform::Rect before = GetRect();
-    height_ = DrawnHeight();
-    Notify(std::make_unique<CNotification>(before.United(GetRect()), GetRect() != before));
+    Remeasure();
 }
 
 void CTextScreen::OnEdited() {
@@ -293,11 +295,7 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
     const platform::Rect rect{x + x_, y + y_, x + x_ + width_, y + y_ + height_};
     if (!dc.MayShow(rect))
         return;
-    const CMainFrameServices* frame = GetMainFrame();
-    const QPalette palette =
-        frame ? CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
-                                     platform::ToQColor(frame->GetTextColour()))
-              : CTextLayout::Palette(Qt::white, Qt::black);
+    const QPalette palette = ShownPalette();
     // Over anything else of the page, as the editor would lie.
     dc.DrawOnTop([place = rect.ToQRect(), text = LayoutText(), palette, anchor = anchor_,
                   position = position_](QPainter& painter) {
@@ -305,11 +303,16 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
     });
 }
 
+QPalette CTextScreen::ShownPalette() {
+    const CMainFrameServices* frame = GetMainFrame();
+    if (!frame)
+        return CTextLayout::Palette(Qt::white, Qt::black);
+    return CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
+                                platform::ToQColor(frame->GetTextColour()));
+}
+
 void CTextScreen::setColours() {
     platform::WriteLog("TEXTSCREEN setColours");
-    const CMainFrameServices* frame = GetMainFrame();
-    if (!editor_ || !frame)
-        return;
-    editor_->setPalette(CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
-                                             platform::ToQColor(frame->GetTextColour())));
+    if (editor_ && GetMainFrame())
+        editor_->setPalette(ShownPalette());
 }

@@ -2,6 +2,7 @@
 
 #include "model/Screen.h"
 
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 
@@ -79,6 +80,10 @@ private:
     QString LayoutText() const;
     // The height the text needs at its width, without the editor.
     int DrawnHeight() const;
+    // Takes the drawn height, and moves the page if it differs.
+    void Remeasure();
+    // The site's colours, as the editor shows them.
+    QPalette ShownPalette();
 
     QPointer<CTextEditor> editor_; // not owned; set while the text is edited
     std::string text_;

@@ -224,9 +224,8 @@ void CDocManager::BringForwardAfterClose() {
     const QList<QMdiSubWindow*> left = area_.subWindowList(QMdiArea::ActivationHistoryOrder);
     QMdiSubWindow* next = left.isEmpty() ? nullptr : left.last();
     for (auto each = left.rbegin(); each != left.rend(); ++each) {
-        auto* frame = dynamic_cast<CChildFrame*>(*each);
-        if (frame && frame->GetDocument() && frame->GetDocument()->IsListed()) {
-            next = frame;
+        if (IsListedPage(*each)) {
+            next = *each;
             break;
         }
     }

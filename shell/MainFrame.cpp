@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "platform/ProgressText.h"
 #include "platform/ShellOpen.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
@@ -47,8 +48,6 @@ namespace {
 constexpr int kRecoverySeconds = 10;
 // How many intervals changes made without a pause may put a copy off.
 constexpr int kMostRecoveryDelays = 6;
-// How often the window is painted while a long open runs.
-constexpr int kOpenPaintMilliseconds = 100;
 
 // Names read from an index file open files of the site folder only, and
 // never another index file (a list naming itself would never end). An empty
@@ -624,11 +623,8 @@ void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const 
     mdiArea_->setUpdatesEnabled(false);
     {
         const CDocManager::ManyWindows opening(manager);
-        // A large site takes seconds: the status bar counts the pages, and the
-        // window is painted now and then. Only painted: handling other events
-        // here would run posted page work, or the user's, half way through.
-        QElapsedTimer sincePainted;
-        sincePainted.start();
+        // A large site takes seconds: the status bar counts the pages.
+        platform::CProgressText progress(this);
         int page = 0;
         for (const std::string& line : index.lines) {
             if (!IsPageFileLine(line)) {
@@ -637,11 +633,7 @@ void CMainFrame::OpenListedPages(const CIndexFileReader::Contents& index, const 
                                      "was not opened.");
                 continue;
             }
-            platform::SetStatusText(QString("Opening page %1 of %2").arg(++page).arg(pages));
-            if (sincePainted.elapsed() >= kOpenPaintMilliseconds) {
-                repaint();
-                sincePainted.restart();
-            }
+            progress.Show(QString("Opening page %1 of %2").arg(++page).arg(pages));
             manager.OpenDocumentFile(QDir(folder).filePath(QString::fromStdString(line)));
         }
     }

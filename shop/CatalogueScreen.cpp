@@ -11,11 +11,10 @@
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
-#include "platform/StatusText.h"
+#include "platform/ProgressText.h"
 #include "shop/ProductScreen.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPointer>
@@ -27,8 +26,6 @@ namespace {
 const char kCatalogueFile[] = "CatalogueData.xml";
 // Room under the last product for the picture that adds one.
 constexpr int kAddPictureRoom = 30;
-// How often the window is painted while the products are made.
-constexpr int kPaintMilliseconds = 100;
 
 } // namespace
 
@@ -78,31 +75,22 @@ void CCatalogueScreen::Initialise(IPageDocument* document) {
 }
 
 void CCatalogueScreen::InitialiseProducts(IPageDocument* document) {
-    // Thousands of products take a while: the status bar counts them, and
-    // the window is painted now and then. Only painted: handling other events
-    // here would run posted page work, or the user's, in a page half made.
-    // The page itself is drawn once made, so its view is left out meanwhile.
+    // Thousands of products take a while: the status bar counts them. The
+    // page itself is drawn once made, so its view is left out meanwhile.
     IPageView* view = document ? document->GetFirstView() : nullptr;
     // Guarded: a message shown while a product is made runs posted work.
     const QPointer<QWidget> page = view ? view->GetWindow() : nullptr;
-    QWidget* window = page ? page->window() : nullptr; // the main window
+    platform::CProgressText progress(page ? page->window() : nullptr); // the main window
     const bool pageUpdates = page && page->updatesEnabled();
     if (page)
         page->setUpdatesEnabled(false);
-    QElapsedTimer sincePainted;
-    sincePainted.start();
     const std::vector<CScreen*> products = children_.DocumentOrder();
     int made = 0;
     for (CScreen* child : products) {
         ++made;
         if (!children_.Contains(child))
             continue; // a data partner that an earlier one consumed
-        platform::SetStatusText(
-            QString("Reading products: %1 of %2").arg(made).arg(products.size()));
-        if (window && sincePainted.elapsed() >= kPaintMilliseconds) {
-            window->repaint();
-            sincePainted.restart();
-        }
+        progress.Show(QString("Reading products: %1 of %2").arg(made).arg(products.size()));
         child->Initialise(document);
     }
     if (page)

@@ -172,7 +172,7 @@ TEST_P(NewPages, GetSheetAndDefaultsAndReopenTheSame) {
         CTextScreen* text = Text(name);
         ASSERT_NE(text, nullptr) << name;
         EXPECT_TRUE(ShownText(*text).startsWith("Click here and type")) << name;
-        EditorOver(*text)->setPlainText(QString::fromStdString("My " + name));
+        text->BeginEditing()->setPlainText(QString::fromStdString("My " + name));
     }
     const std::string saved = SaveText(*page);
     EXPECT_NE(

@@ -132,7 +132,7 @@ TEST_F(Recovery, LaterKeepsTheCopyAndDiscardRemovesIt) {
 // Typing that never pauses as long as the interval still gets its copy.
 TEST_F(Recovery, TypingWithoutAPauseStillGetsACopy) {
     StartNewSite("shop");
-    CTextEditor* editor = EditorOver(*Text(DocNamed("home"), "heading"));
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->BeginEditing();
     QTimer keys; // a key every fifth of the one-second interval
     QObject::connect(&keys, &QTimer::timeout, editor, [editor] { editor->insertPlainText("x"); });
     keys.start(200);

@@ -185,7 +185,7 @@ TEST_F(Shell, ColoursReachEveryOpenPage) {
         for (const auto& [page, name] :
              {std::pair{"home", "heading"}, {"about_us", "leftcolumn"}}) {
             CTextScreen* element = Text(DocNamed(page), name);
-            CTextEditor* editor = element ? EditorOver(*element) : nullptr;
+            CTextEditor* editor = element ? element->BeginEditing() : nullptr;
             if (!editor)
                 return ::testing::AssertionFailure() << "no editor for " << name;
             const QPalette palette = editor->palette();
@@ -503,7 +503,7 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     view->setFocus();
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
-    CTextEditor* editor = EditorOver(*Text(DocNamed("home"), "heading"));
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->BeginEditing();
     editor->setFocus();
     ASSERT_TRUE(editor->hasFocus());
     EXPECT_TRUE(Enabled(ID_EDIT_COPY));

@@ -99,7 +99,7 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     auto* description =
         dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
     ASSERT_NE(description, nullptr);
-    EditorOver(*description)->setPlainText("Blue china tea pot\nholds six cups");
+    description->BeginEditing()->setPlainText("Blue china tea pot\nholds six cups");
 
     Run(ID_FILE_SAVE);
     EXPECT_EQ(CatalogueFile(),
@@ -188,7 +188,7 @@ TEST_F(Shop, ProductDeletedFromItsClickBoxLeavesThePage) {
     auto* typedInto =
         dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
     ASSERT_NE(typedInto, nullptr);
-    CTextEditor* editor = EditorOver(*typedInto);
+    CTextEditor* editor = typedInto->BeginEditing();
     ASSERT_NE(editor, nullptr);
     editor->insertPlainText("Half typed");
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Delete Product"); });
@@ -200,7 +200,7 @@ TEST_F(Shop, ProductDeletedFromItsClickBoxLeavesThePage) {
     EXPECT_FALSE(editor->isVisible());
     auto* other = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("B200description"));
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(EditorOver(*other), editor);
+    EXPECT_EQ(other->BeginEditing(), editor);
     editor->setPlainText("Bone china");
     Run(ID_FILE_SAVE);
     EXPECT_FALSE(CatalogueFile().contains("A100"));

@@ -54,7 +54,7 @@ protected:
     // non-breaking space as a space).
     QString Shown(const std::string& name) { return ShownText(Text(name)); }
     void Type(const std::string& name, const QString& text) {
-        EditorOver(Text(name))->setPlainText(text);
+        Text(name).BeginEditing()->setPlainText(text);
     }
     // Saves the page and opens what was saved; answers the saved file.
     std::string Reopen() {
@@ -211,7 +211,7 @@ TEST_F(Texts, UnclaimedDataTextGetsNoEditorAndSurvivesSave) {
 TEST_F(Texts, EditorGrowsAndPushesLaterTextsDown) {
     CTextScreen& body = Text("body");
     const int before = body.GetSize().height();
-    CTextEditor* editor = EditorOver(body);
+    CTextEditor* editor = body.BeginEditing();
     QTest::keyClicks(editor, "more");
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(editor, Qt::Key_Return);
@@ -229,10 +229,10 @@ TEST_F(Texts, FocusSelectsAndShowsHintUntilItLeavesTheTexts) {
     platform::SetStatusSink([&](const QString& text) { status << text; });
     ASSERT_TRUE(document->view.Activate());
     CTextScreen& body = Text("body");
-    CTextEditor* editor = EditorOver(body);
+    CTextEditor* editor = body.BeginEditing();
     ASSERT_TRUE(editor->hasFocus());
     EXPECT_TRUE(body.IsSelected());
-    EXPECT_EQ(EditorOver(Text("shortname")), editor); // one editor serves every text
+    EXPECT_EQ(Text("shortname").BeginEditing(), editor); // one editor serves every text
     EXPECT_FALSE(body.IsSelected());
     EXPECT_EQ(body.GetEditor(), nullptr);
     EXPECT_TRUE(Text("shortname").IsSelected());
@@ -250,7 +250,7 @@ TEST_F(Texts, FocusSelectsAndShowsHintUntilItLeavesTheTexts) {
 // each text keeps what was typed, its cursor and its selection.
 TEST_F(Texts, TextCursorAndSelectionTravelWithTheText) {
     CTextScreen& body = Text("body");
-    CTextEditor* editor = EditorOver(body);
+    CTextEditor* editor = body.BeginEditing();
     editor->setPlainText("Hello world");
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(6);
@@ -283,7 +283,7 @@ TEST_F(Texts, ReadOnlyTextTakesNoEditor) {
     page->Init(document.get(), {5, 5, 645, 485});
     ASSERT_TRUE(document->view.Activate());
 
-    EXPECT_EQ(EditorOver(*label), nullptr);
+    EXPECT_EQ(label->BeginEditing(), nullptr);
     EXPECT_FALSE(label->IsSelected());
     // Tab passes over it.
     CTextScreen* before = nullptr;
@@ -329,7 +329,7 @@ class DrawnTexts : public Texts, public ::testing::WithParamInterface<DrawnCase>
 // same font, wrapping, line breaks, colours and selection.
 TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
     CTextScreen& body = Text("body");
-    CTextEditor* editor = EditorOver(body);
+    CTextEditor* editor = body.BeginEditing();
     ASSERT_FALSE(editor->hasFocus()); // the view is not active: no cursor, no border
     editor->setPlainText(GetParam().text);
     QTextCursor cursor = editor->textCursor();

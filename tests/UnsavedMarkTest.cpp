@@ -176,7 +176,8 @@ TEST_F(UnsavedMark, LookingAndCancellingChangeNothing) {
     ASSERT_EQ(Frame().GetDocCount(), 3);
     // Clicking into texts, and dialogs cancelled.
     for (const std::string page : {"home", "products"}) {
-        EditorOver(*Text(DocNamed(page), page == "home" ? "heading" : "A100description"))
+        Text(DocNamed(page), page == "home" ? "heading" : "A100description")
+            ->BeginEditing()
             ->setFocus();
         Settle();
     }

@@ -168,7 +168,7 @@ CTextScreen* ShellFixture::Text(CLumoDoc* document, const std::string& name) {
 void ShellFixture::Type(CLumoDoc* document, const std::string& textName, const QString& text) {
     CTextScreen* element = Text(document, textName);
     ASSERT_NE(element, nullptr) << textName;
-    CTextEditor* editor = EditorOver(*element);
+    CTextEditor* editor = element->BeginEditing();
     ASSERT_NE(editor, nullptr) << textName;
     editor->setPlainText(text);
 }

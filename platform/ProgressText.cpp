@@ -1,0 +1,26 @@
+#include "platform/ProgressText.h"
+
+#include "platform/StatusText.h"
+
+#include <QWidget>
+
+namespace platform {
+namespace {
+
+constexpr int kPaintMilliseconds = 100;
+
+} // namespace
+
+CProgressText::CProgressText(QWidget* window) : window_(window) {
+    sincePainted_.start();
+}
+
+void CProgressText::Show(const QString& text) {
+    SetStatusText(text);
+    if (window_ && sincePainted_.elapsed() >= kPaintMilliseconds) {
+        window_->repaint();
+        sincePainted_.restart();
+    }
+}
+
+} // namespace platform

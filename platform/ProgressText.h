@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Progress of a long piece of work on the GUI thread: every step's text goes
+// to the status bar, and the window is painted at most every tenth of a
+// second. Only painted: handling other events would run posted work, or the
+// user's, half way through.
+class CProgressText {
+public:
+    // window may be null (nothing is painted) or go while the work runs.
+    explicit CProgressText(QWidget* window);
+
+    void Show(const QString& text);
+
+private:
+    QPointer<QWidget> window_;
+    QElapsedTimer sincePainted_;
+};
+
+} // namespace platform
