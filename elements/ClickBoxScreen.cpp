@@ -1,9 +1,6 @@
 #include "elements/ClickBoxScreen.h"
 
-#include "model/AppServices.h"
-#include "model/ContainerScreen.h"
 #include "model/LifeLog.h"
-#include "model/PageView.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 
@@ -47,20 +44,11 @@ void CClickBoxScreen::Display(platform::CDC& dc, int x, int y) {
 }
 
 void CClickBoxScreen::OnClick() {
-    // The box sits in a cell of its product.
+    // The box sits in a cell of its product, which edits itself or, when
+    // the user deletes it, takes itself out of its catalogue.
     CScreen* product = parent_ ? parent_->GetParent() : nullptr;
     if (!product || product->GetClassName() != "CProductScreen")
         return;
     product->SetAttribute("EDIT", "TRUE");
     product->Initialise(GetDocument());
-    if (product->GetAttribute("DELETED") != "TRUE")
-        return;
-    if (IPageView* view = GetView())
-        view->PostRelayout();
-    auto* catalogue = dynamic_cast<CContainerScreen*>(product->GetParent());
-    if (catalogue)
-        catalogue->GetChildren().Remove(product);
-    product->SetParent(nullptr);
-    // This box belongs to the product: it goes after the click has returned.
-    DestroyLater(product);
 }

@@ -1,5 +1,6 @@
 #include "elements/ImageScreen.h"
 
+#include "elements/PictureCommand.h"
 #include "elements/PictureImport.h"
 #include "model/AppServices.h"
 #include "model/FileText.h"
@@ -7,6 +8,7 @@
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
@@ -305,7 +307,44 @@ int CImageScreen::UploadImageFile() {
 }
 
 void CImageScreen::OnClick() {
-    UploadImageFile();
+    auto change = std::make_unique<CPictureCommand>(IsStatic() ? "Change Banner" : "Change Picture",
+                                                    PicturesChangedTogether());
+    if (UploadImageFile() == 1 && change->TakeChange())
+        RecordChange(GetMainFrame(), std::move(change));
+}
+
+std::vector<CImageScreen*> CImageScreen::PicturesChangedTogether() {
+    std::vector<CImageScreen*> pictures;
+    if (const CMainFrameServices* frame = IsStatic() ? GetMainFrame() : nullptr) {
+        for (CScreen* each : frame->FindEveryInSite(GetAttribute("NAME"))) {
+            if (auto* picture = dynamic_cast<CImageScreen*>(each))
+                pictures.push_back(picture);
+        }
+    }
+    if (std::find(pictures.begin(), pictures.end(), this) == pictures.end())
+        pictures.push_back(this);
+    return pictures;
+}
+
+CImageScreen::Shown CImageScreen::GetShown() const {
+    const auto value = [this](const char* key) {
+        const auto found = attributes_.find(key);
+        return found == attributes_.end() ? std::string() : found->second;
+    };
+    return {value("SRC"), value("NAME"), placeholder_, image_, QSize(width_, height_)};
+}
+
+void CImageScreen::Show(const Shown& shown) {
+    SetAttribute("SRC", shown.src);
+    SetAttribute("NAME", shown.name);
+    placeholder_ = shown.placeholder;
+    image_ = shown.image;
+    width_ = shown.size.width();
+    height_ = shown.size.height();
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
+    if (IPageView* view = GetView())
+        view->PostReshuffle(*this);
 }
 
 void CImageScreen::GenerateXML(std::ostream& out) {

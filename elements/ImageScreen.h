@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QString>
+#include <string>
+#include <vector>
 
 // A picture on a page: a photograph, a product picture or the site's banner.
 // Until a picture is chosen it shows a sample that invites a click; a click
@@ -46,6 +48,21 @@ public:
     int GetPlaceholder() const { return placeholder_; }
     const QImage* GetImage() const { return image_; }
 
+    // What the element shows, as Undo brings it back.
+    struct Shown {
+        std::string src;
+        std::string name;
+        int placeholder = kNoPlaceholder;
+        const QImage* image = nullptr; // the main frame's, kept while the site is open
+        QSize size;
+        bool operator==(const Shown& other) const {
+            return src == other.src && name == other.name && placeholder == other.placeholder &&
+                   image == other.image && size == other.size;
+        }
+    };
+    Shown GetShown() const;
+    void Show(const Shown& shown);
+
     // The folder the file dialog opens in; the user's pictures folder until
     // a file has been chosen. The program's start resets it.
     static void ResetLastImageFolder();
@@ -58,6 +75,8 @@ private:
     bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
     bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }
     QString StartFolder() const;
+    // This picture and, for the shared banner, every page's copy of it.
+    std::vector<CImageScreen*> PicturesChangedTogether();
 
     int placeholder_ = kNoPlaceholder;
     const QImage* image_ = nullptr; // not owned: the main frame's decoded pictures

@@ -141,6 +141,31 @@ void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
     }
 }
 
+std::vector<CNavBarScreen::TakenEntry> CNavBarScreen::TakeEntries(const IPageDocument* document) {
+    std::vector<TakenEntry> taken;
+    const std::vector<CScreen*> children = children_.DocumentOrder();
+    for (int index = 0; index < static_cast<int>(children.size()); ++index) {
+        auto* entry = dynamic_cast<CNavBarElementScreen*>(children[index]);
+        if (entry && entry->GetLinkedDocument() == document)
+            taken.push_back({index, std::unique_ptr<CNavBarElementScreen>(entry)});
+    }
+    for (const TakenEntry& each : taken)
+        children_.Remove(each.entry.get());
+    laidOut_.reset();
+    return taken;
+}
+
+void CNavBarScreen::PutEntries(std::vector<TakenEntry> entries) {
+    // In the order taken, each index counts the entries put back before it.
+    for (TakenEntry& each : entries) {
+        each.entry->SetParent(this);
+        children_.InsertAt(
+            static_cast<std::size_t>(std::clamp(each.index, 0, children_.GetCount())),
+            each.entry.release());
+    }
+    laidOut_.reset();
+}
+
 void CNavBarScreen::RelayoutPages(const IPageDocument* except) {
     for (CNavBarElementScreen* entry : Entries()) {
         IPageDocument* document = entry->GetLinkedDocument();

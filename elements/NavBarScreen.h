@@ -3,6 +3,7 @@
 #include "model/ContainerScreen.h"
 
 #include <QFont>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,17 @@ public:
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
 
+    // An entry out of the bar, with its place in it.
+    struct TakenEntry {
+        int index;
+        std::unique_ptr<CNavBarElementScreen> entry;
+    };
+
     void AddEntry(IPageDocument* document);
+    // Takes that page's entries out, as they are: the page may come back.
+    std::vector<TakenEntry> TakeEntries(const IPageDocument* document);
+    // Puts entries taken out back in their places.
+    void PutEntries(std::vector<TakenEntry> entries);
     // Destroys the entries of that page; nothing is repainted.
     void RemoveEntries(const IPageDocument* document);
     // Every page with an entry, but except's, lays itself out again once the

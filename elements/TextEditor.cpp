@@ -3,15 +3,22 @@
 #include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
 #include "model/FileText.h"
+#include "model/MainFrameServices.h"
 #include "model/PageView.h"
 #include "platform/Log.h"
 #include "platform/StatusText.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QUndoStack>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
     platform::WriteLog("TextEditor constructing");
@@ -23,12 +30,14 @@ CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(QFrame::NoFrame);
     CTextLayout::SetUpDocument(*document());
+    // Typing is undone in the site's history, which outlives the editor.
+    document()->setUndoRedoEnabled(false);
     hide();
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (!owner_)
             return;
         if (!settingText_)
-            owner_->OnEdited();
+            RecordEdit();
         RequestResizeIfNeeded();
     });
 }
@@ -47,10 +56,25 @@ CTextEditor& CTextEditor::Of(QWidget& host) {
     return *new CTextEditor(&host); // owned by the host
 }
 
+void CTextEditor::HandBackFrom(IPageView* view, const CScreen& leaving) {
+    QWidget* host = view ? view->GetEditorParent() : nullptr;
+    auto* editor =
+        host ? host->findChild<CTextEditor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!editor || !editor->owner_)
+        return;
+    for (const CScreen* each = editor->owner_; each; each = each->GetParent()) {
+        if (each == &leaving) {
+            editor->Detach();
+            return;
+        }
+    }
+}
+
 void CTextEditor::Attach(CTextScreen& owner) {
     if (owner_ != &owner) {
         if (CTextScreen* before = std::exchange(owner_, nullptr))
             before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
+        ++session_;
         SetPlainText(owner.GetText());
         QTextCursor cursor(document());
         const int end = document()->characterCount() - 1;
@@ -137,6 +161,54 @@ void CTextEditor::SetPlainText(const std::string& text) {
     settingText_ = true;
     setPlainText(QString::fromStdString(WithLfLineEnds(text)));
     settingText_ = false;
+    recorded_ = GetPlainText();
+}
+
+void CTextEditor::ShowText(const std::string& text, int cursor) {
+    SetPlainText(text);
+    QTextCursor placed(document());
+    placed.setPosition(std::clamp(cursor, 0, document()->characterCount() - 1));
+    setTextCursor(placed);
+}
+
+void CTextEditor::RecordEdit() {
+    std::string now = GetPlainText();
+    if (now == recorded_)
+        return;
+    const std::string before = std::exchange(recorded_, now);
+    owner_->OnEdited(before, now, textCursor().position(), session_);
+}
+
+bool CTextEditor::event(QEvent* event) {
+    // Undo and Redo are the site's: their keys go on to the main window's
+    // commands instead of being taken as typing keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void CTextEditor::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    CMainFrameServices* frame = owner_ ? owner_->GetMainFrame() : nullptr;
+    for (QAction* action : menu->actions()) {
+        const bool undo = action->objectName() == QLatin1String("edit-undo");
+        const bool redo = action->objectName() == QLatin1String("edit-redo");
+        if (!frame || !(undo || redo))
+            continue;
+        // The menu's own would undo nothing: the history is the site's.
+        QUndoStack& history = frame->GetHistory();
+        action->disconnect();
+        action->setEnabled(undo ? history.canUndo() : history.canRedo());
+        connect(action, &QAction::triggered, &history,
+                undo ? &QUndoStack::undo : &QUndoStack::redo);
+    }
+    menu->exec(event->globalPos());
 }
 
 void CTextEditor::focusInEvent(QFocusEvent* event) {

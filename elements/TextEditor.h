@@ -3,7 +3,9 @@
 #include <QTextEdit>
 #include <string>
 
+class CScreen;
 class CTextScreen;
+class IPageView;
 
 // The one editor of a page view. Texts are drawn by the page; the editor is
 // placed over the text the user clicks or tabs into, takes its text, cursor
@@ -19,6 +21,10 @@ public:
 
     // The editor of the view whose client area is host, made on first use.
     static CTextEditor& Of(QWidget& host);
+    // Elements leaving their page (a product deleted, a page withdrawn) keep
+    // what was typed into them: the view's editor, if it edits a text among
+    // them, hands it back and steps aside.
+    static void HandBackFrom(IPageView* view, const CScreen& leaving);
 
     // The text being edited, or null.
     CTextScreen* GetOwner() const { return owner_; }
@@ -44,8 +50,12 @@ public:
     // Takes CR LF, LF or CR as line ends. Not an edit of the user's: the
     // owner hears of no change.
     void SetPlainText(const std::string& text);
+    // As SetPlainText, with the cursor placed: Undo and Redo show a change.
+    void ShowText(const std::string& text, int cursor);
 
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,9 +66,13 @@ protected:
 private:
     int NeededHeight();
     void RequestResizeIfNeeded();
+    // Tells the owner what the user's edit changed, for the site's history.
+    void RecordEdit();
 
     CTextScreen* owner_ = nullptr; // not owned; tells the editor before it goes
     int lastLineCount_ = 0;
     bool requesting_ = false;
     bool settingText_ = false;
+    std::string recorded_; // the text before the user's next edit, CR LF
+    int session_ = 0;      // counts the texts taken, so that no step spans two
 };

@@ -2,11 +2,13 @@
 
 #include "elements/TextEditor.h"
 #include "elements/TextLayout.h"
+#include "elements/TypingCommand.h"
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 
@@ -224,7 +226,23 @@ void CTextScreen::ReloadEditor() {
     Remeasure();
 }
 
-void CTextScreen::OnEdited() {
+void CTextScreen::OnEdited(const std::string& before, const std::string& after, int cursor,
+                           int session) {
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
+    RecordChange(GetMainFrame(),
+                 std::make_unique<CTypingCommand>(*this, before, after, cursor, session));
+}
+
+void CTextScreen::ShowTyped(const std::string& text, int cursor) {
+    if (editor_) {
+        editor_->ShowText(text, cursor); // the editor asks for its own size
+    } else {
+        text_ = text;
+        anchor_ = cursor;
+        position_ = cursor;
+        Remeasure();
+    }
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
 }

@@ -37,8 +37,12 @@ public:
     std::string GetShownText() const;
     // Decodes the buffer and shows it, replacing what was shown.
     void ReloadEditor();
-    // The user changed the editor's text.
-    void OnEdited();
+    // The user changed the editor's text from before to after (CR LF); the
+    // change is a step of the site's history. session tells one taking of
+    // the editor from the next.
+    void OnEdited(const std::string& before, const std::string& after, int cursor, int session);
+    // Shows the text (CR LF) as Undo or Redo leaves it, the cursor placed.
+    void ShowTyped(const std::string& text, int cursor);
     // The page file's form of a text as the editor shows it: "&lt;" and
     // "&gt;" decoded, nothing else.
     static std::string Decoded(std::string text);

@@ -3,7 +3,6 @@
 #include "model/Screen.h"
 #include "platform/Folders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QString>
 
@@ -70,16 +69,6 @@ void CAppServices::DestroyStaticObjects() {
     for (CScreen* element : destroying_)
         delete element;
     destroying_.clear();
-}
-
-void DestroyLater(CScreen* element) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application) {
-        delete element;
-        return;
-    }
-    QMetaObject::invokeMethod(
-        application, [element] { delete element; }, Qt::QueuedConnection);
 }
 
 void DestroyUnlessStatic(CScreen* element) {

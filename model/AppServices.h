@@ -73,7 +73,3 @@ CAppServices& App();
 // the shared static objects, which outlive any one page: those are released
 // to the application.
 void DestroyUnlessStatic(CScreen* element);
-
-// Destroys an element, taken out of its tree already, once the current event
-// has been handled: for an element removed by a click on one of its parts.
-void DestroyLater(CScreen* element);

@@ -3,12 +3,17 @@
 #include "platform/ColourRef.h"
 
 #include <QImage>
+#include <QUndoStack>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+class CScreen;
 
 // The site-wide settings that the main window holds for every page: the
-// background, text and link colours and the meta keywords.
+// background, text and link colours and the meta keywords; and the site's
+// history of changes, which Undo and Redo walk.
 class CMainFrameServices {
 public:
     virtual ~CMainFrameServices() = default;
@@ -29,6 +34,13 @@ public:
     virtual int GetDocCount() const { return 0; }
     // Every open page's image element of that NAME shows the file.
     virtual void SetStaticImages(const std::string& name, const std::string& file);
+    // Every open page's element of that NAME, oldest page first.
+    virtual std::vector<CScreen*> FindEveryInSite(const std::string&) const { return {}; }
+
+    // Every change the user makes to the site is a command pushed here, from
+    // the site's opening to its closing.
+    QUndoStack& GetHistory() { return history_; }
+    const QUndoStack& GetHistory() const { return history_; }
 
     // Pictures are decoded once per path while a site is open; the decoded
     // pictures belong to the main frame and go when the site closes.
@@ -45,5 +57,6 @@ private:
     platform::ColourRef text_ = platform::MakeRGB(0, 0, 0);
     platform::ColourRef link_ = platform::MakeRGB(0, 0, 255);
     std::string metaKeys_;
+    QUndoStack history_;
     std::map<std::string, std::unique_ptr<const QImage>> mappedImages_;
 };

@@ -747,6 +747,37 @@ void SaveDisk(QPainter& p) {
     p.drawRect(QRectF(7.5, 17.5, 7, 1));
 }
 
+// A curved arrow turning back (undo) or on (redo, the mirror image).
+void TurningArrow(QPainter& p, bool back) {
+    if (!back) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath curve;
+    curve.moveTo(8, 8.5);
+    curve.cubicTo(15, 8.5, 20.5, 10, 20.5, 14.5);
+    curve.cubicTo(20.5, 18.5, 17, 20.5, 12, 20.5);
+    p.setPen(QPen(QColor(0x2b, 0x57, 0x97), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    QPainterPath head;
+    head.moveTo(2, 8.5);
+    head.lineTo(9, 3.5);
+    head.lineTo(9, 13.5);
+    head.closeSubpath();
+    p.setPen(QPen(QColor(0x2b, 0x57, 0x97), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0x2b, 0x57, 0x97));
+    p.drawPath(head);
+}
+
+void UndoArrow(QPainter& p) {
+    TurningArrow(p, true);
+}
+
+void RedoArrow(QPainter& p) {
+    TurningArrow(p, false);
+}
+
 void Scissors(QPainter& p) {
     // Blades crossing at the pivot, handles as rings below.
     p.setPen(QPen(QColor(0x6b, 0x77, 0x85), 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -910,6 +941,8 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "toolbar-cut-scissors.png", tool, Scissors);
     ok &= Save(folder, "toolbar-copy-sheets.png", tool, CopySheets);
     ok &= Save(folder, "toolbar-paste-clipboard.png", tool, PasteClipboard);
+    ok &= Save(folder, "toolbar-undo-arrow.png", tool, UndoArrow);
+    ok &= Save(folder, "toolbar-redo-arrow.png", tool, RedoArrow);
     ok &= Save(folder, "webloom-icon.png", QSize(64, 64), ProgramIcon);
     ok &= Save(folder, "sample-picture.png", QSize(300, 150), SamplePicture);
     ok &= Save(folder, "sample-banner.png", QSize(640, 60), SampleBanner);

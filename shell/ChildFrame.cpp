@@ -1,7 +1,6 @@
 #include "shell/ChildFrame.h"
 
 #include "platform/Log.h"
-#include "platform/Modal.h"
 #include "shell/DocManager.h"
 #include "shell/LumoApp.h"
 #include "shell/LumoDoc.h"
@@ -45,21 +44,9 @@ void CChildFrame::changeEvent(QEvent* event) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     platform::WriteLog("CHILDFRAME OnClose");
     const QScopedValueRollback<bool> closing(closing_, true);
-    event->ignore(); // the document decides, and removes this window itself
+    event->ignore(); // the document decides, and takes this window away itself
     CLumoDoc* document = document_;
     if (!document || CLumoApp::Instance().GetMainFrame().IsBusy())
         return;
-    const QString title = document->GetTitle();
-    if (!title.contains("/Untitled") && !title.isEmpty() && document->IsListed()) {
-        CMainFrame& frame = CLumoApp::Instance().GetMainFrame();
-        if (frame.GetDocCount() == 1) {
-            frame.CloseSite();
-            return;
-        }
-        if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) !=
-            platform::Answer::Yes)
-            return;
-        frame.MarkSiteModified();
-    }
-    document->OnCloseDocument();
+    document->OnFileClose();
 }

@@ -167,14 +167,57 @@ CDocManager::Teardown::~Teardown() {
     }
 }
 
-void CDocManager::CloseDocument(CLumoDoc* document) {
-    // Newest first is the order a site closes in.
-    const auto found = std::find_if(documents_.rbegin(), documents_.rend(),
+namespace {
+
+// Takes the document out of the list; null when it is not there. Newest
+// first is the order a site closes in.
+std::unique_ptr<CLumoDoc> TakeOut(std::vector<std::unique_ptr<CLumoDoc>>& documents,
+                                  const CLumoDoc* document) {
+    const auto found = std::find_if(documents.rbegin(), documents.rend(),
                                     [&](const auto& each) { return each.get() == document; });
-    if (found == documents_.rend())
+    if (found == documents.rend())
+        return nullptr;
+    std::unique_ptr<CLumoDoc> taken = std::move(*found);
+    documents.erase(std::next(found).base());
+    return taken;
+}
+
+} // namespace
+
+void CDocManager::Withdraw(CLumoDoc& document) {
+    std::unique_ptr<CLumoDoc> taken = TakeOut(documents_, &document);
+    if (!taken)
         return;
-    std::unique_ptr<CLumoDoc> closing = std::move(*found);
-    documents_.erase(std::next(found).base());
+    withdrawn_.push_back(std::move(taken));
+    CChildFrame* frame = GetFrame(&document);
+    if (!frame)
+        return;
+    const bool maximised = frame->isMaximized();
+    if (frame->mdiArea())
+        area_.removeSubWindow(frame);
+    frame->hide();
+    if (!withdrawnWindows_)
+        withdrawnWindows_ = new QWidget(area_.window()); // never shown
+    frame->setParent(withdrawnWindows_, frame->windowFlags());
+    if (maximised)
+        BringForwardAfterClose();
+}
+
+void CDocManager::Restore(CLumoDoc& document) {
+    std::unique_ptr<CLumoDoc> taken = TakeOut(withdrawn_, &document);
+    if (!taken)
+        return;
+    documents_.push_back(std::move(taken));
+    if (CChildFrame* frame = GetFrame(&document))
+        BringForward(*frame);
+}
+
+void CDocManager::CloseDocument(CLumoDoc* document) {
+    std::unique_ptr<CLumoDoc> closing = TakeOut(documents_, document);
+    if (!closing)
+        closing = TakeOut(withdrawn_, document);
+    if (!closing)
+        return;
     if (CChildFrame* frame = GetFrame(closing.get())) {
         const bool maximised = frame->isMaximized();
         frame->GetView()->DetachDocument();
@@ -276,6 +319,8 @@ void CDocManager::CloseAll() {
     const Teardown closing(*this);
     while (!documents_.empty())
         CloseDocument(documents_.back().get());
+    while (!withdrawn_.empty())
+        CloseDocument(withdrawn_.back().get());
 }
 
 bool CDocManager::Holds(const CLumoDoc* document) const {

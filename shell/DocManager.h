@@ -23,8 +23,14 @@ public:
     // A new page document with its window; null when it could not be made.
     CLumoDoc* NewDocument();
     CLumoDoc* OpenDocumentFile(const QString& path);
-    // Destroys the document with its window and view.
+    // Destroys the document with its window and view, withdrawn or not.
     void CloseDocument(CLumoDoc* document);
+    // Takes a page's window out of the main window without closing it, so
+    // that Undo can bring the page back as it was; the window in front
+    // gives way as when a page closes. The manager still owns the page.
+    void Withdraw(CLumoDoc& document);
+    // Brings a withdrawn page's window back to the front.
+    void Restore(CLumoDoc& document);
     // Closes every document without questions (the program ends).
     void CloseAll();
 
@@ -102,5 +108,9 @@ private:
     // the main window, never shown.
     QWidget* waiting_ = nullptr;
     bool maximisedClosed_ = false; // during a teardown
+    // Holds the windows of withdrawn pages; a child of the main window,
+    // never shown.
+    QWidget* withdrawnWindows_ = nullptr;
     std::vector<std::unique_ptr<CLumoDoc>> documents_;
+    std::vector<std::unique_ptr<CLumoDoc>> withdrawn_;
 };

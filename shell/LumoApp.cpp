@@ -51,6 +51,9 @@ CLumoApp::CLumoApp() {
 }
 
 CLumoApp::~CLumoApp() {
+    // The history holds deleted pages, which the document manager closes.
+    if (mainFrame_)
+        mainFrame_->GetHistory().clear();
     if (docManager_)
         docManager_->CloseAll();
     docManager_.reset();

@@ -8,6 +8,7 @@
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
+#include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Folders.h"
 #include "platform/Hosting.h"
@@ -17,6 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/WholeFile.h"
 #include "shell/BannerPicker.h"
+#include "shell/ColourCommand.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/IndexFile.h"
@@ -24,6 +26,8 @@
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 #include "shell/MetaEditor.h"
+#include "shell/MetaTagsCommand.h"
+#include "shell/PageListCommand.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
 #include "shell/StylePicker.h"
@@ -233,9 +237,14 @@ void CLumoDoc::PageInit() {
     if (!view_ || !view_->IsRelayoutPosted())
         page_->Relayout();
     // A page made from its style and named is new to the site; one whose
-    // style picker was cancelled goes again.
-    if (created && !page_->GetAttribute("NAME").empty() && IsListed())
+    // style picker was cancelled goes again. The site's first page is part
+    // of making the site, not a step that Undo takes back.
+    if (created && !page_->GetAttribute("NAME").empty() && IsListed()) {
         MarkModified();
+        if (MainFrame().GetDocCount() > 1)
+            RecordChange(&MainFrame(), std::make_unique<CPageListCommand>(
+                                           MainFrame(), *this, CPageListCommand::Change::New));
+    }
     UpdateAllViews();
 }
 
@@ -430,11 +439,16 @@ void CLumoDoc::SaveAs() {
     MainFrame().SaveSite();
 }
 
+bool CLumoDoc::IsSitePage() const {
+    return page_ && !page_->GetAttribute("NAME").empty() && IsListed();
+}
+
 void CLumoDoc::OnFileClose() {
     platform::WriteLog("DOC - OnFileClose");
-    // A window left empty by a file that could not be opened is no page of
-    // the site: it goes without touching the site.
-    if (title_ == "/Untitled" || !IsListed()) {
+    // A window left empty by a file that could not be opened, or a page
+    // still waiting for its style and name, is no page of the site: it goes
+    // without touching the site.
+    if (!IsSitePage()) {
         OnCloseDocument();
         return;
     }
@@ -442,43 +456,42 @@ void CLumoDoc::OnFileClose() {
         MainFrame().CloseSite();
         return;
     }
-    if (platform::MessageBox("This will delete the page.OK?", "", platform::Buttons::YesNo) ==
-            platform::Answer::Yes &&
-        IsOpen(this)) {
-        MainFrame().MarkSiteModified();
-        OnCloseDocument();
-    }
+    std::string title = page_->GetAttribute("TITLE");
+    if (title.empty())
+        title = page_->GetAttribute("NAME");
+    std::string question = "This will delete the page \"" + title + "\". OK?";
+    if (page_->GetAttribute("NAME") == "home")
+        question += "\n\nA site needs a page called \"home\" to be published: make another "
+                    "page called home before you upload the site.";
+    if (platform::MessageBox(question, "", platform::Buttons::YesNo) != platform::Answer::Yes ||
+        !IsOpen(this))
+        return;
+    RecordChange(&MainFrame(), std::make_unique<CPageListCommand>(
+                                   MainFrame(), *this, CPageListCommand::Change::Delete));
 }
 
 void CLumoDoc::EditColour(int id) {
+    const CColourCommand::Which which = id == ID_EDIT_BACKGROUND_COLOUR
+                                            ? CColourCommand::Which::Background
+                                        : id == ID_EDIT_TEXT_COLOUR ? CColourCommand::Which::Text
+                                                                    : CColourCommand::Which::Link;
     const std::optional<QColor> chosen = platform::GetColour(Qt::black);
     CMainFrame& frame = MainFrame();
-    if (chosen) {
-        const platform::ColourRef colour = platform::FromQColor(*chosen);
-        // Every page's file keeps the site's colours.
-        frame.MarkAllPagesModified();
-        if (id == ID_EDIT_BACKGROUND_COLOUR) {
-            frame.SetBackgroundColour(colour);
-        } else {
-            if (id == ID_EDIT_TEXT_COLOUR)
-                frame.SetTextColour(colour);
-            else
-                frame.SetLinkColour(colour);
-            frame.ResizeAllViews();
-        }
-    }
-    if (id != ID_EDIT_BACKGROUND_COLOUR)
-        UpdateAllViews();
+    const platform::ColourRef before = CColourCommand::Current(frame, which);
+    if (!chosen || platform::FromQColor(*chosen) == before)
+        return;
+    RecordChange(&frame, std::make_unique<CColourCommand>(frame, which, before,
+                                                          platform::FromQColor(*chosen)));
 }
 
 void CLumoDoc::EditMetaTags() {
     CMetaEditor editor(view_);
-    editor.SetKeywords(MainFrame().GetMetaKeys());
-    if (editor.DoModal() != 1 || editor.GetKeywords() == MainFrame().GetMetaKeys())
+    const std::string before = MainFrame().GetMetaKeys();
+    editor.SetKeywords(before);
+    if (editor.DoModal() != 1 || editor.GetKeywords() == before)
         return;
-    MainFrame().SetMetaKeys(editor.GetKeywords());
-    // The home page's file keeps them.
-    MainFrame().MarkSiteModified();
+    RecordChange(&MainFrame(),
+                 std::make_unique<CMetaTagsCommand>(MainFrame(), before, editor.GetKeywords()));
 }
 
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {

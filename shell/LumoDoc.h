@@ -79,15 +79,21 @@ public:
     static void OpenFileList(const QString& path, CLumoDoc* document);
 
     std::optional<bool> GetCommandState(int id) const override;
+    CNavBarScreen* FindNavBar();
+    // Delete Page, or the page's window closed: asks, and takes the page
+    // out of the site, which Undo brings back. A window holding no page of
+    // the site just closes.
+    void OnFileClose();
 
 private:
     void GiveEmptyPage();
-    CNavBarScreen* FindNavBar();
+    // Whether the page is a named page of the site, which the user is asked
+    // about before it goes.
+    bool IsSitePage() const;
     void UpdateAllViews();
     void OnFileOpen();
     void Save();
     void SaveAs();
-    void OnFileClose();
     void EditColour(int id);
     void EditMetaTags();
     void AddNewProduct();

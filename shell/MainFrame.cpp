@@ -137,6 +137,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_UPLOAD_SITE, "&Upload Site", "Upload this site to Skyvane\nUpload");
     AddAction(ID_EDIT_UNDO, "&Undo", "Undo the last action\nUndo",
               {key("Ctrl+Z"), key("Alt+Backspace")});
+    AddAction(ID_EDIT_REDO, "&Redo", "Do again the action undone last\nRedo",
+              {key("Ctrl+Shift+Z"), key("Ctrl+Y")});
     AddAction(ID_EDIT_CUT, "Cu&t", "Cut the selection and put it on the Clipboard\nCut",
               {key("Ctrl+X"), key("Shift+Del")});
     AddAction(ID_EDIT_COPY, "&Copy", "Copy the selection and put it on the Clipboard\nCopy",
@@ -165,6 +167,20 @@ void CMainFrame::CreateActions() {
     actions_[ID_EDIT_CUT]->setIcon(QIcon(":/bitmaps/toolbar-cut-scissors.png"));
     actions_[ID_EDIT_COPY]->setIcon(QIcon(":/bitmaps/toolbar-copy-sheets.png"));
     actions_[ID_EDIT_PASTE]->setIcon(QIcon(":/bitmaps/toolbar-paste-clipboard.png"));
+    actions_[ID_EDIT_UNDO]->setIcon(QIcon(":/bitmaps/toolbar-undo-arrow.png"));
+    actions_[ID_EDIT_REDO]->setIcon(QIcon(":/bitmaps/toolbar-redo-arrow.png"));
+    NameHistoryActions();
+}
+
+void CMainFrame::NameHistoryActions() {
+    // The menu and the toolbar's tips say what Undo and Redo would do.
+    const auto name = [this](int id, const QString& verb, const QString& action) {
+        QAction* shown = actions_.at(id);
+        shown->setText(action.isEmpty() ? "&" + verb : "&" + verb + " " + action);
+        shown->setToolTip(action.isEmpty() ? verb : verb + " " + action);
+    };
+    name(ID_EDIT_UNDO, "Undo", GetHistory().undoText());
+    name(ID_EDIT_REDO, "Redo", GetHistory().redoText());
 }
 
 void CMainFrame::SetHandlers() {
@@ -181,6 +197,12 @@ void CMainFrame::SetHandlers() {
             QString::fromStdString(App().GetSiteName()),
             [this] { CSiteUpload(*this).CheckServer(); }, this);
         dialog.DoModal();
+    });
+    SetHandler(ID_EDIT_UNDO, [this] { GetHistory().undo(); });
+    SetHandler(ID_EDIT_REDO, [this] { GetHistory().redo(); });
+    connect(&GetHistory(), &QUndoStack::indexChanged, this, [this] {
+        NameHistoryActions();
+        UpdateCommandStates();
     });
     SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });
     SetHandler(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
@@ -203,8 +225,8 @@ void CMainFrame::CreateMenus() {
     noPageMenus_ = {menu("&File", {ID_FILE_OPEN, ID_NEW_SITE, 0, ID_APP_EXIT}),
                     menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}),
                     menu("Help", {ID_HELP, ID_APP_ABOUT})};
-    QMenu* edit = menu("&Edit", {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_ADD_PRODUCT, 0,
-                                 ID_EDIT_ECOMMERCE});
+    QMenu* edit = menu("&Edit", {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY,
+                                 ID_EDIT_PASTE, 0, ID_ADD_PRODUCT, 0, ID_EDIT_ECOMMERCE});
     QMenu* colours = edit->addMenu("Edit &Colours");
     for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
         colours->addAction(actions_.at(id));
@@ -230,6 +252,9 @@ void CMainFrame::CreateToolBar() {
     toolBar_->addAction(actions_.at(ID_EDIT_CUT));
     toolBar_->addAction(actions_.at(ID_EDIT_COPY));
     toolBar_->addAction(actions_.at(ID_EDIT_PASTE));
+    toolBar_->addSeparator();
+    toolBar_->addAction(actions_.at(ID_EDIT_UNDO));
+    toolBar_->addAction(actions_.at(ID_EDIT_REDO));
 }
 
 bool CMainFrame::ShowsPageMenus() const {
@@ -451,6 +476,17 @@ void CMainFrame::AddDoc(CLumoDoc* document) {
     documents_.push_back(document);
 }
 
+void CMainFrame::InsertDoc(int index, CLumoDoc* document) {
+    platform::WriteLog("MAINFRAME - InsertDoc");
+    index = std::clamp(index, 0, static_cast<int>(documents_.size()));
+    documents_.insert(documents_.begin() + index, document);
+}
+
+int CMainFrame::IndexOfDoc(const CLumoDoc* document) const {
+    const auto found = std::find(documents_.begin(), documents_.end(), document);
+    return found == documents_.end() ? -1 : static_cast<int>(found - documents_.begin());
+}
+
 void CMainFrame::RemoveDoc(CLumoDoc* document) {
     platform::WriteLog("MAINFRAME - RemoveDoc");
     const auto found = std::find(documents_.begin(), documents_.end(), document);
@@ -478,6 +514,15 @@ CScreen* CMainFrame::FindInSite(const std::string& name) const {
             return found;
     }
     return nullptr;
+}
+
+std::vector<CScreen*> CMainFrame::FindEveryInSite(const std::string& name) const {
+    std::vector<CScreen*> found;
+    for (CLumoDoc* document : documents_) {
+        if (CScreen* element = document->GetPage() ? document->FindObject(name) : nullptr)
+            found.push_back(element);
+    }
+    return found;
 }
 
 void CMainFrame::ActivatePage(const std::string& title) {
@@ -571,6 +616,7 @@ bool CMainFrame::SaveSite() {
         saved = CIndexFile::Write(CSiteFolder::IndexFile(), pageFiles) && saved;
     platform::WriteLog("MainFrame - save done");
     if (saved) {
+        GetHistory().setClean(); // typing after the save is undone apart
         ForgetChanges();
         ForgetRecoveryCopy();
     }
@@ -654,6 +700,8 @@ bool CMainFrame::CloseSite() {
             return false;
         if (answer == platform::Answer::Yes && !SaveSite())
             return false; // the save has said what went wrong; the pages stay
+        // Pages deleted or made since the site opened go with their history.
+        GetHistory().clear();
         const std::vector<CLumoDoc*> closing(documents_.rbegin(), documents_.rend());
         {
             const CDocManager::Teardown teardown(CLumoApp::Instance().GetDocManager());
@@ -716,6 +764,10 @@ std::optional<bool> CMainFrame::GetCommandState(int id) const {
         return documents_.empty();
     case ID_CLOSE_SITE:
         return !documents_.empty();
+    case ID_EDIT_UNDO:
+        return GetHistory().canUndo();
+    case ID_EDIT_REDO:
+        return GetHistory().canRedo();
     case ID_UPLOAD_SITE:
     case ID_PREVIEW_SITE:
         return !documents_.empty() && FindInSite("mainlayout") != nullptr;

@@ -37,7 +37,10 @@ public:
     QMdiArea& GetMdiArea() const { return *mdiArea_; }
 
     void AddDoc(CLumoDoc* document);
+    // Puts a page back at its place in the site's order.
+    void InsertDoc(int index, CLumoDoc* document);
     void RemoveDoc(CLumoDoc* document);
+    int IndexOfDoc(const CLumoDoc* document) const;
     int GetDocCount() const override { return static_cast<int>(documents_.size()); }
     CLumoDoc* GetNewestDoc() const { return documents_.empty() ? nullptr : documents_.back(); }
     // Oldest first, the order the pages were added in.
@@ -45,6 +48,7 @@ public:
 
     bool PageExists(const std::string& name) const override;
     CScreen* FindInSite(const std::string& name) const override;
+    std::vector<CScreen*> FindEveryInSite(const std::string& name) const override;
     void ActivatePage(const std::string& title);
     void ResizeAllViews();
     void RetitleAllPages();
@@ -119,6 +123,7 @@ private:
     void CreateMenus();
     void SetHandlers();
     void CreateToolBar();
+    void NameHistoryActions();
     void UpdateMenuBar();
     std::vector<CCommandTarget*> CommandChain() const;
     // The first target that decides a command's state decides it; otherwise

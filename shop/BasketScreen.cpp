@@ -4,8 +4,10 @@
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "model/SiteHistory.h"
 #include "platform/Hosting.h"
 #include "platform/Log.h"
+#include "shop/ECommerceCommand.h"
 #include "shop/ECommerceDialog.h"
 
 CBasketScreen::CBasketScreen() {
@@ -62,21 +64,46 @@ void CBasketScreen::Initialise(IPageDocument* document) {
     SetAttribute("VALUE", "CatalogueData.xml");
     SetAttribute("MODE", "LIST");
     dialog_ = std::make_unique<CECommerceDialog>();
-    EditECommerceDetails();
+    // Part of making the page, not a step of its own.
+    if (const std::optional<Details> entered = AskDetails())
+        ApplyDetails(*entered);
 }
 
-void CBasketScreen::EditECommerceDetails() {
+std::optional<CBasketScreen::Details> CBasketScreen::AskDetails() {
     if (!dialog_)
-        return; // a basket without DATASOURCE has no details to edit
+        return std::nullopt; // a basket without DATASOURCE has no details to edit
     if (GetAttribute("RECIPIENT").empty()) {
         // Orders go to the site's own host at the hosting service.
         dialog_->SetAddress("orders@" + App().GetSiteName() + "." +
                             platform::GetHostingDomain().toStdString());
     }
     if (dialog_->DoModal() != 1)
-        return;
-    SetAttribute("COMPANYNAME", dialog_->GetCompanyName());
-    SetAttribute("RECIPIENT", dialog_->GetAddress());
+        return std::nullopt;
+    return Details{dialog_->GetCompanyName(), dialog_->GetAddress()};
+}
+
+void CBasketScreen::EditECommerceDetails() {
+    const Details before = GetDetails();
+    const std::optional<Details> entered = AskDetails();
+    if (entered && *entered != before)
+        RecordChange(GetMainFrame(), std::make_unique<CECommerceCommand>(*this, before, *entered));
+}
+
+CBasketScreen::Details CBasketScreen::GetDetails() const {
+    const auto value = [this](const char* key) {
+        const auto found = attributes_.find(key);
+        return found == attributes_.end() ? std::string() : found->second;
+    };
+    return {value("COMPANYNAME"), value("RECIPIENT")};
+}
+
+void CBasketScreen::ApplyDetails(const Details& details) {
+    SetAttribute("COMPANYNAME", details.companyName);
+    SetAttribute("RECIPIENT", details.orderAddress);
+    if (dialog_) {
+        dialog_->SetCompanyName(details.companyName);
+        dialog_->SetAddress(details.orderAddress);
+    }
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
 }

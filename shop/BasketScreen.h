@@ -3,6 +3,8 @@
 #include "elements/ImageScreen.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class CECommerceDialog;
 
@@ -23,9 +25,25 @@ public:
     std::string GetClassName() const override { return "CBasketScreen"; }
     void OnClick() override {}
 
-    // Shows the e-commerce details dialog and keeps what was entered.
+    // What the e-commerce details dialog edits.
+    struct Details {
+        std::string companyName;
+        std::string orderAddress;
+        bool operator==(const Details& other) const {
+            return companyName == other.companyName && orderAddress == other.orderAddress;
+        }
+        bool operator!=(const Details& other) const { return !(*this == other); }
+    };
+
+    // Shows the e-commerce details dialog; what was entered is a step of
+    // the site's history.
     void EditECommerceDetails();
+    Details GetDetails() const;
+    void ApplyDetails(const Details& details);
 
 private:
+    // Shows the dialog: the details entered, or nothing when cancelled.
+    std::optional<Details> AskDetails();
+
     std::unique_ptr<CECommerceDialog> dialog_;
 };

@@ -1,5 +1,6 @@
 #include "shop/CatalogueScreen.h"
 
+#include "elements/TextEditor.h"
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
@@ -8,10 +9,12 @@
 #include "model/LoadError.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/ProgressText.h"
+#include "shop/ProductListCommand.h"
 #include "shop/ProductScreen.h"
 
 #include <QDir>
@@ -179,8 +182,32 @@ void CCatalogueScreen::AddNewProduct() {
     product->Initialise(GetDocument());
     if (product->GetAttribute("CANCELLED") == "TRUE" || product->GetAttribute("DELETED") == "TRUE")
         return; // the catalogue stays as it was
-    product->Resize();
-    AddChild(product.release(), true);
+    RecordChange(GetMainFrame(), std::make_unique<CProductListCommand>(*this, std::move(product)));
+}
+
+std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& product, int& index) {
+    const std::vector<CScreen*> products = children_.DocumentOrder();
+    const auto found = std::find(products.begin(), products.end(), &product);
+    index = static_cast<int>(found - products.begin());
+    CTextEditor::HandBackFrom(GetView(), product);
+    children_.Remove(&product);
+    product.SetParent(nullptr);
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
+    // Its click box may be what is being clicked: the page is laid out after.
+    if (IPageView* view = GetView())
+        view->PostRelayout();
+    return std::unique_ptr<CProductScreen>(&product);
+}
+
+void CCatalogueScreen::PutProduct(std::unique_ptr<CProductScreen> product, int index) {
+    CProductScreen& shown = *product;
+    shown.SetParent(this);
+    shown.Resize();
+    children_.InsertAt(static_cast<std::size_t>(std::clamp(index, 0, children_.GetCount())),
+                       product.release());
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
     platform::WriteLog("NEW CNotification");
     Notify(std::make_unique<CNotification>(platform::Rect{}, true));
 }

@@ -2,6 +2,10 @@
 
 #include "model/LayoutScreen.h"
 
+#include <memory>
+
+class CProductScreen;
+
 // The product list of a shop site: its products stacked one under the other,
 // with the picture that adds a product under the last. The page file holds
 // only a reference; the products live in the site's catalogue data file,
@@ -22,6 +26,13 @@ public:
     void SaveXML(std::ostream& out);
     // Asks for a new product in the product dialog and adds it.
     void AddNewProduct();
+    // Takes a product out of the list as it is, texts and picture with it;
+    // index tells where it was.
+    std::unique_ptr<CProductScreen> TakeProduct(CProductScreen& product, int& index);
+    // Puts a product into the list at index (in the order shown), or last
+    // when index is past the end.
+    void PutProduct(std::unique_ptr<CProductScreen> product, int index);
+    int GetProductCount() const { return children_.GetCount(); }
 
 private:
     // Takes the products of the catalogue data file; false when it could

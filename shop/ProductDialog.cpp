@@ -223,8 +223,12 @@ void CProductDialog::OnOK() {
 }
 
 void CProductDialog::OnDeleteProduct() {
-    if (platform::MessageBox("Delete product ?", "", platform::Buttons::OkCancel) !=
-        platform::Answer::Ok)
+    // The product as it was called when the dialog opened, whatever has
+    // been typed over it since.
+    const std::string& called = name_.empty() ? code_ : name_;
+    const std::string question =
+        called.empty() ? "Delete this product?" : "Delete the product \"" + called + "\"?";
+    if (platform::MessageBox(question, "", platform::Buttons::OkCancel) != platform::Answer::Ok)
         return;
     code_.clear();
     name_.clear();

@@ -7,9 +7,13 @@
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "model/SiteHistory.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "shop/CatalogueScreen.h"
 #include "shop/ProductDialog.h"
+#include "shop/ProductEditCommand.h"
+#include "shop/ProductListCommand.h"
 
 #include <QLocale>
 #include <QString>
@@ -95,45 +99,83 @@ void CProductScreen::Initialise(IPageDocument* document) {
     height_ = 100;
     platform::WriteLog("PRODUCT - Initialising - \ndatasource: " + GetAttribute("DATASOURCE") +
                        "\nname: " + GetAttribute("NAME") + "\nvalue: " + GetAttribute("VALUE"));
-    const bool editing = GetAttribute("EDIT") == "TRUE";
-    if (editing) {
+    // The outcome of this showing only: an undone deletion brings the mark back.
+    SetAttribute("CANCELLED", "");
+    SetAttribute("DELETED", "");
+    if (GetAttribute("EDIT") == "TRUE") {
         platform::WriteLog("PRODUCT being edited NOT initialised");
-    } else {
-        x_ = 0;
-        y_ = 0;
-        selected_ = false;
+        EditInDialog(document);
+        return;
     }
+    x_ = 0;
+    y_ = 0;
+    selected_ = false;
     const std::string oldName = GetAttribute("NAME");
     SetAttribute("OLDNAME", oldName);
-    const bool showDialog = oldName.empty() || editing;
-    std::string shownPrice;
+    const bool showDialog = oldName.empty();
     if (showDialog) {
-        const Outcome outcome = RunDialog(document, editing);
-        if (document && (outcome == Outcome::Entered || (editing && outcome == Outcome::Deleted)))
-            document->MarkModified();
-        switch (outcome) {
-        case Outcome::Cancelled:
-            SetAttribute("CANCELLED", "TRUE");
+        Details entered;
+        const Outcome outcome = RunDialog(document, false, entered);
+        if (outcome != Outcome::Entered) {
+            SetAttribute(outcome == Outcome::Cancelled ? "CANCELLED" : "DELETED", "TRUE");
             return;
-        case Outcome::Deleted:
-            SetAttribute("DELETED", "TRUE");
-            return;
-        case Outcome::Entered:
-            break;
         }
+        SetAttribute("NAME", entered.code);
+        SetAttribute("OLDNAME", entered.code);
+        shownName_ = entered.name;
         // PRICE comes from the amount, never from the shown text, whose
         // decimal point depends on the user's locale.
-        const qint64 pence = shownPrice_ / 100;
-        shownPrice = kPound + PoundsText(pence);
-        SetAttribute("PRICE", PenceText(pence));
-    } else {
-        shownPrice = ShownPrice(GetAttribute("PRICE"));
-        shownPrice_ = ReadPence(GetAttribute("PRICE")) * 100;
+        SetPrice(entered.price);
+        BuildCells(document, true, kPound + PoundsText(entered.price / 100));
+        return;
     }
-    if (editing)
-        EditCells(oldName, shownPrice);
-    else
-        BuildCells(document, showDialog, shownPrice);
+    shownPrice_ = ReadPence(GetAttribute("PRICE")) * 100;
+    BuildCells(document, false, ShownPrice(GetAttribute("PRICE")));
+}
+
+void CProductScreen::EditInDialog(IPageDocument* document) {
+    const Details before = GetDetails();
+    Details entered;
+    switch (RunDialog(document, true, entered)) {
+    case Outcome::Cancelled:
+        SetAttribute("CANCELLED", "TRUE");
+        return;
+    case Outcome::Deleted:
+        SetAttribute("DELETED", "TRUE");
+        if (auto* catalogue = dynamic_cast<CCatalogueScreen*>(parent_))
+            RecordChange(GetMainFrame(), std::make_unique<CProductListCommand>(*catalogue, *this));
+        return;
+    case Outcome::Entered:
+        if (entered != before)
+            RecordChange(GetMainFrame(),
+                         std::make_unique<CProductEditCommand>(*this, before, entered));
+        return;
+    }
+}
+
+CProductScreen::Details CProductScreen::GetDetails() const {
+    const auto code = attributes_.find("NAME");
+    return {code == attributes_.end() ? std::string() : code->second, shownName_, shownPrice_};
+}
+
+void CProductScreen::ApplyDetails(const Details& details) {
+    const std::string oldName = GetAttribute("NAME");
+    SetAttribute("OLDNAME", oldName);
+    SetAttribute("NAME", details.code);
+    shownName_ = details.name;
+    SetPrice(details.price);
+    EditCells(oldName, kPound + PoundsText(details.price / 100));
+    if (IPageDocument* document = GetDocument())
+        document->MarkModified();
+}
+
+void CProductScreen::SetPrice(qint64 price) {
+    shownPrice_ = price;
+    SetAttribute("PRICE", PenceText(price / 100));
+}
+
+std::string CProductScreen::GetCalledName() const {
+    return shownName_.empty() ? GetDetails().code : shownName_;
 }
 
 // Codes are compared as the shop shows them, without the spaces around
@@ -151,7 +193,8 @@ bool CProductScreen::CodeTakenByAnother(const CScreen& root, const std::string& 
     });
 }
 
-CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool editing) {
+CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool editing,
+                                                  Details& entered) {
     platform::WriteLog("PRODUCT starting editor");
     CProductDialog dialog;
     dialog.SetCode(GetAttribute("NAME"));
@@ -176,11 +219,7 @@ CProductScreen::Outcome CProductScreen::RunDialog(IPageDocument* document, bool 
             platform::MessageBox(kDuplicateCode);
             continue;
         }
-        SetAttribute("NAME", code);
-        if (!editing)
-            SetAttribute("OLDNAME", code);
-        shownName_ = dialog.GetName();
-        shownPrice_ = dialog.GetPrice();
+        entered = {code, dialog.GetName(), dialog.GetPrice()};
         return Outcome::Entered;
     }
 }

@@ -17,6 +17,17 @@ public:
     // What a new product's description says until its owner types one.
     static constexpr const char* kDescriptionPrompt = "Click here to edit product description";
 
+    // What the product dialog edits.
+    struct Details {
+        std::string code;
+        std::string name;
+        qint64 price = 0; // ten-thousandths of a pound
+        bool operator==(const Details& other) const {
+            return code == other.code && name == other.name && price == other.price;
+        }
+        bool operator!=(const Details& other) const { return !(*this == other); }
+    };
+
     CProductScreen();
     ~CProductScreen() override;
 
@@ -29,16 +40,27 @@ public:
     // Exchanges every part's NAME with its SWAPNAME.
     void SwapNames();
 
+    Details GetDetails() const;
+    // Shows the details in the product's parts, which follow its code.
+    void ApplyDetails(const Details& details);
+    // How the product is called in questions: its name, or its code.
+    std::string GetCalledName() const;
+
     // The price of PRICE (whole pence) as the product shows it: "£5.00".
     static std::string ShownPrice(const std::string& pence);
 
 private:
     enum class Outcome { Entered, Cancelled, Deleted };
-    // Shows the dialog until it ends with a code no other product has.
-    Outcome RunDialog(IPageDocument* document, bool editing);
+    // Shows the dialog until it ends with a code no other product has;
+    // entered holds what the dialog ended with.
+    Outcome RunDialog(IPageDocument* document, bool editing, Details& entered);
+    // The click box's edit: the change or the deletion goes into the
+    // site's history.
+    void EditInDialog(IPageDocument* document);
     bool CodeTakenByAnother(const CScreen& root, const std::string& code, bool editing) const;
     void BuildCells(IPageDocument* document, bool dialogShown, const std::string& shownPrice);
     void EditCells(const std::string& oldName, const std::string& shownPrice);
+    void SetPrice(qint64 price);
     CTextScreen* NewPart(bool readOnly);
     // The part that came from the catalogue file, taken out of the child
     // list; a new empty one when the file lacked it.

@@ -358,7 +358,7 @@ TEST_F(Shell, DeletePageAsksAndLeavesItOutOfTheIndex) {
     const QString folder = MakeSavedSite();
     modal.QueueAnswer(platform::Answer::Yes);
     Run(ID_FILE_CLOSE); // the active page is about_us
-    EXPECT_EQ(Messages().last(), "This will delete the page.OK?");
+    EXPECT_EQ(Messages().last(), "This will delete the page \"about us\". OK?");
     EXPECT_EQ(DocNamed("about_us"), nullptr);
     EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("home"))->isMaximized());
     SaveSite();
@@ -382,7 +382,7 @@ TEST_F(Shell, ClosingPageWindows) {
     about->close();
     Settle();
     EXPECT_NE(DocNamed("about_us"), nullptr);
-    EXPECT_EQ(Messages().last(), "This will delete the page.OK?");
+    EXPECT_EQ(Messages().last(), "This will delete the page \"about us\". OK?");
     modal.QueueAnswer(platform::Answer::Yes);
     about->close();
     Settle();
@@ -512,10 +512,14 @@ TEST_F(Shell, CommandsFollowTheFocus) {
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     QApplication::clipboard()->setText("Fresh bread");
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    const QString heading = editor->toPlainText();
     editor->selectAll();
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)); // nothing done yet
     Run(ID_EDIT_PASTE);
     EXPECT_EQ(editor->toPlainText(), "Fresh bread");
-    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));  // nothing handles it
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(editor->toPlainText(), heading);
     EXPECT_TRUE(Enabled(ID_UPLOAD_SITE)); // a site is open
 }
 

@@ -207,7 +207,7 @@ TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
     EXPECT_EQ(product.GetPrice(), 0);
     ASSERT_EQ(modal.Messages().size(), 2u);
     for (const auto& shown : modal.Messages()) {
-        EXPECT_EQ(shown.text, "Delete product ?");
+        EXPECT_EQ(shown.text, "Delete the product \"Tea pot\"?");
         EXPECT_EQ(shown.buttons, platform::Buttons::OkCancel);
     }
 

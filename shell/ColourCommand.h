@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ColourRef.h"
+
+#include <QUndoCommand>
+
+class CMainFrame;
+
+// One of the site's colours changed (Edit Colours), as one step of the
+// site's history. Every page's file keeps the colours.
+class CColourCommand : public QUndoCommand {
+public:
+    enum class Which { Background, Text, Link };
+
+    CColourCommand(CMainFrame& frame, Which which, platform::ColourRef before,
+                   platform::ColourRef after);
+
+    void undo() override { Apply(before_); }
+    void redo() override { Apply(after_); }
+
+    static platform::ColourRef Current(const CMainFrame& frame, Which which);
+
+private:
+    void Apply(platform::ColourRef colour);
+
+    CMainFrame& frame_;
+    Which which_;
+    platform::ColourRef before_;
+    platform::ColourRef after_;
+};
