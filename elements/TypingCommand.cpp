@@ -64,19 +64,18 @@ int CTypingCommand::id() const {
 }
 
 bool CTypingCommand::Continues(const Edit& last, const Edit& next) {
-    if (next.session != last.session || next.at - last.at > kPauseMs || next.kind != last.kind)
+    if (next.session != last.session || next.at - last.at > kPauseMs)
         return false;
     switch (next.kind) {
     case Edit::Kind::Insert:
-        // One key at a time, straight after the last; a new word begins a
-        // new step.
-        return next.inserted == 1 && last.inserted == 1 &&
-               next.start == last.start + last.inserted &&
-               !(last.last.isSpace() && !next.first.isSpace());
+        // One key at a time, straight after the last (which may have typed
+        // over a selection); a new word begins a new step.
+        return last.kind != Edit::Kind::Delete && next.inserted == 1 && last.inserted == 1 &&
+               next.start == last.start + 1 && !(last.last.isSpace() && !next.first.isSpace());
     case Edit::Kind::Delete:
         // Backspace walks back from the last deleted character, Delete
         // stays where it is.
-        return next.removed == 1 && last.removed == 1 &&
+        return last.kind == Edit::Kind::Delete && next.removed == 1 && last.removed == 1 &&
                (next.start + 1 == last.start || next.start == last.start);
     case Edit::Kind::Other:
         return false;
