@@ -335,6 +335,9 @@ CImageScreen::Shown CImageScreen::GetShown() const {
 }
 
 void CImageScreen::Show(const Shown& shown) {
+    // The banner is on every page: the one in front shows it.
+    if (IPageDocument* document = IsStatic() ? nullptr : GetDocument())
+        document->BringToFront();
     SetAttribute("SRC", shown.src);
     SetAttribute("NAME", shown.name);
     placeholder_ = shown.placeholder;

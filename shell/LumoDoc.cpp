@@ -18,6 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/WholeFile.h"
 #include "shell/BannerPicker.h"
+#include "shell/ChildFrame.h"
 #include "shell/ColourCommand.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -310,6 +311,13 @@ bool CLumoDoc::PickStyleAndName(int& style, std::string& name) {
 void CLumoDoc::MarkModified() {
     SetModified(true);
     MainFrame().OnSiteChanged();
+}
+
+void CLumoDoc::BringToFront() {
+    CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    CChildFrame* frame = IsListed() ? manager.GetFrame(this) : nullptr;
+    if (frame && manager.GetActiveDocument() != this)
+        manager.BringForward(*frame);
 }
 
 void CLumoDoc::SetModified(bool modified) {

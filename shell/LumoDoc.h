@@ -63,6 +63,7 @@ public:
     IPageView* GetFirstView() override;
     bool PickStyleAndName(int& style, std::string& name) override;
     void MarkModified() override;
+    void BringToFront() override;
     // Whether the page holds changes that are not saved; its window's title
     // shows it.
     bool IsModified() const { return modified_; }

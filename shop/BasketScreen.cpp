@@ -98,6 +98,8 @@ CBasketScreen::Details CBasketScreen::GetDetails() const {
 }
 
 void CBasketScreen::ApplyDetails(const Details& details) {
+    if (IPageDocument* document = GetDocument())
+        document->BringToFront();
     SetAttribute("COMPANYNAME", details.companyName);
     SetAttribute("RECIPIENT", details.orderAddress);
     if (dialog_) {

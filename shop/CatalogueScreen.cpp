@@ -189,6 +189,8 @@ std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& pr
     const std::vector<CScreen*> products = children_.DocumentOrder();
     const auto found = std::find(products.begin(), products.end(), &product);
     index = static_cast<int>(found - products.begin());
+    if (IPageDocument* document = GetDocument())
+        document->BringToFront();
     CTextEditor::HandBackFrom(GetView(), product);
     children_.Remove(&product);
     product.SetParent(nullptr);
@@ -201,6 +203,8 @@ std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& pr
 }
 
 void CCatalogueScreen::PutProduct(std::unique_ptr<CProductScreen> product, int index) {
+    if (IPageDocument* document = GetDocument())
+        document->BringToFront();
     CProductScreen& shown = *product;
     shown.SetParent(this);
     shown.Resize();

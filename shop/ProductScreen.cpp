@@ -159,6 +159,8 @@ CProductScreen::Details CProductScreen::GetDetails() const {
 }
 
 void CProductScreen::ApplyDetails(const Details& details) {
+    if (IPageDocument* document = GetDocument())
+        document->BringToFront();
     const std::string oldName = GetAttribute("NAME");
     SetAttribute("OLDNAME", oldName);
     SetAttribute("NAME", details.code);

@@ -390,7 +390,9 @@ TEST_F(Undo, DeletedProductComesBackInItsPlaceWithItsPictureAndTypedText) {
     EXPECT_EQ(editor->GetOwner(), nullptr);
     EXPECT_EQ(DocNamed("products")->FindObject("A100description"), nullptr);
 
+    BringForward("home");
     Choose(ID_EDIT_UNDO);
+    EXPECT_EQ(ActiveDoc(), DocNamed("products")); // the page the undo changes comes forward
     auto* catalogue = dynamic_cast<CCatalogueScreen*>(DocNamed("products")->FindObject("cat"));
     ASSERT_EQ(catalogue->GetProductCount(), 2);
     EXPECT_EQ(catalogue->GetChildren().DocumentOrder().front()->GetAttribute("NAME"), "A100");
