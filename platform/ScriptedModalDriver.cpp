@@ -104,7 +104,8 @@ QString ScriptedModalDriver::ChooseSaveFile(const FileRequest& request) {
     return NextFile(request);
 }
 
-std::optional<QColor> ScriptedModalDriver::ChooseColour(const QColor&) {
+std::optional<QColor> ScriptedModalDriver::ChooseColour(const QColor& initial) {
+    colourStarts_.push_back(initial);
     RunPostedEvents();
     if (colours_.empty()) {
         NoteUnexpected(QStringLiteral("colour chooser"));

@@ -38,6 +38,8 @@ public:
     const std::vector<Shown>& Messages() const { return messages_; }
     // Every file chooser shown, with its caption, folder and filter.
     const std::vector<FileRequest>& FileRequests() const { return fileRequests_; }
+    // The colour every colour chooser started at.
+    const std::vector<QColor>& ColourStarts() const { return colourStarts_; }
     QStringList MessageTexts() const;
     void ClearMessages() { messages_.clear(); }
     const QStringList& Unexpected() const { return unexpected_; }
@@ -60,6 +62,7 @@ private:
     std::deque<std::optional<QColor>> colours_;
     std::vector<Shown> messages_;
     std::vector<FileRequest> fileRequests_;
+    std::vector<QColor> colourStarts_;
     QStringList unexpected_;
 };
 

@@ -391,8 +391,8 @@ void CLumoDoc::OnFileOpen() {
         return;
     }
     CSiteFolder::SetAppDirectory();
-    const QString path =
-        platform::GetOpenFileName({&app.GetMainFrame(), "Open Web Site", QString(), kSiteFilter});
+    const QString path = platform::GetOpenFileName(
+        {&app.GetMainFrame(), "Open Web Site", platform::GetApplicationFolder(), kSiteFilter});
     // Closing the site may have closed this very document, as late as in the
     // dialog's own event loop.
     CLumoDoc* self = IsOpen(this) ? this : nullptr;
@@ -483,9 +483,9 @@ void CLumoDoc::EditColour(int id) {
                                             ? CColourCommand::Which::Background
                                         : id == ID_EDIT_TEXT_COLOUR ? CColourCommand::Which::Text
                                                                     : CColourCommand::Which::Link;
-    const std::optional<QColor> chosen = platform::GetColour(Qt::black);
     CMainFrame& frame = MainFrame();
     const platform::ColourRef before = CColourCommand::Current(frame, which);
+    const std::optional<QColor> chosen = platform::GetColour(platform::ToQColor(before));
     if (!chosen || platform::FromQColor(*chosen) == before)
         return;
     RecordChange(&frame, std::make_unique<CColourCommand>(frame, which, before,
@@ -505,8 +505,8 @@ void CLumoDoc::EditMetaTags() {
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {
     if (id == ID_ADD_PRODUCT)
         return page_ && page_->FindObject("cat");
-    if (id == ID_EDIT_ECOMMERCE)
-        return page_ && page_->FindObject("basketObj");
+    if (id == ID_EDIT_ECOMMERCE) // the site's basket, from any of its pages
+        return page_ && MainFrame().FindInSite("basketObj") != nullptr;
     return std::nullopt;
 }
 
@@ -516,7 +516,7 @@ void CLumoDoc::AddNewProduct() {
 }
 
 void CLumoDoc::EditECommerceDetails() {
-    if (auto* basket = dynamic_cast<CBasketScreen*>(FindObject("basketObj")))
+    if (auto* basket = dynamic_cast<CBasketScreen*>(MainFrame().FindInSite("basketObj")))
         basket->EditECommerceDetails();
     UpdateAllViews();
 }

@@ -633,8 +633,8 @@ void CMainFrame::OnFileOpen() {
         return;
     }
     CSiteFolder::SetAppDirectory();
-    const QString path =
-        platform::GetOpenFileName({nullptr, "Open Web Site", QString(), "Webloom Files (*.qor)"});
+    const QString path = platform::GetOpenFileName(
+        {nullptr, "Open Web Site", platform::GetApplicationFolder(), "Webloom Files (*.qor)"});
     if (path.isEmpty()) {
         platform::MessageBox("No valid file selected");
         return;

@@ -36,7 +36,7 @@ QLocale FieldFormat() {
     return locale;
 }
 
-// Only the significant fraction digits: 9.99, 9.9, 10, 0.5.
+// Pounds and pence, as prices are written: 9.99, 9.90, 10.00, 0.50.
 QString FormatAmount(qint64 amount) {
     const QLocale locale = FieldFormat();
     // Unsigned, so that even the most negative amount has a magnitude.
@@ -44,16 +44,14 @@ QString FormatAmount(qint64 amount) {
         amount < 0 ? 0 - static_cast<quint64>(amount) : static_cast<quint64>(amount);
     QString text = locale.toString(static_cast<qulonglong>(magnitude / kPerPound));
     const quint64 fraction = magnitude % kPerPound;
-    if (fraction != 0) {
-        // Written behind a leading 1 and then cut, which keeps the zeros of
-        // 0.05 in the locale's own digits.
-        const QString zero = locale.zeroDigit();
-        QString digits = locale.toString(static_cast<qulonglong>(kPerPound + fraction));
-        digits.remove(0, zero.size());
-        while (digits.endsWith(zero))
-            digits.chop(zero.size());
-        text += locale.decimalPoint() + digits;
-    }
+    // Written behind a leading 1 and then cut, which keeps the zeros of 0.05
+    // in the locale's own digits; the pence always show.
+    const QString zero = locale.zeroDigit();
+    QString digits = locale.toString(static_cast<qulonglong>(kPerPound + fraction));
+    digits.remove(0, zero.size());
+    while (digits.size() > 2 * zero.size() && digits.endsWith(zero))
+        digits.chop(zero.size());
+    text += locale.decimalPoint() + digits;
     return amount < 0 ? locale.negativeSign() + text : text;
 }
 
@@ -214,6 +212,9 @@ void CProductDialog::OnOK() {
     case PriceReading::Amount:
         break;
     }
+    if (price == 0 && platform::MessageBox("Give this product away for nothing?", "",
+                                           platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
     // Taken only now, so that Cancel after a refused OK still leaves the
     // values the dialog opened with.
     name_ = name.toStdString();

@@ -35,18 +35,6 @@ QString DecimalPoint() {
     return QLocale().decimalPoint();
 }
 
-// Pounds with only the fraction digits that matter: 9.99, 9.9, 10, 0.5.
-std::string PoundsText(qint64 pence) {
-    QString text = QString::number(pence / 100);
-    if (const qint64 fraction = pence % 100) {
-        QString digits = QString::number(fraction).rightJustified(2, '0');
-        if (digits.endsWith('0'))
-            digits.chop(1);
-        text += DecimalPoint() + digits;
-    }
-    return text.toStdString();
-}
-
 // Whole pence with at least three digits, as PRICE keeps them: 999, 050, 1000.
 std::string PenceText(qint64 pence) {
     return QString::number(pence).rightJustified(3, '0').toStdString();
@@ -126,7 +114,7 @@ void CProductScreen::Initialise(IPageDocument* document) {
         // PRICE comes from the amount, never from the shown text, whose
         // decimal point depends on the user's locale.
         SetPrice(entered.price);
-        BuildCells(document, true, kPound + PoundsText(entered.price / 100));
+        BuildCells(document, true, ShownPrice(PenceText(entered.price / 100)));
         return;
     }
     shownPrice_ = ReadPence(GetAttribute("PRICE")) * 100;
@@ -166,7 +154,7 @@ void CProductScreen::ApplyDetails(const Details& details) {
     SetAttribute("NAME", details.code);
     shownName_ = details.name;
     SetPrice(details.price);
-    EditCells(oldName, kPound + PoundsText(details.price / 100));
+    EditCells(oldName, ShownPrice(PenceText(details.price / 100)));
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
 }

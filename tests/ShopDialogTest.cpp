@@ -112,11 +112,11 @@ TEST_F(ShopDialogs, PriceShownInUserLocale) {
         qint64 price;
         QString shown;
     } cases[] = {
-        {kBritish, 99900, "9.99"}, {kBritish, 99000, "9.9"},
-        {kBritish, 100000, "10"},  {kBritish, 500, "0.05"},
-        {kBritish, 0, "0"},        {kBritish, 12345670000, "1234567"},
-        {kGerman, 99900, "9,99"},  {kGerman, 12345675000, "1234567,5"},
-        {kBritish, -50000, "-5"}, // from an edited catalogue file; OK then refuses it
+        {kBritish, 99900, "9.99"},   {kBritish, 99000, "9.90"},
+        {kBritish, 100000, "10.00"}, {kBritish, 500, "0.05"},
+        {kBritish, 0, "0.00"},       {kBritish, 12345670000, "1234567.00"},
+        {kGerman, 99900, "9,99"},    {kGerman, 12345675000, "1234567,50"},
+        {kBritish, -50000, "-5.00"}, // from an edited catalogue file; OK then refuses it
     };
     for (const auto& c : cases) {
         QLocale::setDefault(c.locale);
@@ -198,7 +198,7 @@ TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(Box(dialog, "productName")->text(), "");
         EXPECT_EQ(Box(dialog, "productCode")->text(), "");
-        EXPECT_EQ(Box(dialog, "price")->text(), "0");
+        EXPECT_EQ(Box(dialog, "price")->text(), "0.00");
     });
     EXPECT_EQ(product.DoModal(), 1);
     EXPECT_TRUE(product.IsDeleteRequested());
@@ -215,6 +215,24 @@ TEST_F(ShopDialogs, DeleteAfterTypingEmptiesTheValuesAndClosesWithOk) {
     EXPECT_FALSE(product.IsDeleteRequested());
 }
 
+TEST_F(ShopDialogs, PriceOfNothingIsTakenOnlyWhenMeant) {
+    CProductDialog product;
+    product.SetName("Sample sachet");
+    product.SetPrice(5000);
+    modal.QueueAnswer(Answer::No);
+    modal.QueueAnswer(Answer::Yes);
+    modal.QueueDialog([](QDialog& dialog) {
+        Retype(dialog, "price", "0");
+        ClickNamed(dialog, "okButton");
+        EXPECT_TRUE(dialog.isVisible()); // No: the price can be mended
+        ClickNamed(dialog, "okButton");
+    });
+    EXPECT_EQ(product.DoModal(), 1);
+    EXPECT_EQ(product.GetPrice(), 0);
+    EXPECT_EQ(modal.MessageTexts(), QStringList({"Give this product away for nothing?",
+                                                 "Give this product away for nothing?"}));
+}
+
 TEST_F(ShopDialogs, TypingAfterAnEarlierDeleteTakesTheRequestBack) {
     CProductDialog product;
     modal.QueueAnswer(Answer::Ok);
@@ -226,6 +244,7 @@ TEST_F(ShopDialogs, TypingAfterAnEarlierDeleteTakesTheRequestBack) {
         Type(Box(dialog, "productName"), "Cup");
         ClickNamed(dialog, "okButton");
     });
+    modal.QueueAnswer(Answer::Yes); // its price is still 0
     EXPECT_EQ(product.DoModal(), 1);
     EXPECT_FALSE(product.IsDeleteRequested());
     EXPECT_EQ(product.GetName(), "Cup");
@@ -251,6 +270,7 @@ TEST_F(ShopDialogs, QuotesAndLineBreaksAreRefusedAndTheDialogStaysOpen) {
             std::string kept;
             if (field.product) {
                 CProductDialog product;
+                product.SetPrice(99900);
                 EXPECT_EQ(product.DoModal(), 1);
                 kept =
                     field.box == std::string("productName") ? product.GetName() : product.GetCode();

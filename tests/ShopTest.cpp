@@ -93,8 +93,9 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     EXPECT_EQ(Products()[0]->GetAttribute("PRICE"), "500");
     EXPECT_EQ(Shown("product0code"), "Product Code: product0");
     EXPECT_EQ(Shown("product0shortname"), "Product Name: Pot");
+    // With pence at once, as after the site is opened again.
     EXPECT_EQ(Shown("product0price"), QString::fromUtf8("Price: \xc2\xa3"
-                                                        "5"));
+                                                        "5.00"));
     AddProduct("Tea pot", "A100", "9.99");
     auto* description =
         dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject("A100description"));
