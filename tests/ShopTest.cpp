@@ -4,7 +4,9 @@
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
+#include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DocManager.h"
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "shop/BasketScreen.h"
@@ -284,3 +286,39 @@ TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
 }
 
 } // namespace
+
+TEST_F(Shop, ShopCommandsStartFromWhatIsInUse) {
+    StartShop();
+    QueueStyle(5);
+    modal.QueueDialog([](QDialog& dialog) { Press(dialog, "OK"); });
+    Run(ID_FILE_NEW);
+    Frame().SetBackgroundColour(platform::MakeRGB(0xff, 0xee, 0xdd));
+
+    // The basket's details from any page of the site.
+    app->GetDocManager().BringForward(*app->GetDocManager().GetFrame(DocNamed("home")));
+    ASSERT_TRUE(Enabled(ID_EDIT_ECOMMERCE));
+    modal.QueueDialog([](QDialog& dialog) {
+        Fill(dialog, "companyName", "Rosie's Teas");
+        Press(dialog, "OK");
+    });
+    Run(ID_EDIT_ECOMMERCE);
+    auto* basket = dynamic_cast<CBasketScreen*>(DocNamed("basket")->FindObject("basketObj"));
+    ASSERT_NE(basket, nullptr);
+    EXPECT_EQ(basket->GetAttribute("COMPANYNAME"), "Rosie's Teas");
+
+    // The colour chooser starts at the colour in use.
+    modal.QueueColour(std::nullopt);
+    Run(ID_EDIT_BACKGROUND_COLOUR);
+    modal.QueueColour(std::nullopt);
+    Run(ID_EDIT_LINK_COLOUR);
+    ASSERT_EQ(modal.ColourStarts().size(), 2u);
+    EXPECT_EQ(modal.ColourStarts()[0], QColor(0xff, 0xee, 0xdd));
+    EXPECT_EQ(modal.ColourStarts()[1], QColor(0, 0, 255));
+
+    // Open Site starts among the sites, whatever folder a picture came from.
+    modal.QueueAnswer(platform::Answer::No);
+    modal.QueueFile("");
+    Run(ID_FILE_OPEN);
+    ASSERT_FALSE(modal.FileRequests().empty());
+    EXPECT_EQ(modal.FileRequests().back().folder, home.filePath("Documents/QORWebloom"));
+}
