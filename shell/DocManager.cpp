@@ -1,5 +1,6 @@
 #include "shell/DocManager.h"
 
+#include "model/PageScreen.h"
 #include "shell/ChildFrame.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
@@ -43,10 +44,15 @@ void CDocManager::ShowFrame(CLumoDoc& document) {
     QMdiSubWindow* before = area_.currentSubWindow();
     frame->GetView()->OnInitialUpdate();
     if (manyWindows_ > 0) {
-        // Shown and titled when the last ManyWindows ends. A window holding
+        // Shown and titled when the last ManyWindows ends: the home page,
+        // where visitors arrive, or else the latest page. A window holding
         // no page of the site stays behind the pages.
-        if (document.IsListed() || !front_)
+        CPageScreen* page = document.GetPage();
+        const bool home = document.IsListed() && page && page->GetAttribute("NAME") == "home";
+        if (!front_ || home || (document.IsListed() && !frontIsHome_)) {
             front_ = frame;
+            frontIsHome_ = home;
+        }
         return;
     }
     // The window in front gives way to this one: the others stay covered.
@@ -81,6 +87,7 @@ CDocManager::ManyWindows::~ManyWindows() {
     }
     CChildFrame* front = manager_.front_;
     manager_.front_ = nullptr;
+    manager_.frontIsHome_ = false;
     if (front && !front->isVisible())
         manager_.BringForward(*front);
     else if (QMdiSubWindow* current = manager_.area_.currentSubWindow())

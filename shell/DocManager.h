@@ -99,6 +99,7 @@ private:
     QMdiArea& area_;
     int manyWindows_ = 0;         // ManyWindows alive
     QPointer<CChildFrame> front_; // to come forward when the last ManyWindows ends
+    bool frontIsHome_ = false;
     bool bringingForward_ = false;
     int teardowns_ = 0; // Teardown alive
     // The windows closed during a teardown; a child of the main window,

@@ -426,8 +426,7 @@ void CLumoDoc::SaveAs() {
     const QString chosen =
         platform::GetSaveFileName({&MainFrame(), "Save Web Site As", start, kSiteFilter});
     if (chosen.isEmpty()) {
-        platform::MessageBox("Not a valid filename. Site not saved.");
-        platform::SetStatusText(QString());
+        platform::SetStatusText(QString()); // cancelled: nothing to say
         return;
     }
     QString name = QFileInfo(chosen).fileName();

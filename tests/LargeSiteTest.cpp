@@ -203,7 +203,7 @@ TEST_F(LargeSite, ClosedSiteOpensAgainWithItsFrontPageMaximised) {
     QMdiSubWindow* front = Frame().GetMdiArea().activeSubWindow();
     ASSERT_NE(front, nullptr);
     EXPECT_TRUE(front->isMaximized());
-    EXPECT_EQ(front, app->GetDocManager().GetFrame(DocNamed("basket")));
+    EXPECT_EQ(front, app->GetDocManager().GetFrame(DocNamed("home"))); // where visitors arrive
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
 }
 
@@ -221,7 +221,8 @@ TEST_F(LargeSite, PagesBehindAreShownWhenTheyCanBeSeen) {
     };
     EXPECT_EQ(shown(), 1);
     EXPECT_EQ(Frame().GetMdiArea().subWindowList().size(), 1);
-    CLumoDoc* home = DocNamed("home");
+    EXPECT_EQ(Frame().GetMdiArea().activeSubWindow(), manager.GetFrame(DocNamed("home")));
+    CLumoDoc* home = Frame().GetDocs().back();
     Frame().ActivatePage(home->GetPage()->GetAttribute("TITLE"));
     CChildFrame* front = manager.GetFrame(home);
     EXPECT_TRUE(front->isVisible());

@@ -166,11 +166,12 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(Frame().GetBackgroundColour(), platform::MakeRGB(0xff, 0xee, 0xdd));
     EXPECT_EQ(Frame().GetMetaKeys(), "tea, cakes");
     EXPECT_EQ(DocNamed("about_us")->GetTitle(), "shop/about_us");
-    // The last page listed is in front, maximised, as every page window is made.
-    EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("about_us"));
-    EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("about_us"))->isMaximized());
-    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [shop/about_us[*]]");
-    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("home"))->windowTitle(), "shop/home[*]");
+    // The home page is in front, maximised, as every page window is made.
+    EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("home"));
+    EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("home"))->isMaximized());
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [shop/home[*]]");
+    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("about_us"))->windowTitle(),
+              "shop/about_us[*]");
     EXPECT_FALSE(Frame().isWindowModified()); // just opened: nothing unsaved
 
     SaveSite();
@@ -349,8 +350,9 @@ TEST_F(Shell, NavigationBarFileListedAsAPageLeavesTheBar) {
 TEST_F(Shell, CancelledSaveAsSavesNothing) {
     MakeSavedSite();
     modal.QueueFile("");
+    modal.ClearMessages();
     Run(ID_FILE_SAVE_AS);
-    EXPECT_EQ(Messages().last(), "Not a valid filename. Site not saved.");
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
     EXPECT_EQ(App().GetSiteName(), "shop");
 }
 
