@@ -166,6 +166,22 @@ void CNavBarScreen::PutEntries(std::vector<TakenEntry> entries) {
     laidOut_.reset();
 }
 
+void CNavBarScreen::OrderEntries(const std::vector<const IPageDocument*>& pages) {
+    std::vector<CScreen*> children = children_.DocumentOrder();
+    const auto rank = [&](const CScreen* child) {
+        const auto* entry = dynamic_cast<const CNavBarElementScreen*>(child);
+        const auto found =
+            entry ? std::find(pages.begin(), pages.end(), entry->GetLinkedDocument()) : pages.end();
+        return found - pages.begin();
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const CScreen* a, const CScreen* b) { return rank(a) < rank(b); });
+    children_.RemoveAll();
+    for (CScreen* child : children)
+        children_.AddHead(child);
+    laidOut_.reset();
+}
+
 void CNavBarScreen::RelayoutPages(const IPageDocument* except) {
     for (CNavBarElementScreen* entry : Entries()) {
         IPageDocument* document = entry->GetLinkedDocument();

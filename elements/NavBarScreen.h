@@ -44,6 +44,9 @@ public:
     std::vector<TakenEntry> TakeEntries(const IPageDocument* document);
     // Puts entries taken out back in their places.
     void PutEntries(std::vector<TakenEntry> entries);
+    // Puts the entries in the order of their pages; entries of pages not
+    // listed keep their places after them.
+    void OrderEntries(const std::vector<const IPageDocument*>& pages);
     // Destroys the entries of that page; nothing is repainted.
     void RemoveEntries(const IPageDocument* document);
     // Every page with an entry, but except's, lays itself out again once the

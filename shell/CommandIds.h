@@ -14,6 +14,8 @@ enum CommandId : int {
     ID_EDIT_META_TAGS = 32815,
     ID_HOSTING_SETTINGS = 32820, // where sites are sent, for web hosts of the user's choice
     ID_PREVIEW_SITE = 32821,     // the site's web pages, shown from this computer
+    ID_PAGE_MOVE_EARLIER = 32830,
+    ID_PAGE_MOVE_LATER = 32831,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

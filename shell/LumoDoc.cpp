@@ -29,6 +29,7 @@
 #include "shell/MetaEditor.h"
 #include "shell/MetaTagsCommand.h"
 #include "shell/PageListCommand.h"
+#include "shell/PageMoveCommand.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
 #include "shell/StylePicker.h"
@@ -107,6 +108,14 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
     SetHandler(ID_EDIT_META_TAGS, [this] { EditMetaTags(); });
     SetHandler(ID_ADD_PRODUCT, [this] { AddNewProduct(); });
     SetHandler(ID_EDIT_ECOMMERCE, [this] { EditECommerceDetails(); });
+    for (const int id : {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER}) {
+        SetHandler(id, [this, id] {
+            const int by = id == ID_PAGE_MOVE_EARLIER ? -1 : 1;
+            if (IsSitePage() && CPageMoveCommand::CanMove(MainFrame(), *this, by))
+                RecordChange(&MainFrame(),
+                             std::make_unique<CPageMoveCommand>(MainFrame(), *this, by));
+        });
+    }
 }
 
 CLumoDoc::~CLumoDoc() {
@@ -504,6 +513,9 @@ void CLumoDoc::EditMetaTags() {
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {
     if (id == ID_ADD_PRODUCT)
         return page_ && page_->FindObject("cat");
+    if (id == ID_PAGE_MOVE_EARLIER || id == ID_PAGE_MOVE_LATER)
+        return IsSitePage() &&
+               CPageMoveCommand::CanMove(MainFrame(), *this, id == ID_PAGE_MOVE_EARLIER ? -1 : 1);
     if (id == ID_EDIT_ECOMMERCE) // the site's basket, from any of its pages
         return page_ && MainFrame().FindInSite("basketObj") != nullptr;
     return std::nullopt;

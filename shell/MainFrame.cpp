@@ -156,6 +156,10 @@ void CMainFrame::CreateActions() {
     AddAction(ID_EDIT_META_TAGS, "Edit &Meta Tags", "Edit the meta tags for this site\nEdit Tags");
     AddAction(ID_HOSTING_SETTINGS, "&Hosting Settings...",
               "Choose the server that Upload Site sends the site to\nHosting Settings");
+    AddAction(ID_PAGE_MOVE_EARLIER, "Move &Earlier",
+              "Move this page one place earlier in the site and its navigation bar\nMove Earlier");
+    AddAction(ID_PAGE_MOVE_LATER, "Move &Later",
+              "Move this page one place later in the site and its navigation bar\nMove Later");
     AddAction(ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows");
     AddAction(ID_WINDOW_TILE_HORZ, "&Tile",
               "Arrange windows as non-overlapping tiles\nTile Windows");
@@ -238,7 +242,9 @@ void CMainFrame::CreateMenus() {
         menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE, ID_FILE_SAVE,
                        ID_FILE_SAVE_AS, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0, ID_PREVIEW_SITE,
                        ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
-        edit, menu("&Page", {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
+        edit,
+        menu("&Page",
+             {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER, 0, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
         menu("Help", {ID_HELP, ID_APP_ABOUT})};
 }
 

@@ -263,6 +263,11 @@ const Action kActions[] = {
          });
          test.Run(ID_EDIT_ECOMMERCE);
      }},
+    {"MovePageEarlier", "Move Page Earlier",
+     [](Undo& test) {
+         test.BringForward("basket");
+         test.Run(ID_PAGE_MOVE_EARLIER);
+     }},
     {"NewPage", "New Page",
      [](Undo& test) {
          test.AddPage(1, "opening times");
@@ -456,6 +461,28 @@ TEST_F(Undo, UndoNeverWritesTheSiteFolder) {
     EXPECT_EQ(now.size(), saved.size() + 1);
     EXPECT_TRUE(now.count("images/assam.jpg"));
     EXPECT_EQ(DocNamed("news"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Undo, MovedPageChangesTheOrderOfTheIndexFileAndTheBar) {
+    MakeShop();
+    BringForward("our_story");
+    EXPECT_FALSE(Enabled(ID_PAGE_MOVE_LATER)); // the last page
+    Run(ID_PAGE_MOVE_EARLIER);
+    Run(ID_PAGE_MOVE_EARLIER);
+    EXPECT_EQ(ActiveDoc(), DocNamed("our_story"));
+    EXPECT_EQ(NavBarTitles(), QStringList({"home", "our story", "products", "basket"}));
+    const Files saved = Saved();
+    EXPECT_EQ(saved.at("shop.qor"),
+              "<FILELIST>\r\nhome.xml\r\nour_story.xml\r\nproducts.xml\r\nbasket.xml\r\n"
+              "</FILELIST>\r\n");
+    const QByteArray bar = saved.at("stdmain1_nav.xml");
+    EXPECT_LT(bar.indexOf("our story"), bar.indexOf("products"));
+    BringForward("home");
+    EXPECT_FALSE(Enabled(ID_PAGE_MOVE_EARLIER)); // the first page
 }
 
 } // namespace
