@@ -327,17 +327,11 @@ std::vector<CImageScreen*> CImageScreen::PicturesChangedTogether() {
 }
 
 CImageScreen::Shown CImageScreen::GetShown() const {
-    const auto value = [this](const char* key) {
-        const auto found = attributes_.find(key);
-        return found == attributes_.end() ? std::string() : found->second;
-    };
-    return {value("SRC"), value("NAME"), placeholder_, image_, QSize(width_, height_)};
+    return {ReadAttribute("SRC"), ReadAttribute("NAME"), placeholder_, image_,
+            QSize(width_, height_)};
 }
 
 void CImageScreen::Show(const Shown& shown) {
-    // The banner is on every page: the one in front shows it.
-    if (IPageDocument* document = IsStatic() ? nullptr : GetDocument())
-        document->BringToFront();
     SetAttribute("SRC", shown.src);
     SetAttribute("NAME", shown.name);
     placeholder_ = shown.placeholder;

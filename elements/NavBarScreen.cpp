@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -159,21 +160,21 @@ void CNavBarScreen::PutEntries(std::vector<TakenEntry> entries) {
     // In the order taken, each index counts the entries put back before it.
     for (TakenEntry& each : entries) {
         each.entry->SetParent(this);
-        children_.InsertAt(
-            static_cast<std::size_t>(std::clamp(each.index, 0, children_.GetCount())),
-            each.entry.release());
+        children_.InsertAt(static_cast<std::size_t>(each.index), each.entry.release());
     }
     laidOut_.reset();
 }
 
 void CNavBarScreen::OrderEntries(const std::vector<const IPageDocument*>& pages) {
-    std::vector<CScreen*> children = children_.DocumentOrder();
+    std::unordered_map<const IPageDocument*, std::size_t> places;
+    for (std::size_t place = 0; place < pages.size(); ++place)
+        places.emplace(pages[place], place);
     const auto rank = [&](const CScreen* child) {
         const auto* entry = dynamic_cast<const CNavBarElementScreen*>(child);
-        const auto found =
-            entry ? std::find(pages.begin(), pages.end(), entry->GetLinkedDocument()) : pages.end();
-        return found - pages.begin();
+        const auto found = entry ? places.find(entry->GetLinkedDocument()) : places.end();
+        return found == places.end() ? pages.size() : found->second;
     };
+    std::vector<CScreen*> children = children_.DocumentOrder();
     std::stable_sort(children.begin(), children.end(),
                      [&](const CScreen* a, const CScreen* b) { return rank(a) < rank(b); });
     children_.RemoveAll();

@@ -50,16 +50,19 @@ CTextEditor::~CTextEditor() {
         owner->KeepText(GetPlainText(), textCursor().anchor(), textCursor().position());
 }
 
+CTextEditor* CTextEditor::Find(QWidget& host) {
+    return host.findChild<CTextEditor*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 CTextEditor& CTextEditor::Of(QWidget& host) {
-    if (auto* editor = host.findChild<CTextEditor*>(QString(), Qt::FindDirectChildrenOnly))
+    if (CTextEditor* editor = Find(host))
         return *editor;
     return *new CTextEditor(&host); // owned by the host
 }
 
 void CTextEditor::HandBackFrom(IPageView* view, const CScreen& leaving) {
     QWidget* host = view ? view->GetEditorParent() : nullptr;
-    auto* editor =
-        host ? host->findChild<CTextEditor*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    CTextEditor* editor = host ? Find(*host) : nullptr;
     if (!editor || !editor->owner_)
         return;
     for (const CScreen* each = editor->owner_; each; each = each->GetParent()) {
@@ -76,11 +79,7 @@ void CTextEditor::Attach(CTextScreen& owner) {
             before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
         ++session_;
         SetPlainText(owner.GetText());
-        QTextCursor cursor(document());
-        const int end = document()->characterCount() - 1;
-        cursor.setPosition(std::clamp(owner.GetAnchor(), 0, end));
-        cursor.setPosition(std::clamp(owner.GetCursorPosition(), 0, end), QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
+        PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
         owner_ = &owner;
     }
     // Placed after the text before has been handed back: its new size may
@@ -166,9 +165,15 @@ void CTextEditor::SetPlainText(const std::string& text) {
 
 void CTextEditor::ShowText(const std::string& text, int cursor) {
     SetPlainText(text);
-    QTextCursor placed(document());
-    placed.setPosition(std::clamp(cursor, 0, document()->characterCount() - 1));
-    setTextCursor(placed);
+    PlaceCursor(cursor, cursor);
+}
+
+void CTextEditor::PlaceCursor(int anchor, int position) {
+    QTextCursor cursor(document());
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(std::clamp(anchor, 0, end));
+    cursor.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 void CTextEditor::RecordEdit() {

@@ -64,6 +64,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The editor of the view whose client area is host, or null.
+    static CTextEditor* Find(QWidget& host);
+    // Within the text, wherever they were.
+    void PlaceCursor(int anchor, int position);
     int NeededHeight();
     void RequestResizeIfNeeded();
     // Tells the owner what the user's edit changed, for the site's history.

@@ -235,8 +235,6 @@ void CTextScreen::OnEdited(const std::string& before, const std::string& after, 
 }
 
 void CTextScreen::ShowTyped(const std::string& text, int cursor) {
-    if (IPageDocument* document = GetDocument())
-        document->BringToFront();
     if (editor_) {
         editor_->ShowText(text, cursor); // the editor asks for its own size
     } else {

@@ -32,9 +32,6 @@ public:
     // details): it now holds changes that are not saved.
     virtual void MarkModified() = 0;
 
-    // Undo and Redo show the page they change.
-    virtual void BringToFront() {}
-
     // Asks, on the site's first page, whether to choose the banner now:
     // 1 yes, 0 not now, -1 when the page is being abandoned.
     virtual int PickBanner() = 0;

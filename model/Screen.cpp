@@ -81,6 +81,11 @@ std::string CScreen::GetAttribute(const std::string& key) {
     return attributes_[key];
 }
 
+std::string CScreen::ReadAttribute(const std::string& key) const {
+    const auto found = attributes_.find(key);
+    return found == attributes_.end() ? std::string() : found->second;
+}
+
 void CScreen::SetAttribute(const std::string& key, const std::string& value) {
     attributes_[key] = value;
 }

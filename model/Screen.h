@@ -72,6 +72,8 @@ public:
 
     // A missing key reads as empty and is added, so missing and empty are one.
     std::string GetAttribute(const std::string& key);
+    // The same value, for a reader that may not add the key.
+    std::string ReadAttribute(const std::string& key) const;
     void SetAttribute(const std::string& key, const std::string& value);
     void SetAttributes(const AttributeMap& attributes) { attributes_ = attributes; }
     AttributeMap& GetAttributes() { return attributes_; }

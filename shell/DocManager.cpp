@@ -191,6 +191,14 @@ std::unique_ptr<CLumoDoc> TakeOut(std::vector<std::unique_ptr<CLumoDoc>>& docume
 
 } // namespace
 
+bool CDocManager::TakeFromArea(CChildFrame& frame) {
+    const bool maximised = frame.isMaximized();
+    if (frame.mdiArea())
+        area_.removeSubWindow(&frame);
+    frame.hide();
+    return maximised;
+}
+
 void CDocManager::Withdraw(CLumoDoc& document) {
     std::unique_ptr<CLumoDoc> taken = TakeOut(documents_, &document);
     if (!taken)
@@ -199,10 +207,7 @@ void CDocManager::Withdraw(CLumoDoc& document) {
     CChildFrame* frame = GetFrame(&document);
     if (!frame)
         return;
-    const bool maximised = frame->isMaximized();
-    if (frame->mdiArea())
-        area_.removeSubWindow(frame);
-    frame->hide();
+    const bool maximised = TakeFromArea(*frame);
     if (!withdrawnWindows_)
         withdrawnWindows_ = new QWidget(area_.window()); // never shown
     frame->setParent(withdrawnWindows_, frame->windowFlags());
@@ -233,9 +238,7 @@ void CDocManager::CloseDocument(CLumoDoc* document) {
             maximisedClosed_ = maximised || maximisedClosed_;
             SetAside(*frame);
         } else {
-            if (frame->mdiArea())
-                area_.removeSubWindow(frame);
-            frame->hide();
+            TakeFromArea(*frame);
             frame->deleteLater();
             if (maximised)
                 BringForwardAfterClose();

@@ -93,6 +93,9 @@ private:
     CChildFrame* LatestWaiting() const;
     // A window that waited out of the area while many were opened joins it.
     void TakeIntoArea(CChildFrame& frame);
+    // Takes a window out of the area, hidden; answers whether it was
+    // maximised, when the one left in front is to take its place.
+    bool TakeFromArea(CChildFrame& frame);
     // Takes a closed document's window out of the area during a teardown.
     void SetAside(CChildFrame& frame);
 

@@ -109,11 +109,11 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
     SetHandler(ID_ADD_PRODUCT, [this] { AddNewProduct(); });
     SetHandler(ID_EDIT_ECOMMERCE, [this] { EditECommerceDetails(); });
     for (const int id : {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER}) {
+        // Only while enabled (GetCommandState), as every command.
         SetHandler(id, [this, id] {
-            const int by = id == ID_PAGE_MOVE_EARLIER ? -1 : 1;
-            if (IsSitePage() && CPageMoveCommand::CanMove(MainFrame(), *this, by))
-                RecordChange(&MainFrame(),
-                             std::make_unique<CPageMoveCommand>(MainFrame(), *this, by));
+            RecordChange(&MainFrame(),
+                         std::make_unique<CPageMoveCommand>(MainFrame(), *this,
+                                                            id == ID_PAGE_MOVE_EARLIER ? -1 : 1));
         });
     }
 }
@@ -319,7 +319,7 @@ bool CLumoDoc::PickStyleAndName(int& style, std::string& name) {
 
 void CLumoDoc::MarkModified() {
     SetModified(true);
-    MainFrame().OnSiteChanged();
+    MainFrame().OnPageChanged(*this);
 }
 
 void CLumoDoc::BringToFront() {

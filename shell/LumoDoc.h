@@ -63,7 +63,8 @@ public:
     IPageView* GetFirstView() override;
     bool PickStyleAndName(int& style, std::string& name) override;
     void MarkModified() override;
-    void BringToFront() override;
+    // Brings the page's window forward, if the page is in the site.
+    void BringToFront();
     // Whether the page holds changes that are not saved; its window's title
     // shows it.
     bool IsModified() const { return modified_; }

@@ -202,8 +202,8 @@ void CMainFrame::SetHandlers() {
             [this] { CSiteUpload(*this).CheckServer(); }, this);
         dialog.DoModal();
     });
-    SetHandler(ID_EDIT_UNDO, [this] { GetHistory().undo(); });
-    SetHandler(ID_EDIT_REDO, [this] { GetHistory().redo(); });
+    SetHandler(ID_EDIT_UNDO, [this] { StepThroughHistory(true); });
+    SetHandler(ID_EDIT_REDO, [this] { StepThroughHistory(false); });
     connect(&GetHistory(), &QUndoStack::indexChanged, this, [this] {
         NameHistoryActions();
         UpdateCommandStates();
@@ -308,6 +308,28 @@ void CMainFrame::MarkSiteModified() {
 void CMainFrame::MarkAllPagesModified() {
     for (CLumoDoc* document : documents_)
         document->SetModified(true);
+    OnSiteChanged();
+}
+
+void CMainFrame::StepThroughHistory(bool back) {
+    pagesChangedByStep_.clear();
+    steppingThroughHistory_ = true;
+    if (back)
+        GetHistory().undo();
+    else
+        GetHistory().redo();
+    steppingThroughHistory_ = false;
+    // The user sees what came back; a step that changed several pages (the
+    // banner) leaves the one in front.
+    if (pagesChangedByStep_.size() == 1)
+        pagesChangedByStep_.front()->BringToFront();
+    pagesChangedByStep_.clear();
+}
+
+void CMainFrame::OnPageChanged(CLumoDoc& page) {
+    if (steppingThroughHistory_ && std::find(pagesChangedByStep_.begin(), pagesChangedByStep_.end(),
+                                             &page) == pagesChangedByStep_.end())
+        pagesChangedByStep_.push_back(&page);
     OnSiteChanged();
 }
 

@@ -64,6 +64,8 @@ public:
     // Something of the site changed: the marks are shown again, and a
     // recovery copy follows a few seconds after the last change.
     void OnSiteChanged();
+    // As OnSiteChanged, for a change to one page.
+    void OnPageChanged(CLumoDoc& page);
     // Takes the site folder for this program, so that two programs never
     // save over each other. Another program's site may be opened read-only;
     // false when the user chose not to open it.
@@ -124,6 +126,8 @@ private:
     void SetHandlers();
     void CreateToolBar();
     void NameHistoryActions();
+    // Undo, or Redo; the page the step changed comes forward.
+    void StepThroughHistory(bool back);
     void UpdateMenuBar();
     std::vector<CCommandTarget*> CommandChain() const;
     // The first target that decides a command's state decides it; otherwise
@@ -146,4 +150,6 @@ private:
     QElapsedTimer recoveryWaiting_; // since the first change the waiting copy holds
     std::unique_ptr<QLockFile> siteLock_;
     bool readOnly_ = false;
+    bool steppingThroughHistory_ = false;
+    std::vector<CLumoDoc*> pagesChangedByStep_; // not owned; while stepping
 };

@@ -1,13 +1,13 @@
 #include "shop/BasketScreen.h"
 
 #include "model/AppServices.h"
+#include "model/DetailsCommand.h"
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
 #include "model/SiteHistory.h"
 #include "platform/Hosting.h"
 #include "platform/Log.h"
-#include "shop/ECommerceCommand.h"
 #include "shop/ECommerceDialog.h"
 
 CBasketScreen::CBasketScreen() {
@@ -86,20 +86,15 @@ void CBasketScreen::EditECommerceDetails() {
     const Details before = GetDetails();
     const std::optional<Details> entered = AskDetails();
     if (entered && *entered != before)
-        RecordChange(GetMainFrame(), std::make_unique<CECommerceCommand>(*this, before, *entered));
+        RecordChange(GetMainFrame(), std::make_unique<CDetailsCommand<CBasketScreen>>(
+                                         "Edit E-Commerce Details", *this, before, *entered));
 }
 
 CBasketScreen::Details CBasketScreen::GetDetails() const {
-    const auto value = [this](const char* key) {
-        const auto found = attributes_.find(key);
-        return found == attributes_.end() ? std::string() : found->second;
-    };
-    return {value("COMPANYNAME"), value("RECIPIENT")};
+    return {ReadAttribute("COMPANYNAME"), ReadAttribute("RECIPIENT")};
 }
 
 void CBasketScreen::ApplyDetails(const Details& details) {
-    if (IPageDocument* document = GetDocument())
-        document->BringToFront();
     SetAttribute("COMPANYNAME", details.companyName);
     SetAttribute("RECIPIENT", details.orderAddress);
     if (dialog_) {

@@ -189,8 +189,6 @@ std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& pr
     const std::vector<CScreen*> products = children_.DocumentOrder();
     const auto found = std::find(products.begin(), products.end(), &product);
     index = static_cast<int>(found - products.begin());
-    if (IPageDocument* document = GetDocument())
-        document->BringToFront();
     CTextEditor::HandBackFrom(GetView(), product);
     children_.Remove(&product);
     product.SetParent(nullptr);
@@ -203,13 +201,10 @@ std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& pr
 }
 
 void CCatalogueScreen::PutProduct(std::unique_ptr<CProductScreen> product, int index) {
-    if (IPageDocument* document = GetDocument())
-        document->BringToFront();
     CProductScreen& shown = *product;
     shown.SetParent(this);
     shown.Resize();
-    children_.InsertAt(static_cast<std::size_t>(std::clamp(index, 0, children_.GetCount())),
-                       product.release());
+    children_.InsertAt(static_cast<std::size_t>(index), product.release());
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
     platform::WriteLog("NEW CNotification");

@@ -29,8 +29,8 @@ public:
     // Takes a product out of the list as it is, texts and picture with it;
     // index tells where it was.
     std::unique_ptr<CProductScreen> TakeProduct(CProductScreen& product, int& index);
-    // Puts a product into the list at index (in the order shown), or last
-    // when index is past the end.
+    // Puts a product into the list at index (in the order shown, 0 or more),
+    // or last when index is past the end.
     void PutProduct(std::unique_ptr<CProductScreen> product, int index);
     int GetProductCount() const { return children_.GetCount(); }
 

@@ -4,6 +4,7 @@
 #include "elements/ImageScreen.h"
 #include "elements/TextScreen.h"
 #include "model/CellScreen.h"
+#include "model/DetailsCommand.h"
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
@@ -12,7 +13,6 @@
 #include "platform/Modal.h"
 #include "shop/CatalogueScreen.h"
 #include "shop/ProductDialog.h"
-#include "shop/ProductEditCommand.h"
 #include "shop/ProductListCommand.h"
 
 #include <QLocale>
@@ -114,11 +114,11 @@ void CProductScreen::Initialise(IPageDocument* document) {
         // PRICE comes from the amount, never from the shown text, whose
         // decimal point depends on the user's locale.
         SetPrice(entered.price);
-        BuildCells(document, true, ShownPrice(PenceText(entered.price / 100)));
+        BuildCells(document, true);
         return;
     }
     shownPrice_ = ReadPence(GetAttribute("PRICE")) * 100;
-    BuildCells(document, false, ShownPrice(GetAttribute("PRICE")));
+    BuildCells(document, false);
 }
 
 void CProductScreen::EditInDialog(IPageDocument* document) {
@@ -135,26 +135,23 @@ void CProductScreen::EditInDialog(IPageDocument* document) {
         return;
     case Outcome::Entered:
         if (entered != before)
-            RecordChange(GetMainFrame(),
-                         std::make_unique<CProductEditCommand>(*this, before, entered));
+            RecordChange(GetMainFrame(), std::make_unique<CDetailsCommand<CProductScreen>>(
+                                             "Edit Product", *this, before, entered));
         return;
     }
 }
 
 CProductScreen::Details CProductScreen::GetDetails() const {
-    const auto code = attributes_.find("NAME");
-    return {code == attributes_.end() ? std::string() : code->second, shownName_, shownPrice_};
+    return {ReadAttribute("NAME"), shownName_, shownPrice_};
 }
 
 void CProductScreen::ApplyDetails(const Details& details) {
-    if (IPageDocument* document = GetDocument())
-        document->BringToFront();
     const std::string oldName = GetAttribute("NAME");
     SetAttribute("OLDNAME", oldName);
     SetAttribute("NAME", details.code);
     shownName_ = details.name;
     SetPrice(details.price);
-    EditCells(oldName, ShownPrice(PenceText(details.price / 100)));
+    EditCells(oldName);
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
 }
@@ -162,10 +159,6 @@ void CProductScreen::ApplyDetails(const Details& details) {
 void CProductScreen::SetPrice(qint64 price) {
     shownPrice_ = price;
     SetAttribute("PRICE", PenceText(price / 100));
-}
-
-std::string CProductScreen::GetCalledName() const {
-    return shownName_.empty() ? GetDetails().code : shownName_;
 }
 
 // Codes are compared as the shop shows them, without the spaces around
@@ -177,9 +170,7 @@ bool CProductScreen::CodeTakenByAnother(const CScreen& root, const std::string& 
         const auto* product = dynamic_cast<const CProductScreen*>(&each);
         if (!product || (editing && product == this))
             return false;
-        const auto name = product->GetAttributes().find("NAME");
-        return name != product->GetAttributes().end() &&
-               QString::fromStdString(name->second).trimmed() == wanted;
+        return QString::fromStdString(product->ReadAttribute("NAME")).trimmed() == wanted;
     });
 }
 
@@ -237,8 +228,7 @@ CScreen* CProductScreen::TakeReadPart(const std::string& genericName, bool isTex
     return new CImageScreen;
 }
 
-void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
-                                const std::string& shownPrice) {
+void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
     const std::string name = GetAttribute("NAME");
     const auto cell = [this](int row, int column, std::initializer_list<CScreen*> parts) {
         platform::WriteLog("PRODUCT Init - NEW CCellScreen");
@@ -282,7 +272,7 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
 
     CTextScreen* price = NewPart(true);
     Name(*price, "price", name + "price");
-    price->SetText("Price: " + shownPrice);
+    price->SetText("Price: " + ShownPrice(GetAttribute("PRICE")));
 
     cell(0, 0, {code});
     cell(0, 1, {shortname});
@@ -310,7 +300,7 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown,
     children_.RemoveAll();
 }
 
-void CProductScreen::EditCells(const std::string& oldName, const std::string& shownPrice) {
+void CProductScreen::EditCells(const std::string& oldName) {
     const std::string name = GetAttribute("NAME");
     const auto text = [&](const std::string& part) {
         return dynamic_cast<CTextScreen*>(FindObject(oldName + part));
@@ -337,7 +327,7 @@ void CProductScreen::EditCells(const std::string& oldName, const std::string& sh
         shortname->ReloadEditor();
     }
     if (price) {
-        price->SetText("Price: " + shownPrice);
+        price->SetText("Price: " + ShownPrice(GetAttribute("PRICE")));
         price->ReloadEditor();
     }
 }

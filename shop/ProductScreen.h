@@ -43,8 +43,6 @@ public:
     Details GetDetails() const;
     // Shows the details in the product's parts, which follow its code.
     void ApplyDetails(const Details& details);
-    // How the product is called in questions: its name, or its code.
-    std::string GetCalledName() const;
 
     // The price of PRICE (whole pence) as the product shows it: "£5.00".
     static std::string ShownPrice(const std::string& pence);
@@ -58,8 +56,9 @@ private:
     // site's history.
     void EditInDialog(IPageDocument* document);
     bool CodeTakenByAnother(const CScreen& root, const std::string& code, bool editing) const;
-    void BuildCells(IPageDocument* document, bool dialogShown, const std::string& shownPrice);
-    void EditCells(const std::string& oldName, const std::string& shownPrice);
+    // The parts show the product's code, name and PRICE.
+    void BuildCells(IPageDocument* document, bool dialogShown);
+    void EditCells(const std::string& oldName);
     void SetPrice(qint64 price);
     CTextScreen* NewPart(bool readOnly);
     // The part that came from the catalogue file, taken out of the child

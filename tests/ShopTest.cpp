@@ -29,12 +29,6 @@ namespace {
 const char kDuplicateCode[] = "This code has already been assigned to another product in your "
                               "catalogue.\nPlease enter a replacement code.";
 
-void Fill(QDialog& dialog, const char* name, const QString& text) {
-    auto* box = dialog.findChild<QLineEdit*>(name);
-    ASSERT_NE(box, nullptr) << name;
-    box->setText(text);
-}
-
 class Shop : public ShellFixture {
 protected:
     void AddPage(int style, const QString& name) {
@@ -50,14 +44,6 @@ protected:
     CCatalogueScreen* Catalogue() {
         CLumoDoc* page = DocNamed("products");
         return page ? dynamic_cast<CCatalogueScreen*>(page->FindObject("cat")) : nullptr;
-    }
-    void QueueProduct(const QString& name, const QString& code, const QString& price) {
-        modal.QueueDialog([=](QDialog& dialog) {
-            Fill(dialog, "productName", name);
-            Fill(dialog, "productCode", code);
-            Fill(dialog, "price", price);
-            Press(dialog, "OK");
-        });
     }
     void QueueCancel() {
         modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Cancel"); });

@@ -40,6 +40,7 @@ public:
     using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
+    using ShellFixture::QueueProduct;
     using ShellFixture::Run;
     using ShellFixture::Settle;
     using ShellFixture::Text;
@@ -47,19 +48,6 @@ public:
     void AddPage(int style, const QString& name) {
         QueueStyle(style, name);
         Run(ID_FILE_NEW);
-    }
-    void Fill(QDialog& dialog, const char* name, const QString& text) {
-        QLineEdit* box = Box(dialog, name);
-        ASSERT_NE(box, nullptr);
-        box->setText(text);
-    }
-    void QueueProduct(const QString& name, const QString& code, const QString& price) {
-        modal.QueueDialog([=](QDialog& dialog) {
-            Fill(dialog, "productName", name);
-            Fill(dialog, "productCode", code);
-            Fill(dialog, "price", price);
-            Press(dialog, "OK");
-        });
     }
     void BringForward(const std::string& page) {
         CLumoDoc* document = DocNamed(page);
@@ -91,7 +79,7 @@ public:
         ASSERT_TRUE(testpictures::WriteJpeg(Picture("assam.jpg"), QSize(90, 120), Qt::darkRed));
         ChoosePicture(DocNamed("products"), "A100image", Picture("earl-grey.jpg"));
         QueueStyle(5, "basket");
-        modal.QueueDialog([this](QDialog& dialog) {
+        modal.QueueDialog([](QDialog& dialog) {
             Fill(dialog, "companyName", "Rosie's Teas");
             Press(dialog, "OK");
         });
@@ -210,10 +198,10 @@ const Action kActions[] = {
      }},
     {"EditProduct", "Edit Product",
      [](Undo& test) {
-         test.modal.QueueDialog([&test](QDialog& dialog) {
-             test.Fill(dialog, "productName", "Earl Grey Supreme");
-             test.Fill(dialog, "productCode", "A101");
-             test.Fill(dialog, "price", "6.25");
+         test.modal.QueueDialog([](QDialog& dialog) {
+             Fill(dialog, "productName", "Earl Grey Supreme");
+             Fill(dialog, "productCode", "A101");
+             Fill(dialog, "price", "6.25");
              Press(dialog, "OK");
          });
          test.ClickBox("A100");
@@ -257,8 +245,8 @@ const Action kActions[] = {
     {"ECommerceDetails", "Edit E-Commerce Details",
      [](Undo& test) {
          test.BringForward("basket");
-         test.modal.QueueDialog([&test](QDialog& dialog) {
-             test.Fill(dialog, "address", "orders@rosies-teas.example");
+         test.modal.QueueDialog([](QDialog& dialog) {
+             Fill(dialog, "address", "orders@rosies-teas.example");
              Press(dialog, "OK");
          });
          test.Run(ID_EDIT_ECOMMERCE);

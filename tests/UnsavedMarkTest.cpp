@@ -30,6 +30,7 @@ public:
     using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
+    using ShellFixture::QueueProduct;
     using ShellFixture::QueueStyle;
     using ShellFixture::Run;
     using ShellFixture::Type;
@@ -48,14 +49,6 @@ public:
         Run(ID_FILE_SAVE);
         ASSERT_FALSE(Frame().IsSiteModified());
         modal.ClearMessages();
-    }
-    void QueueProduct(const QString& name, const QString& code, const QString& price) {
-        modal.QueueDialog([=](QDialog& dialog) {
-            Box(dialog, "productName")->setText(name);
-            Box(dialog, "productCode")->setText(code);
-            Box(dialog, "price")->setText(price);
-            Press(dialog, "OK");
-        });
     }
     void QueueDetails(const QString& company) {
         modal.QueueDialog([=](QDialog& dialog) {

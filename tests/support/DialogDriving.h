@@ -44,6 +44,13 @@ inline void Type(QLineEdit* edit, const QString& text) {
     }
 }
 
+// Puts text into the dialog's box at once, as pasted.
+inline void Fill(QDialog& dialog, const char* name, const QString& text) {
+    QLineEdit* box = Box(dialog, name);
+    ASSERT_NE(box, nullptr);
+    box->setText(text);
+}
+
 // Replaces the box's text as the user would: select all, delete, type.
 inline void Retype(QDialog& dialog, const char* box, const QString& text) {
     QLineEdit* edit = Box(dialog, box);

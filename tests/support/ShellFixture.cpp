@@ -91,6 +91,15 @@ void ShellFixture::QueueBanner(bool selectNow) {
     });
 }
 
+void ShellFixture::QueueProduct(const QString& name, const QString& code, const QString& price) {
+    modal.QueueDialog([=](QDialog& dialog) {
+        Fill(dialog, "productName", name);
+        Fill(dialog, "productCode", code);
+        Fill(dialog, "price", price);
+        Press(dialog, "OK");
+    });
+}
+
 void ShellFixture::Restart() {
     app.reset();
     Settle();

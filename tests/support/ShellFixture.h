@@ -28,6 +28,8 @@ protected:
     void QueueStyle(int style, const QString& name = {});
     // The banner question of a site's first page: choose one now, or later.
     void QueueBanner(bool selectNow);
+    // The product dialog filled in and confirmed.
+    void QueueProduct(const QString& name, const QString& code, const QString& price);
 
     // Ends the program and makes a fresh one, as a new start of the program.
     void Restart();
