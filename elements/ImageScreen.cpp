@@ -8,6 +8,7 @@
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "model/PageWidths.h"
 #include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -105,6 +107,30 @@ void CImageScreen::SetPictureSize(int width, int height) {
 
 QSize CImageScreen::GetSize() const {
     return QSize(width_, std::max(height_, kLeastHeight));
+}
+
+void CImageScreen::FitToSlot() {
+    drawn_ = image_;
+    if (!image_)
+        return;
+    const int slot = IsBanner() ? page_widths::kPage : SlotWidth();
+    const QSize natural = image_->size();
+    if (natural.width() <= slot || slot < 1) {
+        SetPictureSize(natural.width(), natural.height());
+        return;
+    }
+    // Rounded as the publisher rounds its copies' heights.
+    const QSize size(slot, std::max(1, static_cast<int>(std::lround(double(natural.height()) *
+                                                                    slot / natural.width()))));
+    SetPictureSize(size.width(), size.height());
+    CMainFrameServices* frame = App().GetMainFrame();
+    if (!frame)
+        return;
+    const std::string key = Normalised(ReadAttribute("SRC")) + "@" + std::to_string(slot);
+    drawn_ = frame->GetMappedImage(key);
+    if (!drawn_)
+        drawn_ = frame->SetMappedImage(
+            key, image_->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void CImageScreen::ShowPlaceholder(int placeholder, int width, int height) {
@@ -225,8 +251,7 @@ const QImage* CImageScreen::SetImage(const std::string& path) {
             App().SetStaticObject(GetAttribute("NAME"), this);
     }
     image_ = image;
-    width_ = image->width();
-    height_ = image->height();
+    FitToSlot();
     if (IPageView* view = GetView())
         view->PostReshuffle(*this);
     return image_;
@@ -236,9 +261,8 @@ void CImageScreen::SetImage(CImageScreen& other) {
     platform::WriteLog("IMAGE SetImage(CImageScreen*");
     image_ = other.GetImage();
     if (image_) {
-        const QSize size = other.GetSize();
-        SetPictureSize(size.width(), size.height());
         SetAttribute("SRC", other.GetAttribute("SRC"));
+        FitToSlot();
     } else {
         SetPlaceholder(kSampleBanner);
         SetPictureSize(640, kLeastHeight);
@@ -338,6 +362,7 @@ void CImageScreen::Show(const Shown& shown) {
     image_ = shown.image;
     width_ = shown.size.width();
     height_ = shown.size.height();
+    FitToSlot();
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
     if (IPageView* view = GetView())
@@ -354,7 +379,7 @@ void CImageScreen::GenerateXML(std::ostream& out) {
 void CImageScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("IMAGE " + AddressText(this) + " Display");
     if (image_) {
-        dc.BitBlt(x + x_, y + y_, *image_,
+        dc.BitBlt(x + x_, y + y_, drawn_ ? *drawn_ : *image_,
                   selected_ ? platform::CDC::RasterOp::Xor : platform::CDC::RasterOp::Copy);
         return;
     }

@@ -71,6 +71,9 @@ private:
     // Keeps the element at least 65 high, as GetSize reports it.
     void SetPictureSize(int width, int height);
     void ShowPlaceholder(int placeholder, int width, int height);
+    // Sizes the element to the width visitors see the picture at, never
+    // wider than the picture, and finds the copy drawn at that size.
+    void FitToSlot();
     void InitialiseStatic(IPageDocument* document, int pageCount);
     bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
     bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }
@@ -80,4 +83,6 @@ private:
 
     int placeholder_ = kNoPlaceholder;
     const QImage* image_ = nullptr; // not owned: the main frame's decoded pictures
+    const QImage* drawn_ =
+        nullptr; // not owned: image_ or the main frame's copy at the slot's width
 };

@@ -78,6 +78,7 @@ void CTextEditor::Attach(CTextScreen& owner) {
         if (CTextScreen* before = std::exchange(owner_, nullptr))
             before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
         ++session_;
+        setFont(CTextLayout::Font(owner.GetStyle()));
         SetPlainText(owner.GetText());
         PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
         owner_ = &owner;

@@ -29,18 +29,28 @@ public:
         fullWidthSelection =
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
-        document.setDefaultFont(probe.document()->defaultFont());
-        metrics = QFontMetricsF(document.defaultFont());
+        bodyFont = probe.document()->defaultFont();
+        headingFont = bodyFont;
+        headingFont.setPointSizeF(bodyFont.pointSizeF() * CTextLayout::kHeadingScale);
+        headingFont.setBold(true);
+        document.setDefaultFont(bodyFont);
+        metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
         CTextLayout::SetUpDocument(document);
     }
 
-    // A new width lays out the text held: it is dropped first, so that each
-    // text is laid out once.
-    void SetText(const QString& text, int width) {
-        if (document.textWidth() != std::max(1, width)) {
+    const QFont& FontOf(CTextLayout::Style style) const {
+        return style == CTextLayout::Style::Heading ? headingFont : bodyFont;
+    }
+
+    // A new width or font lays out the text held: it is dropped first, so
+    // that each text is laid out once.
+    void SetText(const QString& text, int width, CTextLayout::Style style) {
+        const QFont& font = FontOf(style);
+        if (document.textWidth() != std::max(1, width) || document.defaultFont() != font) {
             document.clear();
+            document.setDefaultFont(font);
             document.setTextWidth(std::max(1, width));
         }
         document.setPlainText(text);
@@ -69,13 +79,15 @@ public:
 
     int OneLineHeight() {
         if (oneLineHeight < 0) {
-            SetText(QStringLiteral("X"), 1000);
+            SetText(QStringLiteral("X"), 1000, CTextLayout::Style::Body);
             oneLineHeight = static_cast<int>(std::ceil(document.size().height()));
         }
         return oneLineHeight;
     }
 
     QTextDocument document;
+    QFont bodyFont;
+    QFont headingFont;
     static constexpr qreal kNotInFont = -2;
     QFontMetricsF metrics{QFont()};
     std::array<qreal, 0x300> advances; // -1 until asked
@@ -83,7 +95,7 @@ public:
     QPalette palette;
     bool fullWidthSelection = false;
     // A catalogue repeats its labels and prices thousands of times.
-    QHash<QPair<QString, int>, int> heights;
+    QHash<QPair<QString, QPair<int, int>>, int> heights; // by text, width and style
 };
 
 SharedLayout& Shared() {
@@ -99,6 +111,10 @@ void CTextLayout::SetUpDocument(QTextDocument& document) {
     document.setDocumentMargin(kMargin);
 }
 
+QFont CTextLayout::Font(Style style) {
+    return Shared().FontOf(style);
+}
+
 QPalette CTextLayout::Palette(const QColor& background, const QColor& text) {
     QPalette palette = Shared().palette;
     palette.setColor(QPalette::Base, background);
@@ -106,9 +122,9 @@ QPalette CTextLayout::Palette(const QColor& background, const QColor& text) {
     return palette;
 }
 
-int CTextLayout::Height(const QString& text, int width) {
+int CTextLayout::Height(const QString& text, int width, Style style) {
     SharedLayout& shared = Shared();
-    const QPair<QString, int> key(text, width);
+    const QPair<QString, QPair<int, int>> key(text, {width, static_cast<int>(style)});
     if (const auto found = shared.heights.constFind(key); found != shared.heights.constEnd())
         return *found;
     if (shared.heights.size() > 4096)
@@ -116,10 +132,10 @@ int CTextLayout::Height(const QString& text, int width) {
     // Most texts of a catalogue are one short line: their height needs no
     // layout of its own.
     int height = 0;
-    if (shared.SurelyOneLine(text, width)) {
+    if (style == Style::Body && shared.SurelyOneLine(text, width)) {
         height = shared.OneLineHeight();
     } else {
-        shared.SetText(text, width);
+        shared.SetText(text, width, style);
         height = static_cast<int>(std::ceil(shared.document.size().height()));
     }
     shared.heights.insert(key, height);
@@ -127,9 +143,9 @@ int CTextLayout::Height(const QString& text, int width) {
 }
 
 void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text,
-                       const QPalette& palette, int anchor, int position) {
+                       const QPalette& palette, int anchor, int position, Style style) {
     SharedLayout& shared = Shared();
-    shared.SetText(text, rect.width());
+    shared.SetText(text, rect.width(), style);
 
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette;

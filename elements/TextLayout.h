@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -16,6 +17,13 @@ class CTextLayout {
 public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
+    // The published page's text styles: a heading is 2.3 times the body
+    // text and bold, as the site's stylesheet makes an h1.
+    enum class Style { Body, Heading };
+    static constexpr qreal kHeadingScale = 2.3;
+
+    // The editor's font for text of that style.
+    static QFont Font(Style style);
 
     // Sets up an editor's document as the shared one is.
     static void SetUpDocument(QTextDocument& document);
@@ -23,10 +31,10 @@ public:
     static QPalette Palette(const QColor& background, const QColor& text);
 
     // The height an unframed editor of this width needs for the text.
-    static int Height(const QString& text, int width);
+    static int Height(const QString& text, int width, Style style = Style::Body);
     // Draws the text as an unfocused, unframed editor over rect shows it;
     // a selection (anchor other than position) shows as such an editor
     // shows its own.
     static void Draw(QPainter& painter, const QRect& rect, const QString& text,
-                     const QPalette& palette, int anchor, int position);
+                     const QPalette& palette, int anchor, int position, Style style = Style::Body);
 };

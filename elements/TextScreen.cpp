@@ -139,8 +139,13 @@ QString CTextScreen::LayoutText() const {
     return QString::fromStdString(WithLfLineEnds(text_));
 }
 
+CTextLayout::Style CTextScreen::GetStyle() const {
+    return IsHeadingName(ReadAttribute("NAME")) ? CTextLayout::Style::Heading
+                                                : CTextLayout::Style::Body;
+}
+
 int CTextScreen::DrawnHeight() const {
-    return CTextLayout::Height(LayoutText(), width_);
+    return CTextLayout::Height(LayoutText(), width_, GetStyle());
 }
 
 std::string CTextScreen::GetShownText() const {
@@ -316,8 +321,8 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
     const QPalette palette = ShownPalette();
     // Over anything else of the page, as the editor would lie.
     dc.DrawOnTop([place = rect.ToQRect(), text = LayoutText(), palette, anchor = anchor_,
-                  position = position_](QPainter& painter) {
-        CTextLayout::Draw(painter, place, text, palette, anchor, position);
+                  position = position_, style = GetStyle()](QPainter& painter) {
+        CTextLayout::Draw(painter, place, text, palette, anchor, position, style);
     });
 }
 

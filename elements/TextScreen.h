@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/TextLayout.h"
 #include "model/Screen.h"
 
 #include <QPalette>
@@ -49,6 +50,9 @@ public:
     // What an editor given the text hands back: CR LF line ends, and the
     // characters it keeps as paragraph ends turned into line ends.
     static std::string EditorForm(const QString& text);
+    // The publisher makes the text named "heading" the page's heading.
+    static bool IsHeadingName(const std::string& name) { return name == "heading"; }
+    CTextLayout::Style GetStyle() const;
     void SetReadOnly() { readOnly_ = true; }
     bool IsReadOnly() const { return readOnly_; }
     // Whether the user can type into it: an initialised text of the page.

@@ -1,6 +1,7 @@
 #include "model/Screen.h"
 
 #include "model/PageDocument.h"
+#include "model/PageWidths.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 
@@ -16,6 +17,10 @@ CMainFrameServices* CScreen::GetMainFrame() {
 
 IPageView* CScreen::GetView() {
     return parent_ ? parent_->GetView() : nullptr;
+}
+
+int CScreen::SlotWidth() const {
+    return parent_ ? parent_->SlotWidth() : page_widths::kPage;
 }
 
 void CScreen::ResizeBy(int dx, int dy) {

@@ -44,6 +44,8 @@ public:
     // child to remove.
     virtual void Delete(CScreen* child);
     virtual QSize GetSize() const { return QSize(width_, height_); }
+    // The width the published page gives a picture inside this element.
+    virtual int SlotWidth() const;
     virtual std::string GetClassName() const = 0;
     virtual void OnClick();
     virtual CScreen* FindObject(const std::string& name);

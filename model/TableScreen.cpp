@@ -4,6 +4,7 @@
 #include "model/CellScreen.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "model/PageWidths.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 
@@ -76,6 +77,10 @@ std::vector<CCellScreen*> CTableScreen::CellsByRow() const {
         }
     }
     return cells;
+}
+
+int CTableScreen::SlotWidth() const {
+    return page_widths::Cell(CScreen::SlotWidth(), columns_);
 }
 
 void CTableScreen::Initialise(IPageDocument* document) {

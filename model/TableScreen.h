@@ -30,6 +30,8 @@ public:
     // Sizes the rows and columns to their cells; the rect is at (0, 0).
     platform::Rect Resize() override;
     std::string GetClassName() const override { return "Table"; }
+    // One column's width, as the published grid divides its slot.
+    int SlotWidth() const override;
 
     int GetRows() const { return rows_; }
     int GetColumns() const { return columns_; }

@@ -1,5 +1,6 @@
 #include "publish/PageWriter.h"
 
+#include "model/PageWidths.h"
 #include "publish/HtmlText.h"
 #include "publish/WebPictures.h"
 
@@ -12,12 +13,6 @@ using publish::Page;
 using publish::Product;
 
 namespace {
-
-// The widths pictures are shown at: the page's content column, a column of
-// a grid and a product card.
-constexpr int kPageWidth = 960;
-constexpr int kColumnGap = 20;
-constexpr int kProductWidth = 300;
 
 // "£9.99" from 999.
 std::string Pounds(long long pence) {
@@ -58,10 +53,10 @@ std::string CPageWriter::Write(const Page& page) {
     WriteHead(page);
     html_ += "<body data-site=\"" + HtmlAttribute(site_.name) + "\">\n";
     if (!page.banner.empty())
-        WritePicture(page.banner, site_.name, kPageWidth, "header", "site-banner");
+        WritePicture(page.banner, site_.name, page_widths::kPage, "header", "site-banner");
     WriteNavigation(page);
     html_ += "<main>\n";
-    WriteBlocks(page.blocks, kPageWidth);
+    WriteBlocks(page.blocks, page_widths::kPage);
     html_ += "</main>\n</body>\n</html>\n";
     return html_;
 }
@@ -104,7 +99,7 @@ void CPageWriter::WriteBlocks(const std::vector<Block>& blocks, int slotWidth) {
             break;
         case Block::Kind::Columns: {
             const int columns = std::max(block.columns, 1);
-            const int cellWidth = (slotWidth - kColumnGap * (columns - 1)) / columns;
+            const int cellWidth = page_widths::Cell(slotWidth, columns);
             html_ += "<div class=\"columns\">\n";
             for (const std::vector<Block>& cell : block.cells) {
                 html_ += "<div class=\"cell\">\n";
@@ -148,7 +143,7 @@ void CPageWriter::WriteProduct(const Product& product) {
              "\" data-name=\"" + HtmlAttribute(product.name) + "\" data-price=\"" +
              std::to_string(product.pence) + "\">\n";
     if (!product.picture.empty()) {
-        if (const auto shown = pictures_.Place(product.picture, kProductWidth))
+        if (const auto shown = pictures_.Place(product.picture, page_widths::kProductCard))
             html_ += ImageTag(*shown, product.name, "product-picture") + "\n";
     }
     html_ += "<h2 class=\"product-name\">" + HtmlText(product.name) + "</h2>\n";

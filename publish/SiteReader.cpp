@@ -247,8 +247,10 @@ void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& b
             text == ShownText(attributes["DEFAULTTEXT"]) && text.rfind("Click here", 0) == 0;
         if (unclaimed || text.empty() || prompt)
             return;
-        blocks.push_back(NewBlock(
-            attributes["NAME"] == "heading" ? Block::Kind::Heading : Block::Kind::Paragraph, text));
+        blocks.push_back(NewBlock(CTextScreen::IsHeadingName(attributes["NAME"])
+                                      ? Block::Kind::Heading
+                                      : Block::Kind::Paragraph,
+                                  text));
     } else if (As<CCatalogueScreen>(element)) {
         // A catalogue placeholder without data is a new, empty catalogue.
         if (!unclaimed) {

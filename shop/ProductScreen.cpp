@@ -8,6 +8,7 @@
 #include "model/FileText.h"
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "model/PageWidths.h"
 #include "model/SiteHistory.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
@@ -77,6 +78,10 @@ std::string CProductScreen::ShownPrice(const std::string& price) {
     const QString digits = QString::number(ReadPence(price)).rightJustified(3, '0');
     return kPound +
            (digits.left(digits.size() - 2) + DecimalPoint() + digits.right(2)).toStdString();
+}
+
+int CProductScreen::SlotWidth() const {
+    return page_widths::kProductCard;
 }
 
 void CProductScreen::Initialise(IPageDocument* document) {

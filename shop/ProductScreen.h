@@ -36,6 +36,8 @@ public:
     void Initialise(IPageDocument* document) override;
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "CProductScreen"; }
+    // A product card's, whatever its grid.
+    int SlotWidth() const override;
 
     // Exchanges every part's NAME with its SWAPNAME.
     void SwapNames();

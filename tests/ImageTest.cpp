@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +82,66 @@ TEST_F(Images, ShortPictureReportsHeightOf65) {
     ASSERT_NE(banner.SetImage("images/logo.gif"), nullptr);
     EXPECT_EQ(banner.GetSize(), QSize(200, 65));
 }
+
+struct SlotCase {
+    const char* name;
+    const char* layout; // holds one IMAGE DATASOURCE="picture"
+    QSize picture;
+    QSize drawn;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PictureSlots : public Images, public ::testing::WithParamInterface<SlotCase> {};
+
+// Visitors see a picture no wider than the slot the published page gives it.
+TEST_P(PictureSlots, DrawnAtTheWidthVisitorsSeeAndSavedAsTheyAre) {
+    const SlotCase& slot = GetParam();
+    WriteLayout("picture.xml", slot.layout);
+    const QString file = site + "/images/shop.jpg";
+    ASSERT_TRUE(testpictures::WriteJpeg(file, slot.picture, Qt::red));
+    const QByteArray bytes = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    CImageScreen& picture = OpenPictureWith("images/shop.jpg");
+    ASSERT_NE(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetImage()->size(), slot.picture);
+    EXPECT_EQ(picture.GetSize(), slot.drawn);
+
+    const QImage drawn = Paint(QSize(1400, 1200));
+    const QPoint at = picture.GetAbsoluteOffset();
+    const auto isRed = [&](int x, int y) {
+        const QColor colour = drawn.pixelColor(at + QPoint(x, y));
+        return colour.red() > 200 && colour.green() < 60;
+    };
+    EXPECT_TRUE(isRed(slot.drawn.width() - 2, slot.drawn.height() - 2));
+    EXPECT_FALSE(isRed(slot.drawn.width() + 2, slot.drawn.height() / 2));
+    EXPECT_FALSE(isRed(slot.drawn.width() / 2, slot.drawn.height() + 2));
+
+    EXPECT_NE(SaveText(*page).find("SRC=\"images/shop.jpg\""), std::string::npos);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), bytes);
+}
+
+const char kOneColumn[] = "<LAYOUT>\n<IMAGE DATASOURCE=\"picture\"/>\n</LAYOUT>\n";
+const char kTwoColumns[] = "<LAYOUT>\n<TABLE><TR><TD><TEXT DATASOURCE=\"left\"/></TD>"
+                           "<TD><IMAGE DATASOURCE=\"picture\"/></TD></TR></TABLE>\n</LAYOUT>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, PictureSlots,
+    ::testing::Values(SlotCase{"wider than the page", kOneColumn, {1200, 600}, {960, 480}},
+                      SlotCase{"smaller than the page", kOneColumn, {120, 90}, {120, 90}},
+                      SlotCase{"wider than a column", kTwoColumns, {1200, 900}, {470, 353}},
+                      SlotCase{"smaller than a column", kTwoColumns, {400, 300}, {400, 300}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 struct BadPicture {
     const char* name;

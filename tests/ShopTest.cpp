@@ -1,6 +1,7 @@
 // The shop as its owner builds it: a catalogue page with products entered in
 // the product dialog, edited and deleted from their click boxes, a basket
 // page with the e-commerce details, all saved and opened again.
+#include "elements/ImageScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
@@ -15,9 +16,11 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TestLeaf.h"
+#include "tests/support/TestPictures.h"
 #include "tests/support/TextAccess.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -214,6 +217,25 @@ TEST_F(Shop, CatalogueHeightFollowsItsProducts) {
     }
     catalogue->AddChild(new TestLeaf(700, 10), false);
     EXPECT_EQ(catalogue->Resize().Width(), 700);
+}
+
+// A camera's photograph is drawn as the published card shows it, so the
+// product's name, price and description stay beside it on screen.
+TEST_F(Shop, LargeProductPhotoIsDrawnAtTheCardsWidth) {
+    StartShop();
+    AddProduct("Earl Grey", "A100", "4.50");
+    const QString photo = QDir(home.path()).filePath("camera/IMG_0001.jpg");
+    ASSERT_TRUE(testpictures::WriteJpeg(photo, QSize(4000, 3000)));
+    auto* image = dynamic_cast<CImageScreen*>(DocNamed("products")->FindObject("A100image"));
+    ASSERT_NE(image, nullptr);
+    modal.QueueFile(photo);
+    image->OnClick();
+    Settle();
+    ASSERT_NE(image->GetImage(), nullptr);
+    EXPECT_EQ(image->GetImage()->size(), QSize(4000, 3000));
+    EXPECT_EQ(image->GetSize(), QSize(300, 225));
+    EXPECT_LE(Catalogue()->GetSize().width(), 960);
+    EXPECT_LT(Products().front()->GetSize().height(), 400);
 }
 
 TEST_F(Shop, BasketAsksForDetailsWithTheDefaultAddress) {

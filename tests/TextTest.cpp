@@ -28,6 +28,7 @@ const char kTextsSheet[] = "<LAYOUT>\n"
                            "<TEXT DATASOURCE=\"price\"/>\n"
                            "<TEXT DATASOURCE=\"description\"/>\n"
                            "<TEXT DATASOURCE=\"descriptionTag\"/>\n"
+                           "<TEXT DATASOURCE=\"heading\"/>\n"
                            "</LAYOUT>\n";
 
 std::string PageFile(const std::string& content = "") {
@@ -294,6 +295,24 @@ TEST_F(Texts, ReadOnlyTextTakesNoEditor) {
     EXPECT_EQ(before, nullptr);
 }
 
+// The text the published page makes its heading looks like one here too.
+TEST_F(Texts, HeadingIsDrawnAndEditedInTheHeadingStyle) {
+    for (const std::string name : {"heading", "body"}) {
+        Text(name).SetText("Welcome");
+        Text(name).ResizeTree();
+    }
+    Paint();
+    const QFont body = CTextLayout::Font(CTextLayout::Style::Body);
+    const QFont heading = CTextLayout::Font(CTextLayout::Style::Heading);
+    EXPECT_TRUE(heading.bold());
+    EXPECT_FALSE(body.bold());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), body.pointSizeF() * 2.3);
+    EXPECT_GT(Text("heading").GetSize().height(), 2 * Text("body").GetSize().height());
+
+    EXPECT_EQ(Text("heading").BeginEditing()->font(), heading);
+    EXPECT_EQ(Text("body").BeginEditing()->font(), body);
+}
+
 // However a text's height is found, it is the height the editor gives it:
 // every length of a line up to where it wraps, at several widths.
 TEST(TextHeights, AreTheEditorsAtEveryLength) {
@@ -321,6 +340,7 @@ struct DrawnCase {
     QString text;
     int anchor;
     int position;
+    const char* element = "body";
 };
 
 class DrawnTexts : public Texts, public ::testing::WithParamInterface<DrawnCase> {};
@@ -328,7 +348,7 @@ class DrawnTexts : public Texts, public ::testing::WithParamInterface<DrawnCase>
 // A text that is not being edited looks exactly as the editor showed it:
 // same font, wrapping, line breaks, colours and selection.
 TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
-    CTextScreen& body = Text("body");
+    CTextScreen& body = Text(GetParam().element);
     CTextEditor* editor = body.BeginEditing();
     ASSERT_FALSE(editor->hasFocus()); // the view is not active: no cursor, no border
     editor->setPlainText(GetParam().text);
@@ -374,7 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 QString::fromUtf8("Caf\xc3\xa9 cr\xc3\xa8me \xc2\xa3"
                                                   "4.50 \xe2\x80\x94 na\xc3\xafve"),
                                 0, 0},
-                      DrawnCase{"selection", "Tea, cakes and scones", 5, 10}),
+                      DrawnCase{"selection", "Tea, cakes and scones", 5, 10},
+                      DrawnCase{"heading", "Welcome to Rosie's Teas", 0, 0, "heading"},
+                      DrawnCase{"heading_selection", "Our teas\nand cakes", 2, 12, "heading"}),
     [](const ::testing::TestParamInfo<DrawnCase>& info) { return std::string(info.param.name); });
 
 } // namespace

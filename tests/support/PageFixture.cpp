@@ -79,11 +79,15 @@ CPageScreen& PageFixture::NewPage(int style, const std::string& name) {
     return InitialiseNewDocument(std::make_pair(style, name));
 }
 
-void PageFixture::Paint() {
-    QImage image(700, 600, QImage::Format_RGB32);
-    QPainter painter(&image);
-    platform::CDC dc(painter);
-    page->Display(dc, 0, 0);
+QImage PageFixture::Paint(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        platform::CDC dc(painter);
+        page->Display(dc, 0, 0);
+    }
+    return image;
 }
 
 std::string PageFixture::SaveText(CPageScreen& saved) {

@@ -29,7 +29,8 @@ protected:
     // when the site is closed.
     void ClosePage();
     // Draws the page as the view would, which also moves the editors.
-    void Paint();
+    // The page as drawn onto a picture of that size.
+    QImage Paint(QSize size = QSize(700, 600));
     // The page file as written to disk.
     std::string SaveText(CPageScreen& page);
 
