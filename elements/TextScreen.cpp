@@ -152,6 +152,14 @@ std::string CTextScreen::GetShownText() const {
     return editor_ ? editor_->GetPlainText() : EditorForm(QString::fromStdString(text_));
 }
 
+bool CTextScreen::ShowsDefaultText() const {
+    const auto shown = [](const std::string& text) {
+        return Trimmed(WithLfLineEnds(Decoded(text)));
+    };
+    const std::string fallback = shown(ReadAttribute("DEFAULTTEXT"));
+    return !fallback.empty() && shown(GetShownText()) == fallback;
+}
+
 CTextEditor* CTextScreen::BeginEditing() {
     if (!IsEditable())
         return nullptr;
@@ -161,8 +169,11 @@ CTextEditor* CTextScreen::BeginEditing() {
         return nullptr;
     CTextEditor& editor = CTextEditor::Of(*host);
     const bool hadFocus = editor.hasFocus();
+    const bool arriving = editor_ != &editor;
     editor.Attach(*this);
     editor_ = &editor;
+    if (arriving && ShowsDefaultText())
+        editor.selectAll();
     setColours();
     if (hadFocus)
         OnFocusChanged(true); // Tab from the text before: the focus stays

@@ -61,8 +61,12 @@ public:
     // coordinates.
     platform::Rect Resize();
 
+    // Whether the text is still its layout's default text ("Click here and
+    // type ..."), which the user types over rather than into.
+    bool ShowsDefaultText() const;
     // Puts the page view's editor over the text and gives it the focus;
-    // null when the text cannot be edited.
+    // null when the text cannot be edited. A default text arrives selected
+    // whole, so that typing replaces it.
     CTextEditor* BeginEditing();
     // The editor while the text is edited, else null.
     CTextEditor* GetEditor() const;

@@ -32,6 +32,13 @@ std::string WithLfLineEnds(const std::string& text) {
     return out;
 }
 
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 namespace {
 
 // Windows-1252 bytes 80 to 9F; the five it leaves undefined keep their C1 code.

@@ -8,6 +8,8 @@
 std::string WithCrLfLineEnds(const std::string& text);
 // Line ends as "\n" alone, whether the text held CR LF or CR.
 std::string WithLfLineEnds(const std::string& text);
+// Without the spaces, tabs and line ends around it.
+std::string Trimmed(const std::string& text);
 
 // Text and attribute values as read from a site file, in UTF-8. Files of the
 // Windows system hold Windows-1252 text ("\xA3" for the pound sign): a value

@@ -40,13 +40,6 @@ constexpr qint64 kLargestIndexFile = 1 << 20;
 // Enough for any price; a longer one is no price.
 constexpr std::size_t kMostPriceDigits = 18;
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // A text's content as the editor shows it, without the spaces around it.
 std::string ShownText(const std::string& stored) {
     return Trimmed(WithLfLineEnds(CTextScreen::Decoded(stored)));

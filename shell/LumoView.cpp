@@ -250,10 +250,15 @@ bool CLumoView::ClickAt(const QMouseEvent& event) {
             }
             return false;
         }
+        // The first click on a default text leaves it selected whole.
+        const bool typeOver = !text->GetEditor() && text->ShowsDefaultText();
         pressedEditor_ = text->BeginEditing();
         if (!pressedEditor_)
             return false;
-        PassToEditor(event);
+        if (typeOver)
+            pressedEditor_ = nullptr;
+        else
+            PassToEditor(event);
         return true;
     }
     element->OnClick();

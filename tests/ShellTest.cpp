@@ -499,6 +499,46 @@ TEST_F(Shell, EditingATextChangesNothingSeen) {
     EXPECT_TRUE(Frame().IsSiteModified());
 }
 
+// "Click here and type the heading" is typed over, not into; what the user
+// wrote is clicked into as any text is.
+TEST_F(Shell, FirstClickOnADefaultTextSelectsItWhole) {
+    StartNewSite("shop");
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    Settle();
+    CLumoView* view = DocNamed("home")->GetView();
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    ASSERT_TRUE(heading->ShowsDefaultText());
+    // On whatever lies there, as a real click lands: the editor when it is shown.
+    const auto click = [&](QPoint at) {
+        QWidget* under = view->viewport()->childAt(at);
+        QWidget* target = under ? under : view->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(view->viewport(), at));
+        Settle();
+    };
+    const QPoint inHeading = heading->EditorPlace().topLeft() + QPoint(60, 8);
+    const QPoint away(view->viewport()->width() - 5, view->viewport()->height() - 5);
+
+    click(inHeading);
+    CTextEditor* editor = heading->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->textCursor().selectedText(), editor->toPlainText());
+    click(inHeading + QPoint(40, 0)); // a second click places the cursor
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+
+    click(away);
+    click(inHeading);
+    ASSERT_EQ(heading->GetEditor(), editor);
+    QTest::keyClicks(editor, "Welcome");
+    EXPECT_EQ(ShownText(*heading), "Welcome");
+
+    click(away);
+    click(heading->EditorPlace().topLeft() + QPoint(20, 8));
+    ASSERT_EQ(heading->GetEditor(), editor);
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_FALSE(heading->ShowsDefaultText());
+}
+
 TEST_F(Shell, CommandsFollowTheFocus) {
     StartNewSite("shop");
     CLumoView* view = DocNamed("home")->GetView();
