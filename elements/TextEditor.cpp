@@ -1,9 +1,11 @@
 #include "elements/TextEditor.h"
 
+#include "elements/FocusChain.h"
 #include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
 #include "model/FileText.h"
 #include "model/MainFrameServices.h"
+#include "model/PageDocument.h"
 #include "model/PageView.h"
 #include "platform/Log.h"
 #include "platform/StatusText.h"
@@ -230,10 +232,12 @@ void CTextEditor::focusOutEvent(QFocusEvent* event) {
     if (!owner_)
         return;
     owner_->OnFocusChanged(false);
-    // A menu, a dialog or another program only borrows the focus: the
-    // editor stays for the Edit menu's commands and for the return.
+    // A menu (opened by the mouse or by Alt and a letter), a dialog or
+    // another program only borrows the focus: the editor stays for the Edit
+    // menu's commands and for the return.
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::MenuBarFocusReason)
         Detach();
 }
 
@@ -243,14 +247,37 @@ void CTextEditor::resizeEvent(QResizeEvent* event) {
 }
 
 bool CTextEditor::focusNextPrevChild(bool next) {
-    // Tab goes on to the page's next text, as if each had its own editor.
-    if (owner_ && isVisible()) {
-        if (CTextScreen* neighbour = owner_->TabNeighbour(next)) {
-            neighbour->BeginEditing();
+    // Tab goes on to the page's next element, as if each had a widget of
+    // its own.
+    IPageView* view = owner_ && isVisible() ? owner_->GetView() : nullptr;
+    IPageDocument* document = owner_ ? owner_->GetDocument() : nullptr;
+    const CScreen* root = document ? document->GetPageRoot() : nullptr;
+    if (view && root) {
+        if (CScreen* neighbour = CFocusChain::Neighbour(*root, owner_, next)) {
+            view->FocusElement(*neighbour);
             return true;
         }
     }
     return QTextEdit::focusNextPrevChild(next);
+}
+
+void CTextEditor::keyPressEvent(QKeyEvent* event) {
+    IPageView* view = owner_ ? owner_->GetView() : nullptr;
+    if (view && event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            view->StopEditing(*owner_);
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            // The editor is as tall as its text: the page is what scrolls.
+            view->ScrollByPage(event->key() == Qt::Key_PageDown);
+            return;
+        default:
+            break;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 bool CTextEditor::canInsertFromMimeData(const QMimeData* source) const {

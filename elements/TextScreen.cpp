@@ -23,12 +23,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-// Every text made so far, for the order of Tab.
-long long& MadeCount() {
-    static long long count = 0;
-    return count;
-}
-
 } // namespace
 
 std::string CTextScreen::Decoded(std::string text) {
@@ -84,8 +78,7 @@ void CTextScreen::Initialise(IPageDocument* document) {
     width_ = std::max(parent_ ? parent_->GetSize().width() : 10, 10);
     selected_ = false;
     if (!initialised_)
-        madeAt_ = ++MadeCount();
-    initialised_ = true;
+        initialised_ = true;
     text_ = Decoded(text_);
     if (editor_)
         editor_->SetPlainText(text_);
@@ -210,27 +203,6 @@ void CTextScreen::OnFocusChanged(bool focused) {
     platform::WriteLog("NEW CNotification");
     Notify(std::make_unique<CNotification>(
         platform::Rect{x_, y_, x_ + width_ + 2, y_ + height_ + 2}, false));
-}
-
-CTextScreen* CTextScreen::TabNeighbour(bool next) {
-    IPageDocument* document = GetDocument();
-    const CScreen* root = document ? document->GetPageRoot() : nullptr;
-    if (!root)
-        return nullptr;
-    const CTextScreen* best = nullptr;
-    root->AnyInTree([&](const CScreen& each) {
-        const auto* text = dynamic_cast<const CTextScreen*>(&each);
-        if (!text || !text->IsEditable() || text == this)
-            return false;
-        const bool after = text->madeAt_ > madeAt_;
-        if (after != next)
-            return false;
-        if (!best || (next ? text->madeAt_ < best->madeAt_ : text->madeAt_ > best->madeAt_))
-            best = text;
-        return false;
-    });
-    // The walk only reads the page; the text found is this page's to edit.
-    return const_cast<CTextScreen*>(best);
 }
 
 void CTextScreen::ReloadEditor() {

@@ -80,9 +80,6 @@ public:
     // As TakeBack, without a word to the page (its view is going).
     void KeepText(const std::string& text, int anchor, int position);
     void OnFocusChanged(bool focused);
-    // The page's editable text before or after this one, in the order the
-    // texts were made, as Tab and Shift+Tab visit them.
-    CTextScreen* TabNeighbour(bool next);
 
 private:
     // Pairs a layout text with its data partner; false for a data-sheet text,
@@ -103,5 +100,4 @@ private:
     bool initialised_ = false;
     int anchor_ = 0;
     int position_ = 0;
-    long long madeAt_ = 0; // when initialised, for the order of Tab
 };

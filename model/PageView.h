@@ -5,6 +5,7 @@
 
 class CScreen;
 class CTextEditor;
+class CTextScreen;
 class QWidget;
 
 // What the elements of a page need from the view that shows it.
@@ -27,4 +28,14 @@ public:
     // The widget the page is shown in, to own dialogs and to tell whether
     // the page is on screen.
     virtual QWidget* GetWindow() = 0;
+
+    // The keyboard reaches the element (Tab): a text is edited; anything
+    // else is marked on the page, for Enter or Space to act on. Either way
+    // it is scrolled into view.
+    virtual void FocusElement(CScreen& element) = 0;
+    // The user leaves the text with Escape: the editor steps aside and the
+    // view keeps the focus, on the text.
+    virtual void StopEditing(CTextScreen& text) = 0;
+    // Page Up and Page Down while a text is edited scroll the page.
+    virtual void ScrollByPage(bool down) = 0;
 };

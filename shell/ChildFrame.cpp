@@ -21,7 +21,7 @@ void CChildFrame::UpdateTitle() {
     if (!document_ || titleHeld_)
         return;
     // "[*]" shows a mark while the page holds unsaved changes.
-    setWindowTitle(document_->GetTitle() + "[*]");
+    setWindowTitle(document_->GetShownTitle() + "[*]");
     setWindowModified(document_->IsModified());
 }
 

@@ -16,6 +16,12 @@ enum CommandId : int {
     ID_PREVIEW_SITE = 32821,     // the site's web pages, shown from this computer
     ID_PAGE_MOVE_EARLIER = 32830,
     ID_PAGE_MOVE_LATER = 32831,
+    ID_EDIT_PRODUCT = 32832,   // the product that holds the keyboard focus
+    ID_DELETE_PRODUCT = 32833, // likewise
+    ID_CHOOSE_PICTURE = 32834, // the picture or banner that holds the focus
+    ID_WINDOW_MAXIMISE = 32835,
+    ID_PRODUCT_MOVE_EARLIER = 32836,
+    ID_PRODUCT_MOVE_LATER = 32837,
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,

@@ -133,6 +133,13 @@ void CLumoDoc::SetTitle(const std::string& text) {
         view_->OnTitleChanged();
 }
 
+QString CLumoDoc::GetShownTitle() const {
+    const std::string title = page_ ? page_->ReadAttribute("TITLE") : std::string();
+    if (!title.empty())
+        return QString::fromStdString(title);
+    return title_.mid(title_.lastIndexOf('/') + 1);
+}
+
 bool CLumoDoc::OnNewDocument() {
     platform::WriteLog("DOC OnNew document");
     SetTitle("Untitled");

@@ -36,6 +36,9 @@ public:
     // The title is the site name, "/" and the given text.
     void SetTitle(const std::string& text) override;
     const QString& GetTitle() const { return title_; }
+    // What the page is called where the user sees it: its TITLE ("our
+    // teas"), else the name of its file.
+    QString GetShownTitle() const;
     const QString& GetPathName() const { return pathName_; }
     void SetPathName(const QString& path) { pathName_ = path; }
 

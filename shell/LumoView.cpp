@@ -1,9 +1,13 @@
 #include "shell/LumoView.h"
 
+#include "elements/ClickBoxScreen.h"
+#include "elements/FocusChain.h"
+#include "elements/ImageScreen.h"
 #include "elements/NavBarElementScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/PageScreen.h"
+#include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -15,12 +19,17 @@
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/PageEvents.h"
+#include "shop/CatalogueScreen.h"
+#include "shop/ProductMoveCommand.h"
+#include "shop/ProductScreen.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,12 +37,18 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <unordered_set>
 
 CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(&document) {
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!qobject_cast<QMenuBar*>(now))
+            focusHolder_ = now;
+    });
     SetHandler(ID_EDIT_CUT, [this] { WithFocusedEditor(&CTextEditor::cut); });
     SetHandler(ID_EDIT_COPY, [this] { WithFocusedEditor(&CTextEditor::copy); });
     SetHandler(ID_EDIT_PASTE, [this] { WithFocusedEditor(&CTextEditor::paste); });
@@ -50,6 +65,130 @@ CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     SetHandler(ID_HELP, [] { CLumoApp::Instance().GetMainFrame().ShowHelp(); });
     SetHandler(ID_FILE_PRINT, [this] { Print(false); });
     SetHandler(ID_FILE_PRINT_PREVIEW, [this] { Print(true); });
+    SetHandler(ID_EDIT_PRODUCT, [this] {
+        if (CProductScreen* product = ProductOf(ElementWithFocus()))
+            product->Edit();
+    });
+    SetHandler(ID_DELETE_PRODUCT, [this] {
+        if (CProductScreen* product = ProductOf(ElementWithFocus()))
+            product->DeleteAsked();
+    });
+    for (const auto& [id, by] :
+         {std::pair{ID_PRODUCT_MOVE_EARLIER, -1}, std::pair{ID_PRODUCT_MOVE_LATER, 1}}) {
+        SetHandler(id, [this, by = by] {
+            CScreen* focused = ElementWithFocus();
+            CProductScreen* product = ProductOf(focused);
+            auto* catalogue =
+                product ? dynamic_cast<CCatalogueScreen*>(product->GetParent()) : nullptr;
+            if (!catalogue || !CProductMoveCommand::CanMove(*product, by))
+                return;
+            RecordChange(product->GetMainFrame(),
+                         std::make_unique<CProductMoveCommand>(*catalogue, *product, by));
+            // The focus goes with the product to its new place.
+            FocusElement(*focused);
+        });
+    }
+    SetHandler(ID_CHOOSE_PICTURE, [this] {
+        if (auto* picture = dynamic_cast<CImageScreen*>(ElementWithFocus()))
+            picture->OnClick();
+    });
+}
+
+CScreen* CLumoView::MarkedElement() const {
+    const CPageScreen* page = document_ ? document_->GetPage() : nullptr;
+    return page && CFocusChain::Contains(*page, marked_) ? marked_ : nullptr;
+}
+
+CScreen* CLumoView::ElementWithFocus() const {
+    if (CTextEditor* editor = FocusedEditor(); editor && editor->parentWidget() == viewport())
+        return editor->GetOwner();
+    return FocusHolder() == this ? MarkedElement() : nullptr;
+}
+
+CProductScreen* CLumoView::ProductOf(CScreen* element) {
+    for (CScreen* each = element; each; each = each->GetParent()) {
+        if (auto* product = dynamic_cast<CProductScreen*>(each))
+            return product;
+    }
+    return nullptr;
+}
+
+void CLumoView::FocusElement(CScreen& element) {
+    ShowArea(CFocusChain::Area(element));
+    if (auto* text = dynamic_cast<CTextScreen*>(&element); text && text->IsEditable()) {
+        marked_ = nullptr;
+        text->BeginEditing();
+        return;
+    }
+    marked_ = &element;
+    setFocus(Qt::TabFocusReason); // the editor, if shown, hands its text back
+    viewport()->update();
+}
+
+void CLumoView::StopEditing(CTextScreen& text) {
+    marked_ = &text;
+    setFocus(Qt::OtherFocusReason);
+    if (CTextEditor* editor = text.GetEditor())
+        editor->Detach();
+    viewport()->update();
+}
+
+void CLumoView::ScrollByPage(bool down) {
+    verticalScrollBar()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                            : QAbstractSlider::SliderPageStepSub);
+}
+
+void CLumoView::ShowArea(const QRect& area) {
+    const QRect shown(GetScrollPosition(), viewport()->size());
+    const auto scrollTo = [](QScrollBar* bar, int start, int end, int shownStart, int length) {
+        if (end > shownStart + length)
+            bar->setValue(std::min(start, end - length));
+        else if (start < shownStart)
+            bar->setValue(start);
+    };
+    scrollTo(verticalScrollBar(), area.top(), area.bottom() + 1, shown.top(), shown.height());
+    scrollTo(horizontalScrollBar(), area.left(), area.right() + 1, shown.left(), shown.width());
+}
+
+bool CLumoView::focusNextPrevChild(bool next) {
+    const CPageScreen* page = document_ ? document_->GetPage() : nullptr;
+    CScreen* neighbour = page ? CFocusChain::Neighbour(*page, MarkedElement(), next) : nullptr;
+    if (!neighbour)
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    FocusElement(*neighbour);
+    return true;
+}
+
+void CLumoView::ActivateMarked() {
+    CScreen* marked = MarkedElement();
+    if (!marked)
+        return;
+    if (auto* entry = dynamic_cast<CNavBarElementScreen*>(marked))
+        CLumoApp::Instance().GetMainFrame().ActivatePage(entry->GetAttribute("NAME"));
+    else if (auto* text = dynamic_cast<CTextScreen*>(marked))
+        FocusElement(*text);
+    else
+        marked->OnClick();
+}
+
+void CLumoView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier && MarkedElement() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        ActivateMarked();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CLumoView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(); // the mark shows while the view has the focus
+}
+
+void CLumoView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void CLumoView::WithFocusedEditor(void (CTextEditor::*operation)()) {
@@ -68,6 +207,10 @@ void CLumoView::OnUpdate() {
     verticalScrollBar()->setRange(0, std::max(0, page.height() - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     verticalScrollBar()->setPageStep(viewport()->height());
+    // A line of text per step: the wheel moves the platform's number of lines.
+    const int line = fontMetrics().lineSpacing();
+    horizontalScrollBar()->setSingleStep(line);
+    verticalScrollBar()->setSingleStep(line);
     viewport()->update();
 }
 
@@ -177,6 +320,12 @@ void CLumoView::paintEvent(QPaintEvent*) {
     platform::CDC dc(painter);
     if (document_)
         document_->Display(dc, 0, 0);
+    if (CScreen* marked = hasFocus() ? MarkedElement() : nullptr) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = CFocusChain::Area(*marked).adjusted(-2, -2, 2, 2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void CLumoView::RenderPage(QPainter& painter) {
@@ -233,6 +382,7 @@ void CLumoView::PassToEditor(const QMouseEvent& event) {
 bool CLumoView::ClickAt(const QMouseEvent& event) {
     if (!document_)
         return false;
+    marked_ = nullptr;
     const QPoint page = event.position().toPoint() + GetScrollPosition();
     CScreen* element = document_->HitTest(page.x(), page.y());
     if (!element)
@@ -265,6 +415,30 @@ bool CLumoView::ClickAt(const QMouseEvent& event) {
     return false;
 }
 
+void CLumoView::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->pos() + GetScrollPosition();
+    CScreen* element = document_ ? document_->HitTest(at.x(), at.y()) : nullptr;
+    if (!dynamic_cast<CClickBoxScreen*>(element) || !ProductOf(element)) {
+        QAbstractScrollArea::contextMenuEvent(event);
+        return;
+    }
+    // The commands act on the product holding the focus: this one.
+    marked_ = element;
+    setFocus(Qt::PopupFocusReason);
+    viewport()->update();
+    QMenu menu(this);
+    const auto add = [&](const QString& text, int id) {
+        QAction* action = menu.addAction(text, this, [this, id] { OnCommand(id); });
+        action->setEnabled(GetCommandState(id).value_or(true));
+    };
+    add("&Edit Product...", ID_EDIT_PRODUCT);
+    add("Move &earlier", ID_PRODUCT_MOVE_EARLIER);
+    add("Move &later", ID_PRODUCT_MOVE_LATER);
+    menu.addSeparator();
+    add("&Delete Product", ID_DELETE_PRODUCT);
+    menu.exec(event->globalPos());
+}
+
 void CLumoView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && document_) {
         const QPoint page = event->position().toPoint() + GetScrollPosition();
@@ -276,7 +450,12 @@ void CLumoView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 CTextEditor* CLumoView::FocusedEditor() const {
-    return qobject_cast<CTextEditor*>(QApplication::focusWidget());
+    return qobject_cast<CTextEditor*>(FocusHolder());
+}
+
+QWidget* CLumoView::FocusHolder() const {
+    QWidget* focused = QApplication::focusWidget();
+    return qobject_cast<QMenuBar*>(focused) ? focusHolder_.data() : focused;
 }
 
 std::optional<bool> CLumoView::GetCommandState(int id) const {
@@ -284,6 +463,17 @@ std::optional<bool> CLumoView::GetCommandState(int id) const {
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
         return FocusedEditor() != nullptr;
+    case ID_EDIT_PRODUCT:
+    case ID_DELETE_PRODUCT:
+        return ProductOf(ElementWithFocus()) != nullptr;
+    case ID_PRODUCT_MOVE_EARLIER:
+    case ID_PRODUCT_MOVE_LATER: {
+        const CProductScreen* product = ProductOf(ElementWithFocus());
+        return product &&
+               CProductMoveCommand::CanMove(*product, id == ID_PRODUCT_MOVE_EARLIER ? -1 : 1);
+    }
+    case ID_CHOOSE_PICTURE:
+        return dynamic_cast<CImageScreen*>(ElementWithFocus()) != nullptr;
     case ID_EDIT_PASTE: {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         return FocusedEditor() && data && data->hasText() && !data->text().isEmpty();

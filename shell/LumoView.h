@@ -8,6 +8,7 @@
 #include <vector>
 
 class CLumoDoc;
+class CProductScreen;
 class CScreen;
 class CTextEditor;
 
@@ -33,6 +34,9 @@ public:
     // Pictures that arrive together are fitted in by one event.
     void PostReshuffle(CScreen& element) override;
     QWidget* GetWindow() override { return this; }
+    void FocusElement(CScreen& element) override;
+    void StopEditing(CTextScreen& text) override;
+    void ScrollByPage(bool down) override;
 
     QPoint GetScrollPosition() const override;
     void PostCloseFrame() override;
@@ -40,6 +44,10 @@ public:
     void OnRequestResize(CTextEditor& editor, const QRect& requested) override;
 
     std::optional<bool> GetCommandState(int id) const override;
+
+    // The element marked with the keyboard focus, while it is still on the
+    // page; null while a text is edited.
+    CScreen* MarkedElement() const;
 
     // Draws the page as the view shows it, text editors included.
     void RenderPage(QPainter& painter);
@@ -51,8 +59,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A product's click box offers what can be done with the product.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Answers whether the click went on to the text editor, which then has
@@ -63,12 +77,28 @@ private:
     void PassToEditor(const QMouseEvent& event);
     void Reshuffle();
     CTextEditor* FocusedEditor() const;
+    // The focused widget, or while a menu is reached by its letter the one
+    // that had the focus before.
+    QWidget* FocusHolder() const;
     // The clipboard commands go to the editor being typed in, if any.
     void WithFocusedEditor(void (CTextEditor::*operation)());
     void Print(bool preview);
+    // What holds the keyboard focus in this view: the text being edited or
+    // the marked element.
+    CScreen* ElementWithFocus() const;
+    // The product that element belongs to, or null.
+    static CProductScreen* ProductOf(CScreen* element);
+    // Acts on the marked element as a click on it would.
+    void ActivateMarked();
+    // Scrolls the least that shows the area (page coordinates).
+    void ShowArea(const QRect& area);
 
     CLumoDoc* document_; // not owned
     bool relayoutPosted_ = false;
     std::vector<CScreen*> reshuffles_;    // not owned; may be gone when handled
     QPointer<CTextEditor> pressedEditor_; // not owned; set while its press lasts
+    CScreen* marked_ = nullptr;           // not owned; checked against the page before each use
+    // The widget that last held the focus, other than the menu bar, which
+    // only borrows it while a menu is reached by its letter.
+    QPointer<QWidget> focusHolder_;
 };

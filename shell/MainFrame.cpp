@@ -122,8 +122,8 @@ void CMainFrame::CreateActions() {
         ->setCheckable(true);
     AddAction(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar")
         ->setCheckable(true);
-    AddAction(ID_HELP, "Help", "Help on using the Webloom\nHelp");
-    AddAction(ID_APP_ABOUT, "About", "Information about the Webloom\nAbout");
+    AddAction(ID_HELP, "&Help", "Help on using the Webloom\nHelp", {key("F1")});
+    AddAction(ID_APP_ABOUT, "&About", "Information about the Webloom\nAbout");
     AddAction(ID_FILE_NEW, "&New Page", "Add a new page to this Web site\nAdd", {key("Ctrl+N")});
     AddAction(ID_FILE_CLOSE, "&Delete Page", "Delete the active page\nDelete");
     AddAction(ID_CLOSE_SITE, "&Close Site", "Close this site\nClose");
@@ -146,6 +146,16 @@ void CMainFrame::CreateActions() {
     AddAction(ID_EDIT_PASTE, "&Paste", "Insert Clipboard contents\nPaste",
               {key("Ctrl+V"), key("Shift+Ins")});
     AddAction(ID_ADD_PRODUCT, "&Add New Product", "Add a product to the catalogue");
+    AddAction(ID_EDIT_PRODUCT, "Ed&it Product...",
+              "Change the code, name or price of the product you are on\nEdit Product");
+    AddAction(ID_DELETE_PRODUCT, "&Delete Product",
+              "Take the product you are on out of the catalogue\nDelete Product");
+    AddAction(ID_PRODUCT_MOVE_EARLIER, "Move Product Ear&lier",
+              "Move the product you are on one place earlier in the catalogue\nMove Earlier");
+    AddAction(ID_PRODUCT_MOVE_LATER, "Mo&ve Product Later",
+              "Move the product you are on one place later in the catalogue\nMove Later");
+    AddAction(ID_CHOOSE_PICTURE, "Choo&se Picture...",
+              "Choose the picture shown where you are on the page\nChoose Picture");
     AddAction(ID_EDIT_ECOMMERCE, "Edit &E-Commerce Details",
               "Edit e-commerce details for this site\nEdit E-Commerce");
     AddAction(ID_EDIT_BACKGROUND_COLOUR, "Edit &Background Colour",
@@ -163,6 +173,7 @@ void CMainFrame::CreateActions() {
     AddAction(ID_WINDOW_CASCADE, "&Cascade", "Arrange windows so they overlap\nCascade Windows");
     AddAction(ID_WINDOW_TILE_HORZ, "&Tile",
               "Arrange windows as non-overlapping tiles\nTile Windows");
+    AddAction(ID_WINDOW_MAXIMISE, "&Maximise", "Let the page in front fill the window\nMaximise");
     AddAction(ID_NEXT_PANE, "Next Pane", "Switch to the next window pane\nNext Pane", {key("F6")});
     AddAction(ID_PREV_PANE, "Previous Pane",
               "Switch back to the previous window pane\nPrevious Pane", {key("Shift+F6")});
@@ -210,6 +221,10 @@ void CMainFrame::SetHandlers() {
     });
     SetHandler(ID_WINDOW_CASCADE, [this] { mdiArea_->cascadeSubWindows(); });
     SetHandler(ID_WINDOW_TILE_HORZ, [this] { mdiArea_->tileSubWindows(); });
+    SetHandler(ID_WINDOW_MAXIMISE, [this] {
+        if (QMdiSubWindow* window = mdiArea_->currentSubWindow())
+            window->showMaximized();
+    });
     SetHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
     SetHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
 }
@@ -226,26 +241,63 @@ void CMainFrame::CreateMenus() {
         connect(created, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         return created;
     };
-    noPageMenus_ = {menu("&File", {ID_FILE_OPEN, ID_NEW_SITE, 0, ID_APP_EXIT}),
-                    menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}),
-                    menu("Help", {ID_HELP, ID_APP_ABOUT})};
-    QMenu* edit = menu("&Edit", {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY,
-                                 ID_EDIT_PASTE, 0, ID_ADD_PRODUCT, 0, ID_EDIT_ECOMMERCE});
-    QMenu* colours = edit->addMenu("Edit &Colours");
+    QMenu* view = menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
+    QMenu* help = menu("&Help", {ID_HELP, ID_APP_ABOUT});
+    noPageMenus_ = {menu("&File", {ID_FILE_OPEN, ID_NEW_SITE, 0, ID_APP_EXIT}), view, help};
+    QMenu* edit =
+        menu("&Edit", {ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
+                       ID_ADD_PRODUCT, ID_EDIT_PRODUCT, ID_DELETE_PRODUCT, ID_PRODUCT_MOVE_EARLIER,
+                       ID_PRODUCT_MOVE_LATER, ID_CHOOSE_PICTURE, 0, ID_EDIT_ECOMMERCE});
+    QMenu* colours = edit->addMenu("Edit C&olours");
     for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
         colours->addAction(actions_.at(id));
     connect(colours, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
     edit->addAction(actions_.at(ID_EDIT_META_TAGS));
     edit->addSeparator();
     edit->addAction(actions_.at(ID_HOSTING_SETTINGS));
+    pageMenu_ = menu("&Page", {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER, 0, ID_WINDOW_CASCADE,
+                               ID_WINDOW_TILE_HORZ, ID_WINDOW_MAXIMISE});
+    connect(pageMenu_, &QMenu::aboutToShow, this, &CMainFrame::ListOpenPages);
     pageMenus_ = {
         menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE, ID_FILE_SAVE,
                        ID_FILE_SAVE_AS, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0, ID_PREVIEW_SITE,
                        ID_UPLOAD_SITE, 0, ID_APP_EXIT}),
-        edit,
-        menu("&Page",
-             {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER, 0, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}),
-        menu("Help", {ID_HELP, ID_APP_ABOUT})};
+        edit, view, pageMenu_, help};
+}
+
+void CMainFrame::ListOpenPages() {
+    for (QAction* listed : pageListActions_) {
+        pageMenu_->removeAction(listed);
+        delete listed;
+    }
+    pageListActions_.clear();
+    // In the site's order, as the navigation bar shows them; the one in
+    // front is marked.
+    CDocManager& manager = CLumoApp::Instance().GetDocManager();
+    QMdiSubWindow* front = mdiArea_->currentSubWindow();
+    int number = 0;
+    for (CLumoDoc* document : documents_) {
+        QMdiSubWindow* window = manager.GetFrame(document);
+        if (!window || window->mdiArea() != mdiArea_)
+            continue;
+        ++number;
+        // "&1 home" to "&9 ...", then without a key of their own.
+        const QString text = (number <= 9 ? "&" + QString::number(number) + " " : QString()) +
+                             QString(document->GetShownTitle()).replace('&', "&&");
+        auto* listed = new QAction(text, pageMenu_);
+        listed->setCheckable(true);
+        listed->setChecked(window == front);
+        connect(listed, &QAction::triggered, this,
+                [this, window] { mdiArea_->setActiveSubWindow(window); });
+        pageListActions_.push_back(listed);
+    }
+    if (!pageListActions_.empty()) {
+        auto* separator = new QAction(pageMenu_);
+        separator->setSeparator(true);
+        pageListActions_.insert(pageListActions_.begin(), separator);
+    }
+    for (QAction* listed : pageListActions_)
+        pageMenu_->addAction(listed);
 }
 
 void CMainFrame::CreateToolBar() {
@@ -284,7 +336,8 @@ void CMainFrame::UpdateCaption() {
     CLumoDoc* active = CLumoApp::Instance().GetDocManager().GetActiveDocument();
     QMdiSubWindow* window = mdiArea_->currentSubWindow();
     const bool shownInCaption = !active || (window && window->isMaximized());
-    setWindowTitle(shownInCaption ? QString("Webloom1[*]") : "Webloom1[*] - " + active->GetTitle());
+    setWindowTitle(shownInCaption ? QString("Webloom1[*]")
+                                  : "Webloom1[*] - " + active->GetShownTitle());
     setWindowModified(IsSiteModified());
 }
 

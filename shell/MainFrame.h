@@ -123,6 +123,8 @@ private:
                        const QList<QKeySequence>& keys = {});
     void CreateActions();
     void CreateMenus();
+    // The Page menu ends in the list of open pages, made anew each time it opens.
+    void ListOpenPages();
     void SetHandlers();
     void CreateToolBar();
     void NameHistoryActions();
@@ -139,6 +141,8 @@ private:
     std::map<int, QAction*> actions_;
     std::vector<QMenu*> noPageMenus_;
     std::vector<QMenu*> pageMenus_;
+    QMenu* pageMenu_ = nullptr;             // owned by this window
+    std::vector<QAction*> pageListActions_; // owned by pageMenu_
     QToolBar* toolBar_ = nullptr;
     std::vector<CLumoDoc*> documents_; // not owned; oldest first
     bool busy_ = false;

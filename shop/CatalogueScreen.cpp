@@ -200,6 +200,12 @@ std::unique_ptr<CProductScreen> CCatalogueScreen::TakeProduct(CProductScreen& pr
     return std::unique_ptr<CProductScreen>(&product);
 }
 
+int CCatalogueScreen::IndexOfProduct(const CProductScreen& product) const {
+    const std::vector<CScreen*> products = children_.DocumentOrder();
+    const auto found = std::find(products.begin(), products.end(), &product);
+    return found == products.end() ? -1 : static_cast<int>(found - products.begin());
+}
+
 void CCatalogueScreen::PutProduct(std::unique_ptr<CProductScreen> product, int index) {
     CProductScreen& shown = *product;
     shown.SetParent(this);

@@ -33,6 +33,8 @@ public:
     // or last when index is past the end.
     void PutProduct(std::unique_ptr<CProductScreen> product, int index);
     int GetProductCount() const { return children_.GetCount(); }
+    // Its place in the order shown, or -1.
+    int IndexOfProduct(const CProductScreen& product) const;
 
 private:
     // Takes the products of the catalogue data file; false when it could

@@ -223,13 +223,16 @@ void CProductDialog::OnOK() {
     accept();
 }
 
+bool CProductDialog::ConfirmDelete(const std::string& called) {
+    const std::string question =
+        called.empty() ? "Delete this product?" : "Delete the product \"" + called + "\"?";
+    return platform::MessageBox(question, "", platform::Buttons::OkCancel) == platform::Answer::Ok;
+}
+
 void CProductDialog::OnDeleteProduct() {
     // The product as it was called when the dialog opened, whatever has
     // been typed over it since.
-    const std::string& called = name_.empty() ? code_ : name_;
-    const std::string question =
-        called.empty() ? "Delete this product?" : "Delete the product \"" + called + "\"?";
-    if (platform::MessageBox(question, "", platform::Buttons::OkCancel) != platform::Answer::Ok)
+    if (!ConfirmDelete(name_.empty() ? code_ : name_))
         return;
     code_.clear();
     name_.clear();

@@ -12,6 +12,9 @@ class CProductDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // Asks whether the product, called so when the dialog opened (its name,
+    // else its code), is to be deleted.
+    static bool ConfirmDelete(const std::string& called);
     explicit CProductDialog(QWidget* parent = nullptr);
 
     // Shows the dialog with the field values; 1 for OK, 0 for cancel.

@@ -146,6 +146,19 @@ void CProductScreen::EditInDialog(IPageDocument* document) {
     }
 }
 
+void CProductScreen::Edit() {
+    SetAttribute("EDIT", "TRUE");
+    Initialise(GetDocument());
+}
+
+void CProductScreen::DeleteAsked() {
+    auto* catalogue = dynamic_cast<CCatalogueScreen*>(parent_);
+    if (!catalogue ||
+        !CProductDialog::ConfirmDelete(shownName_.empty() ? ReadAttribute("NAME") : shownName_))
+        return;
+    RecordChange(GetMainFrame(), std::make_unique<CProductListCommand>(*catalogue, *this));
+}
+
 CProductScreen::Details CProductScreen::GetDetails() const {
     return {ReadAttribute("NAME"), shownName_, shownPrice_};
 }

@@ -42,6 +42,13 @@ public:
     // Exchanges every part's NAME with its SWAPNAME.
     void SwapNames();
 
+    // The Edit menu's "Edit Product...": the product dialog, its change or
+    // deletion a step of the site's history, as from the click box.
+    void Edit();
+    // The Edit menu's "Delete Product": asked first, then a step of the
+    // site's history.
+    void DeleteAsked();
+
     Details GetDetails() const;
     // Shows the details in the product's parts, which follow its code.
     void ApplyDetails(const Details& details);

@@ -94,7 +94,7 @@ TEST_F(Shell, NewSiteMakesFolderAndHomePage) {
     CLumoDoc* homePage = DocNamed("home");
     ASSERT_NE(homePage, nullptr);
     EXPECT_EQ(homePage->GetTitle(), "my_shop/home");
-    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [my_shop/home[*]]");
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [home[*]]");
     EXPECT_TRUE(Frame().isWindowModified()); // the new page is not saved yet
     ASSERT_NE(Text(homePage, "heading"), nullptr);
     EXPECT_TRUE(ShownText(*Text(homePage, "heading")).startsWith("Click here"));
@@ -169,9 +169,9 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     // The home page is in front, maximised, as every page window is made.
     EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("home"));
     EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("home"))->isMaximized());
-    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [shop/home[*]]");
-    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("about_us"))->windowTitle(),
-              "shop/about_us[*]");
+    EXPECT_EQ(Frame().windowTitle(), "Webloom1[*] - [home[*]]");
+    // Windows show the page's title, not its file's name.
+    EXPECT_EQ(app->GetDocManager().GetFrame(DocNamed("about_us"))->windowTitle(), "about us[*]");
     EXPECT_FALSE(Frame().isWindowModified()); // just opened: nothing unsaved
 
     SaveSite();

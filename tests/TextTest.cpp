@@ -1,5 +1,6 @@
 // Texts on a page: what the user types is written to the page file and comes
 // back the same when the page is opened again.
+#include "elements/FocusChain.h"
 #include "elements/TextEditor.h"
 #include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
@@ -287,12 +288,9 @@ TEST_F(Texts, ReadOnlyTextTakesNoEditor) {
     EXPECT_EQ(label->BeginEditing(), nullptr);
     EXPECT_FALSE(label->IsSelected());
     // Tab passes over it.
-    CTextScreen* before = nullptr;
-    for (CScreen* each : layout->GetChildren().DocumentOrder()) {
-        if (each != label && static_cast<CTextScreen*>(each)->TabNeighbour(true) == label)
-            before = static_cast<CTextScreen*>(each);
-    }
-    EXPECT_EQ(before, nullptr);
+    EXPECT_FALSE(CFocusChain::IsFocusable(*label));
+    for (CScreen* each : layout->GetChildren().DocumentOrder())
+        EXPECT_NE(CFocusChain::Neighbour(*page, each, true), label);
 }
 
 // The text the published page makes its heading looks like one here too.

@@ -1,6 +1,7 @@
 #include "tests/support/FakeDocument.h"
 
 #include "elements/TextEditor.h"
+#include "elements/TextScreen.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,6 +10,18 @@ bool FakeView::Activate() {
     host.activateWindow();
     QApplication::setActiveWindow(&host);
     return QTest::qWaitForWindowActive(&host);
+}
+
+void FakeView::FocusElement(CScreen& element) {
+    focused.push_back(&element);
+    if (auto* text = dynamic_cast<CTextScreen*>(&element))
+        text->BeginEditing();
+}
+
+void FakeView::StopEditing(CTextScreen& text) {
+    focused.push_back(&text);
+    if (CTextEditor* editor = text.GetEditor())
+        editor->Detach();
 }
 
 void FakeView::OnRequestResize(CTextEditor& editor, const QRect& requested) {

@@ -27,8 +27,14 @@ public:
     void PostReshuffle(CScreen& element) override { reshuffled.push_back(&element); }
     void PostRelayout() override { ++relayouts; }
     QWidget* GetWindow() override { return &host; }
+    // Texts are edited, as the program's view does; the rest is recorded.
+    void FocusElement(CScreen& element) override;
+    void StopEditing(CTextScreen& text) override;
+    void ScrollByPage(bool down) override { pageScrolls.push_back(down); }
 
     QWidget host;
+    std::vector<CScreen*> focused;
+    std::vector<bool> pageScrolls;
     QPoint scroll;
     int closeRequests = 0;
     std::vector<CScreen*> reshuffled;
