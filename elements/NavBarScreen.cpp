@@ -219,7 +219,7 @@ platform::Rect CNavBarScreen::Resize() {
     platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     // Rows filled greedily, each centred, as the published bar wraps its
     // entries within the page: a row's width counts the gaps between its
-    // entries, and a title too wide for any row has one of its own.
+    // entries, and a title too wide for any row is shortened to fit one.
     struct Row {
         std::size_t end = 0; // one past its last entry
         int width = 0;
@@ -228,7 +228,7 @@ platform::Rect CNavBarScreen::Resize() {
     const QFont font = BarFont();
     const int entryHeight = QFontMetrics(font).height();
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        const int entryWidth = entries[index]->ShapedTitle(font).Advance();
+        const int entryWidth = entries[index]->ShapedTitle(font, wrap).Advance();
         entries[index]->SetSize(entryWidth, entryHeight);
         if (!rows.empty() && rows.back().width + kGap + entryWidth <= wrap)
             rows.back() = {index + 1, rows.back().width + kGap + entryWidth};
@@ -274,7 +274,7 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         if (!dc.MayShow(rect))
             continue; // a long bar runs beyond the page's visible part
         const std::string title = entry->GetAttribute("NAME");
-        dc.DrawShapedText(rect, entry->ShapedTitle(font));
+        dc.DrawShapedText(rect, entry->ShapedTitle(font, width_));
         platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +
                            std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
                            std::to_string(rect.bottom));

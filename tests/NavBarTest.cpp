@@ -167,6 +167,26 @@ TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
     EXPECT_GE(layout.GetSize().height(), below->GetOffset().y() + below->GetSize().height());
 }
 
+// A title no row could hold is shortened on its own row, and only on the
+// screen: the navigation file keeps it whole.
+TEST_F(NavBars, TitleWiderThanThePageIsShortenedOnARowOfItsOwn) {
+    const std::string wide(200, 'W');
+    ASSERT_GT(Width(wide), kPageWidth);
+    OpenPageTitled(wide);
+    AddPage("contact", "Contact");
+    page->Relayout();
+    const std::vector<CNavBarElementScreen*> entries = Entries();
+    EXPECT_LE(entries[0]->GetSize().width(), kPageWidth);
+    EXPECT_EQ(entries[0]->GetOffset(), QPoint((kPageWidth - entries[0]->GetSize().width()) / 2, 0));
+    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Width("W") - Width("\u2026"));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint((kPageWidth - Width("Contact")) / 2, 30));
+    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, 60));
+    EXPECT_EQ(page->GetSize().width(), kPageWidth);
+    std::ostringstream out;
+    Bar().WriteNavFile(out);
+    EXPECT_NE(out.str().find("\n" + wide + "\n"), std::string::npos);
+}
+
 TEST_F(NavBars, StaticTagOfALaterPageGetsTheSameBar) {
     CNavBarScreen& bar = OpenPageTitled("Home");
     std::istringstream in("<NAVBAR NAME=\"stdmain1_nav\" VALUE=\"other.xml\" STATIC=\"TRUE\"/>");
