@@ -4,6 +4,8 @@
 #include "model/LifeLog.h"
 #include "platform/Log.h"
 
+#include <QFontMetrics>
+
 CNavBarElementScreen::CNavBarElementScreen() {
     LogConstructed("NavBarElement", this);
 }
@@ -26,9 +28,13 @@ void CNavBarElementScreen::Setup(CScreen* bar, const std::string& title, const s
     linkedDocument_ = document;
 }
 
-const platform::CShapedText& CNavBarElementScreen::ShapedTitle(const QFont& font) {
-    shapedTitle_.Set(QString::fromStdString(GetAttribute("NAME")), font);
-    return shapedTitle_;
+const platform::CShapedText& CNavBarElementScreen::ShapedTitle(const QFont& font, int widest) {
+    const QString title = QString::fromStdString(GetAttribute("NAME"));
+    shapedTitle_.Set(title, font);
+    if (shapedTitle_.Advance() <= widest)
+        return shapedTitle_;
+    shortenedTitle_.Set(QFontMetrics(font).elidedText(title, Qt::ElideRight, widest), font);
+    return shortenedTitle_;
 }
 
 void CNavBarElementScreen::TakeCharacters(const std::string& text) {

@@ -21,12 +21,15 @@ public:
     int GetRow() const { return row_; }
     void SetRow(int row) { row_ = row; }
     IPageDocument* GetLinkedDocument() const { return linkedDocument_; }
-    // The title laid out in the bar's font. The one bar is drawn on every
-    // page, so the layout is kept until the title or the font changes.
-    const platform::CShapedText& ShapedTitle(const QFont& font);
+    // The title laid out in the bar's font, cut short with an ellipsis when
+    // it is wider than widest (a row of its own could not hold it). The one
+    // bar is drawn on every page, so the layout is kept until the title or
+    // the font changes.
+    const platform::CShapedText& ShapedTitle(const QFont& font, int widest);
 
 private:
     int row_ = 0;
     IPageDocument* linkedDocument_ = nullptr; // not owned
     platform::CShapedText shapedTitle_;
+    platform::CShapedText shortenedTitle_;
 };

@@ -19,6 +19,7 @@
 
 namespace {
 
+// A bar that was never on a page.
 constexpr int kBarWidth = 640;
 constexpr int kRowHeight = 30;
 constexpr int kGap = 5;
@@ -97,7 +98,8 @@ std::vector<CNavBarElementScreen*> CNavBarScreen::Entries() const {
 
 void CNavBarScreen::Initialise(IPageDocument* document) {
     platform::WriteLog("NAVBAR initialising");
-    minWidth_ = parent_ ? parent_->GetSize().width() : 10;
+    // The width the page gives its content, as its texts take it.
+    minWidth_ = parent_ ? parent_->GetSize().width() : kBarWidth;
     minHeight_ = kRowHeight;
     x_ = 0;
     y_ = 0;
@@ -193,6 +195,11 @@ void CNavBarScreen::RelayoutPages(const IPageDocument* except) {
     }
 }
 
+int CNavBarScreen::WrapWidth() const {
+    // Never what the entries need, or the page would widen to a long bar.
+    return std::max(1, std::min(minWidth_, SlotWidth()));
+}
+
 platform::Rect CNavBarScreen::Resize() {
     IPageView* view = GetView();
     const QWidget* window = view ? view->GetWindow() : nullptr;
@@ -202,58 +209,49 @@ platform::Rect CNavBarScreen::Resize() {
     std::vector<std::string> titles = Titles(entries);
     x_ = 0;
     y_ = 65;
-    if (laidOut_ && laidOut_->titles == titles && laidOut_->minWidth == minWidth_ &&
+    const int wrap = WrapWidth();
+    if (laidOut_ && laidOut_->titles == titles && laidOut_->wrapWidth == wrap &&
         laidOut_->minHeight == minHeight_) {
         width_ = laidOut_->width;
         height_ = laidOut_->height;
         return GetRect();
     }
     platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    width_ = kBarWidth;
-    height_ = kRowHeight;
-
-    // Rows filled greedily by width, each centred on what it holds.
+    // Rows filled greedily, each centred, as the published bar wraps its
+    // entries within the page: a row's width counts the gaps between its
+    // entries, and a title too wide for any row is shortened to fit one.
     struct Row {
-        int x = 0;
-        int y = 0;
+        std::size_t end = 0; // one past its last entry
+        int width = 0;
     };
-    std::vector<Row> rows{{0, -kRowHeight}, {0, 0}};
+    std::vector<Row> rows;
     const QFont font = BarFont();
     const int entryHeight = QFontMetrics(font).height();
-    int x = 0;
-    int row = 1;
-    for (CNavBarElementScreen* entry : entries) {
-        const int entryWidth = entry->ShapedTitle(font).Advance();
-        entry->SetSize(entryWidth, entryHeight);
-        if (x + entryWidth > width_) {
-            rows[static_cast<std::size_t>(row)].x = (width_ - x) / 2;
-            ++row;
-            x = 0;
-            rows.push_back({0, rows[static_cast<std::size_t>(row) - 1].y + kRowHeight});
-        }
-        entry->SetRow(row);
-        x += entryWidth;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const int entryWidth = entries[index]->ShapedTitle(font, wrap).Advance();
+        entries[index]->SetSize(entryWidth, entryHeight);
+        if (!rows.empty() && rows.back().width + kGap + entryWidth <= wrap)
+            rows.back() = {index + 1, rows.back().width + kGap + entryWidth};
+        else
+            rows.push_back({index + 1, entryWidth});
     }
-    rows[static_cast<std::size_t>(row)].x = (width_ - x) / 2;
-    rows[static_cast<std::size_t>(row)].y = rows[static_cast<std::size_t>(row) - 1].y + kRowHeight;
-    width_ = std::max(minWidth_, x);
-    height_ = std::max(minHeight_, kRowHeight * row);
-
-    int current = 0;
-    for (CNavBarElementScreen* entry : entries) {
-        if (entry->GetRow() != current) {
-            current = entry->GetRow();
-            x = rows[static_cast<std::size_t>(current)].x;
+    std::size_t index = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const int y = static_cast<int>(row) * kRowHeight;
+        int x = (wrap - rows[row].width) / 2;
+        for (; index < rows[row].end; ++index) {
+            CNavBarElementScreen* entry = entries[index];
+            entry->SetRow(static_cast<int>(row) + 1);
+            entry->SetOffset(x, y);
+            x += entry->GetSize().width() + kGap;
+            platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
+                               std::to_string(entry->GetOffset().x()) + ", " +
+                               std::to_string(entry->GetOffset().y()));
         }
-        entry->SetOffset(x, rows[static_cast<std::size_t>(current)].y);
-        x += entry->GetSize().width() + kGap;
-        platform::WriteLog("NAVBAR RESIZE offset: " + std::to_string(x_) + ", " +
-                           std::to_string(y_));
-        platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
-                           std::to_string(entry->GetOffset().x()) + ", " +
-                           std::to_string(entry->GetOffset().y()));
     }
-    laidOut_ = Layout{std::move(titles), minWidth_, minHeight_, width_, height_};
+    width_ = wrap;
+    height_ = std::max(minHeight_, kRowHeight * static_cast<int>(rows.size()));
+    laidOut_ = Layout{std::move(titles), wrap, minHeight_, width_, height_};
     return GetRect();
 }
 
@@ -276,7 +274,7 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         if (!dc.MayShow(rect))
             continue; // a long bar runs beyond the page's visible part
         const std::string title = entry->GetAttribute("NAME");
-        dc.DrawShapedText(rect, entry->ShapedTitle(font));
+        dc.DrawShapedText(rect, entry->ShapedTitle(font, width_));
         platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +
                            std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
                            std::to_string(rect.bottom));

@@ -11,9 +11,11 @@
 class CNavBarElementScreen;
 
 // The bar of page titles under the banner, one entry a page, in centred
-// rows. One bar is shared by every page of the site (a static object); each
-// page adds its entry when it is initialised. Save Site writes the entries to
-// the site's navigation-bar file, which the published site uses.
+// rows that wrap within the page's content width, as the published bar does,
+// and never widen the page. One bar is shared by every page of the site (a
+// static object); each page adds its entry when it is initialised. Save Site
+// writes the entries to the site's navigation-bar file, which the published
+// site uses.
 class CNavBarScreen : public CContainerScreen {
 public:
     CNavBarScreen();
@@ -56,18 +58,21 @@ public:
     void WriteNavFile(std::ostream& out);
 
 private:
-    // The titles and minimum size the entries were last laid out for, and
-    // the bar's size then: every page lays the shared bar out, and the same
-    // entries give the same layout.
+    // The titles, width and minimum height the entries were last laid out
+    // for, and the bar's size then: every page lays the shared bar out, and
+    // the same entries give the same layout.
     struct Layout {
         std::vector<std::string> titles;
-        int minWidth = 0;
+        int wrapWidth = 0;
         int minHeight = 0;
         int width = 0;
         int height = 0;
     };
 
     std::vector<CNavBarElementScreen*> Entries() const;
+    // The width the rows wrap at and the bar takes: the page's content width
+    // when the bar came onto it, at most the published page's.
+    int WrapWidth() const;
 
     std::optional<Layout> laidOut_;
 };

@@ -1,16 +1,23 @@
 // The navigation bar: one shared bar, an entry for every page, laid out in
-// centred rows of underlined titles.
+// centred rows of underlined titles that wrap within the page.
 #include "elements/NavBarElementScreen.h"
 #include "elements/NavBarScreen.h"
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
+#include "model/LayoutScreen.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TreeText.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace {
+
+constexpr int kPageWidth = 640; // the page's content width in the fixture
+constexpr int kGap = 5;
 
 class NavBars : public PageFixture {
 protected:
@@ -21,11 +28,11 @@ protected:
                     "</LAYOUT>\n");
     }
     // A page of the given title with the bar, opened; it adds the first entry.
-    CNavBarScreen& OpenPageTitled(const std::string& title) {
+    CNavBarScreen& OpenPageTitled(const std::string& title, const std::string& layout = "bar.xml") {
         OpenPage("<PAGE NAME=\"p\" TITLE=\"" + title +
                  "\" >\r\n"
-                 "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/bar.xml\">\r\n</LAYOUT>\r\n"
-                 "</PAGE>\r\n");
+                 "<LAYOUT NAME=\"mainlayout\" VALUE=\"/layouts/" +
+                 layout + "\">\r\n</LAYOUT>\r\n</PAGE>\r\n");
         return Bar();
     }
     CNavBarScreen& Bar() { return *dynamic_cast<CNavBarScreen*>(page->FindObject("stdmain1_nav")); }
@@ -45,6 +52,16 @@ protected:
         for (CScreen* child : Bar().GetChildren().DocumentOrder())
             entries.push_back(dynamic_cast<CNavBarElementScreen*>(child));
         return entries;
+    }
+    // The entries by the height they were put at, top row first.
+    std::vector<std::vector<CNavBarElementScreen*>> Rows() {
+        std::map<int, std::vector<CNavBarElementScreen*>> byTop;
+        for (CNavBarElementScreen* entry : Entries())
+            byTop[entry->GetOffset().y()].push_back(entry);
+        std::vector<std::vector<CNavBarElementScreen*>> rows;
+        for (auto& [top, row] : byTop)
+            rows.push_back(std::move(row));
+        return rows;
     }
     static int Width(const std::string& title) {
         return QFontMetrics(CNavBarScreen::BarFont())
@@ -66,15 +83,15 @@ TEST_F(NavBars, TitlesThatFitMakeOneCentredRow) {
     AddPage("products", "Products");
     AddPage("contact", "Contact");
     page->Relayout();
-    const int total = Width("Home") + Width("Products") + Width("Contact");
-    const int start = (640 - total) / 2;
+    const int total = Width("Home") + Width("Products") + Width("Contact") + 2 * kGap;
+    const int start = (kPageWidth - total) / 2;
     const std::vector<CNavBarElementScreen*> entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0]->GetOffset(), QPoint(start, 0));
-    EXPECT_EQ(entries[1]->GetOffset(), QPoint(start + Width("Home") + 5, 0));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint(start + Width("Home") + kGap, 0));
     EXPECT_EQ(entries[2]->GetOffset(),
-              QPoint(start + Width("Home") + 5 + Width("Products") + 5, 0));
-    EXPECT_EQ(Bar().GetSize().height(), 30);
+              QPoint(start + Width("Home") + kGap + Width("Products") + kGap, 0));
+    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, 30));
     EXPECT_EQ(entries[1]->GetAttribute("LINK"), "products.xml");
     // Every page lays itself out again whenever an entry comes.
     EXPECT_EQ(document->view.relayouts, 3);
@@ -86,27 +103,88 @@ TEST_F(NavBars, TitleThatDoesNotFitStartsASecondRow) {
     OpenPageTitled(title);
     int used = Width(title);
     int pages = 1;
-    while (used + Width(title) <= 640) {
+    while (used + kGap + Width(title) <= kPageWidth) {
         AddPage("p" + std::to_string(pages), title);
-        used += Width(title);
+        used += kGap + Width(title);
         ++pages;
     }
     AddPage("last", title);
     page->Relayout();
     const std::vector<CNavBarElementScreen*> entries = Entries();
-    EXPECT_EQ(entries.front()->GetOffset(), QPoint((640 - used) / 2, 0));
-    EXPECT_EQ(entries.back()->GetOffset(), QPoint((640 - Width(title)) / 2, 30));
+    EXPECT_EQ(entries.front()->GetOffset(), QPoint((kPageWidth - used) / 2, 0));
+    EXPECT_EQ(entries.back()->GetOffset(), QPoint((kPageWidth - Width(title)) / 2, 30));
     EXPECT_EQ(entries.back()->GetRow(), 2);
     EXPECT_EQ(Bar().GetSize().height(), 60);
 }
 
-TEST_F(NavBars, FirstTitleWiderThanThePageGoesAloneIntoRowTwo) {
-    const std::string wide(200, 'W');
-    ASSERT_GT(Width(wide), 640);
-    OpenPageTitled(wide);
+// Every entry inside the page, rows apart and each as full as it can be, and
+// what comes after the bar below its last row.
+TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
+    OpenPageTitled("home", "simpletext.xml"); // banner, bar, texts
+    for (int number = 1; number < 60; ++number)
+        AddPage("page" + std::to_string(number), "page " + std::to_string(number));
+    AddPage("products", "Our products");
     page->Relayout();
-    EXPECT_EQ(Entries().front()->GetRow(), 2);
-    EXPECT_EQ(Entries().front()->GetOffset(), QPoint((640 - Width(wide)) / 2, 30));
+
+    EXPECT_EQ(page->GetSize().width(), kPageWidth);
+    ASSERT_LE(Bar().GetSize().width(), kPageWidth);
+    const std::vector<std::vector<CNavBarElementScreen*>> rows = Rows();
+    ASSERT_GE(rows.size(), 3u);
+    int entries = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE("row " + std::to_string(r + 1));
+        const std::vector<CNavBarElementScreen*>& row = rows[r];
+        entries += static_cast<int>(row.size());
+        const int left = row.front()->GetOffset().x();
+        const int right = row.back()->GetOffset().x() + row.back()->GetSize().width();
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, Bar().GetSize().width());
+        EXPECT_LE(std::abs(left - (Bar().GetSize().width() - right)), 1) << "centred";
+        EXPECT_EQ(row.front()->GetOffset().y(), static_cast<int>(r) * 30);
+        for (std::size_t e = 1; e < row.size(); ++e)
+            EXPECT_EQ(row[e]->GetOffset().x(),
+                      row[e - 1]->GetOffset().x() + row[e - 1]->GetSize().width() + kGap);
+        if (r + 1 < rows.size()) {
+            EXPECT_GT(right - left + kGap + rows[r + 1].front()->GetSize().width(),
+                      Bar().GetSize().width())
+                << "the next row's first entry would have fitted";
+            EXPECT_LE(row.front()->GetOffset().y() + row.front()->GetSize().height(),
+                      rows[r + 1].front()->GetOffset().y());
+        }
+    }
+    EXPECT_EQ(entries, 61);
+    const int lastBottom =
+        rows.back().front()->GetOffset().y() + rows.back().front()->GetSize().height();
+    EXPECT_GE(Bar().GetSize().height(), lastBottom);
+
+    auto& layout = dynamic_cast<CLayoutScreen&>(*Bar().GetParent());
+    const std::vector<CScreen*> parts = layout.GetChildren().DocumentOrder();
+    const auto bar = std::find(parts.begin(), parts.end(), &Bar());
+    ASSERT_LT(bar - parts.begin() + 1, static_cast<std::ptrdiff_t>(parts.size()));
+    CScreen* below = *(bar + 1);
+    ASSERT_EQ(below->GetClassName(), "Text");
+    EXPECT_GE(below->GetOffset().y(), Bar().GetOffset().y() + Bar().GetSize().height());
+    EXPECT_GE(layout.GetSize().height(), below->GetOffset().y() + below->GetSize().height());
+}
+
+// A title no row could hold is shortened on its own row, and only on the
+// screen: the navigation file keeps it whole.
+TEST_F(NavBars, TitleWiderThanThePageIsShortenedOnARowOfItsOwn) {
+    const std::string wide(200, 'W');
+    ASSERT_GT(Width(wide), kPageWidth);
+    OpenPageTitled(wide);
+    AddPage("contact", "Contact");
+    page->Relayout();
+    const std::vector<CNavBarElementScreen*> entries = Entries();
+    EXPECT_LE(entries[0]->GetSize().width(), kPageWidth);
+    EXPECT_EQ(entries[0]->GetOffset(), QPoint((kPageWidth - entries[0]->GetSize().width()) / 2, 0));
+    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Width("W") - Width("\u2026"));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint((kPageWidth - Width("Contact")) / 2, 30));
+    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, 60));
+    EXPECT_EQ(page->GetSize().width(), kPageWidth);
+    std::ostringstream out;
+    Bar().WriteNavFile(out);
+    EXPECT_NE(out.str().find("\n" + wide + "\n"), std::string::npos);
 }
 
 TEST_F(NavBars, StaticTagOfALaterPageGetsTheSameBar) {
@@ -160,13 +238,13 @@ TEST_F(NavBars, BarLaidOutAgainWhenItsEntriesChange) {
     OpenPageTitled("Home");
     AddPage("products", "Products");
     page->Relayout();
-    const QPoint home((640 - Width("Home") - Width("Products")) / 2, 0);
+    const QPoint home((kPageWidth - Width("Home") - kGap - Width("Products")) / 2, 0);
     EXPECT_EQ(Entries()[0]->GetOffset(), home);
     page->Relayout();
     EXPECT_EQ(Entries()[0]->GetOffset(), home);
     Bar().RemoveEntries(otherDocuments[0].get());
     page->Relayout();
-    EXPECT_EQ(Entries()[0]->GetOffset(), QPoint((640 - Width("Home")) / 2, 0));
+    EXPECT_EQ(Entries()[0]->GetOffset(), QPoint((kPageWidth - Width("Home")) / 2, 0));
     EXPECT_EQ(Bar().GetSize().height(), 30);
 }
 
