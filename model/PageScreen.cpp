@@ -3,6 +3,7 @@
 #include "model/AppServices.h"
 #include "model/ColourText.h"
 #include "model/FileText.h"
+#include "model/PageWidths.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
@@ -24,9 +25,11 @@ const platform::ColourRef kBlue = platform::MakeRGB(0, 0, 255);
 CPageScreen::CPageScreen() {
     x_ = 5;
     y_ = 5;
-    width_ = 640;
+    // As wide as the published page's content, so that texts wrap and
+    // pictures fit as visitors will see them.
+    width_ = page_widths::kPage;
     height_ = 480;
-    minWidth_ = 640;
+    minWidth_ = page_widths::kPage;
     minHeight_ = 480;
     LogConstructed("Page", this);
 }

@@ -4,6 +4,7 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
+#include "model/PageWidths.h"
 #include "model/IndexFileReader.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
@@ -247,7 +248,7 @@ void CLumoDoc::PageInit() {
             page_ = std::make_unique<CPageScreen>();
         created = true;
     }
-    page_->Init(this, {5, 5, 645, 485});
+    page_->Init(this, {5, 5, 5 + page_widths::kPage, 485});
     // A page that joined the navigation bar has its re-layout waiting already,
     // to run before anything is painted; laying it out here as well would lay
     // the whole bar out once for every page of a site being opened.

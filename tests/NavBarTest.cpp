@@ -4,6 +4,7 @@
 #include "elements/NavBarScreen.h"
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
+#include "model/PageWidths.h"
 #include "model/LayoutScreen.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TreeText.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kPageWidth = 640; // the page's content width in the fixture
+constexpr int kPageWidth = page_widths::kPage; // the page's content width
 constexpr int kGap = 5;
 
 class NavBars : public PageFixture {

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Page, NewPageTakesTypedNameWithUnderscores) {
     document.pick = {{2, "about us"}};
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_EQ(page.GetAttribute("TITLE"), "about us");
     EXPECT_EQ(page.GetAttribute("NAME"), "about_us");
     EXPECT_EQ(document.title, "about us");
@@ -41,7 +41,7 @@ TEST_F(Page, NewPageTakesTypedNameWithUnderscores) {
 TEST_F(Page, CancelledPickerClosesNewPage) {
     auto* leaf = new TestLeaf;
     page.AddChild(leaf, false);
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_TRUE(App().IsStylePickerCancelled());
     EXPECT_EQ(document.view.closeRequests, 1);
     EXPECT_EQ(leaf->initialised, 0);
@@ -50,7 +50,7 @@ TEST_F(Page, CancelledPickerClosesNewPage) {
 
 TEST_F(Page, NamedPageNeverShowsPicker) {
     page.SetAttribute("NAME", "home");
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_EQ(document.pickerShown, 0);
     EXPECT_EQ(page.GetAttribute("INITIALISED"), "TRUE");
 }
@@ -59,7 +59,7 @@ TEST_F(Page, SizeNeverBelowPaper) {
     page.SetAttribute("NAME", "p");
     page.Init(&document, {100, 100, 200, 900});
     EXPECT_EQ(page.GetOffset(), QPoint(5, 5));
-    EXPECT_EQ(page.GetSize(), QSize(640, 800));
+    EXPECT_EQ(page.GetSize(), QSize(960, 800));
 }
 
 TEST_F(Page, ColoursAndKeywordsRoundTrip) {
@@ -69,7 +69,7 @@ TEST_F(Page, ColoursAndKeywordsRoundTrip) {
                         {"TEXT", "00ff00"},
                         {"LINK", "123456"},
                         {"METAKEYS", "tea, cakes"}});
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_EQ(mainFrame.GetBackgroundColour(), MakeRGB(255, 0, 0));
     EXPECT_EQ(mainFrame.GetTextColour(), MakeRGB(0, 255, 0));
     EXPECT_EQ(mainFrame.GetLinkColour(), MakeRGB(0x12, 0x34, 0x56));
@@ -80,7 +80,7 @@ TEST_F(Page, ColoursAndKeywordsRoundTrip) {
 
 TEST_F(Page, DefaultColoursWrittenForHomeWithoutKeywords) {
     page.SetAttributes({{"NAME", "home"}, {"TITLE", "home"}});
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_EQ(mainFrame.GetMetaKeys(), "");
     EXPECT_EQ(Xml(page), "<PAGE NAME=\"home\" BGCOLOR=\"ffffff\" TEXT=\"000000\" LINK=\"0000ff\" "
                          "VLINK=\"0000ff\" TITLE=\"home\" >\n</PAGE>\n");
@@ -89,7 +89,7 @@ TEST_F(Page, DefaultColoursWrittenForHomeWithoutKeywords) {
 TEST_F(Page, KeywordsBelongToHomeOnly) {
     mainFrame.SetMetaKeys("kept");
     page.SetAttributes({{"NAME", "shop"}, {"TITLE", "shop"}, {"METAKEYS", "ignored"}});
-    page.Init(&document, {5, 5, 645, 485});
+    page.Init(&document, {5, 5, 965, 485});
     EXPECT_EQ(mainFrame.GetMetaKeys(), "kept");
     EXPECT_EQ(Xml(page).find("METAKEYS"), std::string::npos);
 }
@@ -107,13 +107,13 @@ TEST_F(Page, ChildrenWrittenInDocumentOrder) {
 
 TEST_F(Page, HitTestOutsidePaperFindsNothing) {
     EXPECT_EQ(page.HitTest(4, 100), nullptr); // on the frame
-    EXPECT_EQ(page.HitTest(645, 100), nullptr);
+    EXPECT_EQ(page.HitTest(965, 100), nullptr);
     EXPECT_EQ(page.HitTest(5, 5), &page);
 }
 
 TEST_F(Page, DrawsPaperFrameAndShadow) {
     mainFrame.SetBackgroundColour(MakeRGB(255, 0, 0));
-    QImage image(700, 520, QImage::Format_RGB32);
+    QImage image(1000, 520, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -128,9 +128,9 @@ TEST_F(Page, DrawsPaperFrameAndShadow) {
     };
     EXPECT_EQ(colourAt(300, 20), MakeRGB(255, 0, 0));
     EXPECT_EQ(colourAt(4, 100), system(platform::SystemColour::WindowText));
-    EXPECT_EQ(colourAt(648, 100), system(platform::SystemColour::GrayText));
+    EXPECT_EQ(colourAt(968, 100), system(platform::SystemColour::GrayText));
     EXPECT_EQ(colourAt(300, 488), system(platform::SystemColour::GrayText));
-    EXPECT_EQ(colourAt(648, 8), MakeRGB(255, 255, 255)); // the shadow starts lower
+    EXPECT_EQ(colourAt(968, 8), MakeRGB(255, 255, 255)); // the shadow starts lower
 }
 
 struct ColourCase {

@@ -361,7 +361,7 @@ TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
 
     editor->Detach();
     ASSERT_EQ(body.GetSize(), place.size());
-    QImage page(700, 1200, QImage::Format_RGB32);
+    QImage page(1000, 1200, QImage::Format_RGB32);
     page.fill(Qt::magenta);
     {
         QPainter painter(&page);

@@ -54,7 +54,7 @@ CPageScreen& PageFixture::InitialiseNewDocument(std::optional<std::pair<int, std
     document = std::make_unique<FakeDocument>();
     document->page = page.get();
     document->pick = std::move(pick);
-    page->Init(document.get(), {5, 5, 645, 485});
+    page->Init(document.get(), {5, 5, 965, 485});
     page->Relayout();
     return *page;
 }

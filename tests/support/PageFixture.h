@@ -30,7 +30,7 @@ protected:
     void ClosePage();
     // Draws the page as the view would, which also moves the editors.
     // The page as drawn onto a picture of that size.
-    QImage Paint(QSize size = QSize(700, 600));
+    QImage Paint(QSize size = QSize(1000, 600));
     // The page file as written to disk.
     std::string SaveText(CPageScreen& page);
 
