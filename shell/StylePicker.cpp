@@ -88,7 +88,7 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
     });
 
     auto* note = new QLabel(
-        "Select a page style from those shown above, and enter a brief name for the page in "
+        "Select a page style from those shown above, and enter a brief &name for the page in "
         "the text box below. The first page must always be called home, and the shopping "
         "basket page basket; these names are greyed out and cannot be edited.",
         this);
@@ -96,6 +96,7 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
 
     nameBox_->setObjectName("pageName");
     nameBox_->setMaxLength(48);
+    note->setBuddy(nameBox_);
 
     QHBoxLayout* buttons = MakeButtonRow(
         *this, [this] { OnOK(); }, true);
