@@ -8,6 +8,7 @@
 #include "shell/HostingSettingsDialog.h"
 #include "shell/MetaEditor.h"
 #include "shell/PasswordDialog.h"
+#include "shell/PreviewAddressDialog.h"
 #include "shell/SiteNamePicker.h"
 #include "shell/SiteQueries.h"
 #include "shell/StylePicker.h"
@@ -139,6 +140,11 @@ const DialogCase kDialogs[] = {
      [](const ISiteQueries&) {
          return std::make_unique<CWebPreviewDialog>(
              "/tmp/shop1", OtherHost(platform::HostingProtocol::Ftp, ""), "shop1");
+     }},
+    {"PreviewAddress",
+     {},
+     [](const ISiteQueries&) {
+         return std::make_unique<CPreviewAddressDialog>("http://127.0.0.1:8000/index.html");
      }},
     {"Product",
      {},
