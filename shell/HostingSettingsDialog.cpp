@@ -69,9 +69,9 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
       portBox_(Field("ftpPort", this)), userBox_(Field("ftpUser", this)),
       keyFileBox_(Field("keyFile", this)), browseKeyFile_(new QPushButton("&Browse...", this)),
       folderBox_(Field("ftpFolder", this)), tlsBox_(new QComboBox(this)),
-      passiveBox_(new QCheckBox("Use passive mode", this)), timeoutBox_(Field("ftpTimeout", this)),
+      passiveBox_(new QCheckBox("&Use passive mode", this)), timeoutBox_(Field("ftpTimeout", this)),
       siteAddressBox_(Field("siteAddress", this)),
-      sendSiteFilesBox_(new QCheckBox("Also send the site's own files", this)),
+      sendSiteFilesBox_(new QCheckBox("Also send the site's &own files", this)),
       checkServerButton_(new QPushButton("C&heck the server", this)) {
     const bool forSite = !siteFolder_.isEmpty();
     setWindowTitle(forSite ? "Hosting Settings for " + siteName : QString("Hosting Settings"));
@@ -112,12 +112,15 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
     auto* keyFileRow = new QHBoxLayout;
     keyFileRow->addWidget(keyFileBox_, 1);
     keyFileRow->addWidget(browseKeyFile_);
+    // A row of a layout gets no buddy from the form: the label is made here.
+    auto* keyFileLabel = new QLabel("&Key file", this);
+    keyFileLabel->setBuddy(keyFileBox_);
     auto* form = new QFormLayout;
     form->addRow("P&rotocol", protocolBox_);
     form->addRow("&Server", hostBox_);
     form->addRow("&Port", portBox_);
     form->addRow("User &name", userBox_);
-    form->addRow("&Key file", keyFileRow);
+    form->addRow(keyFileLabel, keyFileRow);
     form->addRow("Remote &folder", folderBox_);
     form->addRow("&Encryption", tlsBox_);
     form->addRow("", passiveBox_);

@@ -41,8 +41,10 @@ CMetaEditor::CMetaEditor(QWidget* parent) : QDialog(parent), keywordsBox_(new QL
                                     this));
     layout->addWidget(example);
     layout->addWidget(separator);
-    layout->addWidget(
-        MakeParagraph("Enter a set of keywords for your site in the text box below:-", this));
+    QLabel* keywordsLabel =
+        MakeParagraph("Enter a set of &keywords for your site in the text box below:-", this);
+    keywordsLabel->setBuddy(keywordsBox_);
+    layout->addWidget(keywordsLabel);
     layout->addWidget(keywordsBox_);
     layout->addStretch();
     layout->addLayout(buttons);

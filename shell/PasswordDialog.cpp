@@ -73,7 +73,9 @@ CPasswordDialog::CPasswordDialog(const platform::HostingSettings& hosting,
 
     passwordBox_->setObjectName("password");
     passwordBox_->setEchoMode(QLineEdit::Password);
-    auto* passwordLabel = new QLabel(passphrase ? "Passphrase of " + keyName : "Password", this);
+    // The file's own '&' is shown, not taken for the mnemonic.
+    auto* passwordLabel = new QLabel(
+        passphrase ? "&Passphrase of " + QString(keyName).replace('&', "&&") : "&Password", this);
     passwordLabel->setObjectName("passwordLabel");
     passwordLabel->setBuddy(passwordBox_);
     auto* passwordRow = new QHBoxLayout;

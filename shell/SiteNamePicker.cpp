@@ -36,7 +36,7 @@ CQXSiteNamePicker::CQXSiteNamePicker(QWidget* parent)
     note->setWordWrap(true);
     note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* label = new QLabel("Name", this);
+    auto* label = new QLabel("&Name", this);
     nameBox_->setObjectName("siteName");
     nameBox_->setMaxLength(128);
     label->setBuddy(nameBox_);

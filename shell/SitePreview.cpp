@@ -6,6 +6,7 @@
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainFrame.h"
+#include "shell/PreviewAddressDialog.h"
 #include "shell/RenderProcess.h"
 #include "shell/SiteFolder.h"
 
@@ -62,7 +63,12 @@ void CSitePreview::Show(std::unique_ptr<QTemporaryDir> pages) {
     const QString address = Address() + first;
     platform::WriteLog("MAINFRAME - preview at " + address.toStdString());
     platform::SetStatusText("Preview of your site: " + address);
-    platform::ShellOpen(QUrl(address));
+    if (platform::ShellOpen(QUrl(address)))
+        return;
+    // No browser, or none the desktop knows of: the user opens one by hand.
+    platform::WriteLog("MAINFRAME - no browser opened the preview");
+    CPreviewAddressDialog noBrowser(address, &frame_);
+    noBrowser.DoModal();
 }
 
 void CSitePreview::Stop() {

@@ -10,8 +10,9 @@ class QTemporaryDir;
 
 // The Preview Site command: the site's web pages, made from the saved site
 // exactly as Upload sends them, served from this computer and opened in the
-// browser. The pages live in a private temporary folder; the server stops
-// when the site closes or the program ends.
+// browser, or, when none opens, their address shown to copy. The pages live
+// in a private temporary folder; the server stops when the site closes or
+// the program ends.
 class CSitePreview {
 public:
     explicit CSitePreview(CMainFrame& frame);

@@ -76,10 +76,19 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
         platform::WriteLog("NEW CBitmap");
         styleList_->addItem(new QListWidgetItem(QIcon(QPixmap(style.picture)), style.text));
     }
-    connect(styleList_, &QListWidget::itemClicked, this, [this] { OnStyleClicked(); });
+    // A style chosen with the keys fills the name in as a click does. The
+    // selection, not the current item: the list makes its first item
+    // current, unselected, when it first takes the focus.
+    connect(styleList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnStyleChosen(styleList_->row(item)); });
+    connect(styleList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = styleList_->selectedItems();
+        if (!selected.isEmpty())
+            OnStyleChosen(styleList_->row(selected.front()));
+    });
 
     auto* note = new QLabel(
-        "Select a page style from those shown above, and enter a brief name for the page in "
+        "Select a page style from those shown above, and enter a brief &name for the page in "
         "the text box below. The first page must always be called home, and the shopping "
         "basket page basket; these names are greyed out and cannot be edited.",
         this);
@@ -87,6 +96,7 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
 
     nameBox_->setObjectName("pageName");
     nameBox_->setMaxLength(48);
+    note->setBuddy(nameBox_);
 
     QHBoxLayout* buttons = MakeButtonRow(
         *this, [this] { OnOK(); }, true);
@@ -96,10 +106,11 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
     layout->addWidget(nameBox_);
     layout->addLayout(buttons);
 
+    // The style first, then its name, as the dialog shows them.
+    setTabOrder(styleList_, nameBox_);
+    styleList_->setFocus();
     if (IsFirstPage())
         SetName("home", true);
-    else
-        nameBox_->setFocus();
 }
 
 int CStylePicker::DoModal() {
@@ -124,10 +135,10 @@ void CStylePicker::SetName(const char* name, bool readOnly) {
     pageName_ = name;
 }
 
-void CStylePicker::OnStyleClicked() {
+void CStylePicker::OnStyleChosen(int style) {
     if (IsFirstPage())
         return;
-    switch (styleList_->currentRow()) {
+    switch (style) {
     case kCatalogueStyle:
         SetName("catalogue", false);
         break;

@@ -26,7 +26,8 @@ public:
 
 private:
     bool IsFirstPage() const;
-    void OnStyleClicked();
+    // Clicked, or moved to with the keys.
+    void OnStyleChosen(int style);
     void OnOK();
     // The checks of the OK button, in order; false leaves the dialog open.
     bool CheckChoice(int style);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kAddressShown[] = "The URL (or Web address) of your site is:";
+const char kAddressShown[] = "The URL (or Web &address) of your site is:";
 
 } // namespace
 
@@ -32,8 +32,11 @@ CWebPreviewDialog::CWebPreviewDialog(const QString& siteFolder,
     // only when another host's address is not known yet.
     addressLine_->setObjectName("address");
     addressLine_->setReadOnly(!address_.isEmpty());
+    addressIntro_->setBuddy(addressLine_);
     if (address_.isEmpty()) {
-        addressIntro_->setText("Please enter the web address " + hosting.host +
+        // The host's own '&', if any, is shown, not taken for the mnemonic.
+        addressIntro_->setText("Please enter the web &address " +
+                               QString(hosting.host).replace('&', "&&") +
                                " shows your site at, such as https://www.yourshop.co.uk/. It is "
                                "kept with the site for the next time.");
         addressLine_->setPlaceholderText("https://");

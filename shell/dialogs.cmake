@@ -1,5 +1,6 @@
 # The dialogs: style and site name pickers, start, banner, meta tags, About,
-# upload password and preview, hosting settings.
+# upload password and preview, hosting settings, the preview's address when
+# no browser opens.
 # Paths relative to shell/.
 set(WEBLOOM_DIALOG_SOURCES
     AboutDlg.cpp AboutDlg.h
@@ -8,6 +9,7 @@ set(WEBLOOM_DIALOG_SOURCES
     HostingSettingsDialog.cpp HostingSettingsDialog.h
     MetaEditor.cpp MetaEditor.h
     PasswordDialog.cpp PasswordDialog.h
+    PreviewAddressDialog.cpp PreviewAddressDialog.h
     SiteNamePicker.cpp SiteNamePicker.h
     StylePicker.cpp StylePicker.h
     WebPreviewDialog.cpp WebPreviewDialog.h

@@ -17,9 +17,9 @@ CECommerceDialog::CECommerceDialog(QWidget* parent)
 
     companyNameBox_->setObjectName("companyName");
     addressBox_->setObjectName("address");
-    auto* companyLabel = new QLabel("Company name", this);
+    auto* companyLabel = new QLabel("Company &name", this);
     companyLabel->setBuddy(companyNameBox_);
-    auto* addressLabel = new QLabel("Email address", this);
+    auto* addressLabel = new QLabel("&Email address", this);
     addressLabel->setBuddy(addressBox_);
     auto* companyRow = new QHBoxLayout;
     companyRow->addWidget(companyLabel);

@@ -133,11 +133,11 @@ CProductDialog::CProductDialog(QWidget* parent)
     nameBox_->setObjectName("productName");
     codeBox_->setObjectName("productCode");
     priceBox_->setObjectName("price");
-    auto* nameLabel = new QLabel("Product Name", this);
+    auto* nameLabel = new QLabel("Product &Name", this);
     nameLabel->setBuddy(nameBox_);
-    auto* codeLabel = new QLabel("Product Order Code", this);
+    auto* codeLabel = new QLabel("Product &Order Code", this);
     codeLabel->setBuddy(codeBox_);
-    auto* priceLabel = new QLabel("Price", this);
+    auto* priceLabel = new QLabel("&Price", this);
     priceLabel->setBuddy(priceBox_);
 
     // Typing after a delete request takes it back.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTest>
 #include <optional>
 #include <set>
@@ -80,9 +81,11 @@ protected:
     FakeSite site;
 };
 
-// How a style is chosen: clicked with the mouse (the click rules fill the
-// name in), or moved to with the keyboard (the name box is left alone).
-enum class Pick { None, Click, Keys };
+// How a style is chosen: clicked with the mouse or moved to with the keys
+// (either fills the name in), or selected while the list's signals are held
+// back, so that the box keeps a name that does not fit the style: the OK
+// checks must hold whatever the box says.
+enum class Pick { None, Click, Keys, Quiet };
 
 struct StyleCase {
     const char* title;
@@ -124,7 +127,7 @@ const StyleCase kStyleCases[] = {
     {"NameThatGivesExistingName", 2, "about_us", "", Pick::Click, 1, "about us", kNone,
      "There is already a page called about us", -1, "about us"},
     {"SecondBasket", 2, "", "basketObj", Pick::Click, 5, "", kNone, kOneBasket, -1, "basket"},
-    {"SecondBasketRefusedBeforeCharacters", 2, "", "basketObj", Pick::Keys, 5, "bad!", kNone,
+    {"SecondBasketRefusedBeforeCharacters", 2, "", "basketObj", Pick::Quiet, 5, "bad!", kNone,
      kOneBasket, -1, "bad!"},
     {"BasketNameForOtherStyle", 2, "", "", Pick::Click, 2, "basket", kNone, kNotBasket, -1,
      "basket"},
@@ -132,7 +135,7 @@ const StyleCase kStyleCases[] = {
      "home"},
     {"HomeCatalogueDeclined", 2, "", "", Pick::Keys, 4, "home", Answer::No, kHomeCatalogue, -1,
      "home"},
-    {"HomeBasket", 2, "", "", Pick::Keys, 5, "home", kNone, kHomeBasket, -1, "home"},
+    {"HomeBasket", 2, "", "", Pick::Quiet, 5, "home", kNone, kHomeBasket, -1, "home"},
     {"ReservedName", 2, "", "", Pick::Click, 0, "catalogueData", kNone, kReserved, -1,
      "catalogueData"},
     // The catalogue would write its products over this page at every save.
@@ -140,7 +143,7 @@ const StyleCase kStyleCases[] = {
      "CatalogueData"},
     {"NavigationBarFileName", 2, "", "", Pick::Click, 0, "STDMAIN1 nav", kNone, kReserved, -1,
      "STDMAIN1 nav"},
-    {"BasketIsRenamed", 2, "", "", Pick::Keys, 5, "orders", kNone, kMustBeBasket, 5, "basket"},
+    {"BasketIsRenamed", 2, "", "", Pick::Quiet, 5, "orders", kNone, kMustBeBasket, 5, "basket"},
     {"Punctuation", 2, "", "", Pick::Click, 0, "a/b", kNone, kBadCharacters, -1, "a/b"},
     {"NonAsciiLetter", 2, "", "", Pick::Click, 0, "caf\u00e9", kNone, kBadCharacters, -1,
      "caf\u00e9"},
@@ -167,10 +170,18 @@ TEST_P(StyleRules, OkChecksNameAndStyle) {
 
     CStylePicker picker(nullptr, site);
     modal.QueueDialog([&](QDialog& dialog) {
-        if (c.pick == Pick::Click)
+        auto* list = dialog.findChild<QListWidget*>("styleList");
+        if (c.pick == Pick::Click) {
             ClickStyle(dialog, c.style);
-        else if (c.pick == Pick::Keys)
-            dialog.findChild<QListWidget*>("styleList")->setCurrentRow(c.style);
+        } else if (c.pick == Pick::Keys) {
+            list->setCurrentRow(c.style); // what an arrow key does
+        } else if (c.pick == Pick::Quiet) {
+            const QSignalBlocker quiet(list);
+            list->setCurrentRow(c.style);
+        }
+        // Typed over the name that the style filled in, if any.
+        if (*c.typed)
+            Box(dialog, "pageName")->selectAll();
         Type(dialog, "pageName", c.typed);
         Click(dialog, "okButton");
         CancelIfOpen(dialog);
@@ -217,30 +228,80 @@ TEST_F(Dialogs, FirstPageIsAlwaysHome) {
     EXPECT_TRUE(modal.MessageTexts().isEmpty());
 }
 
-TEST_F(Dialogs, ClickingStylesFillsTheirNames) {
-    CStylePicker picker(nullptr, site);
-    modal.QueueDialog([](QDialog& dialog) {
-        QLineEdit* box = Box(dialog, "pageName");
-        Type(dialog, "pageName", "news");
-        const struct {
-            int style;
-            QString name;
-            bool readOnly;
-        } steps[] = {{5, "basket", true},
-                     {0, "", false},
-                     {4, "catalogue", false},
-                     {5, "basket", true},
-                     {2, "", false}};
-        for (const auto& step : steps) {
-            ClickStyle(dialog, step.style);
-            EXPECT_EQ(box->text(), step.name) << step.style;
-            EXPECT_EQ(box->isReadOnly(), step.readOnly) << step.style;
-        }
-        Type(dialog, "pageName", "range");
-        Click(dialog, "okButton");
-    });
-    EXPECT_EQ(picker.DoModal(), 2);
-    EXPECT_EQ(picker.GetPageName(), "range");
+// The dialog as the user has it: active, so that keys reach the focused widget.
+void Activate(QDialog& dialog) {
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// The styles are three to a row: the arrow keys move across and between rows.
+TEST_F(Dialogs, ChoosingStylesFillsTheirNamesByMouseOrKeys) {
+    const struct {
+        int style;
+        Qt::Key key; // moves from the step before to this style
+        QString name;
+        bool readOnly;
+    } steps[] = {{5, Qt::Key_End, "basket", true},   {4, Qt::Key_Left, "catalogue", false},
+                 {1, Qt::Key_Up, "", false},         {4, Qt::Key_Down, "catalogue", false},
+                 {5, Qt::Key_Right, "basket", true}, {2, Qt::Key_Up, "", false}};
+    for (const Pick pick : {Pick::Click, Pick::Keys}) {
+        CStylePicker picker(nullptr, site);
+        modal.QueueDialog([&](QDialog& dialog) {
+            Activate(dialog);
+            auto* list = dialog.findChild<QListWidget*>("styleList");
+            QLineEdit* box = Box(dialog, "pageName");
+            Type(dialog, "pageName", "news");
+            for (const auto& step : steps) {
+                if (pick == Pick::Click)
+                    ClickStyle(dialog, step.style);
+                else
+                    QTest::keyClick(list, step.key);
+                EXPECT_EQ(list->currentRow(), step.style);
+                EXPECT_EQ(box->text(), step.name) << step.style;
+                EXPECT_EQ(box->isReadOnly(), step.readOnly) << step.style;
+            }
+            // On to the name and done, without the mouse.
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(dialog.focusWidget(), box);
+            QTest::keyClicks(box, "range");
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(picker.DoModal(), 2);
+        EXPECT_EQ(picker.GetPageName(), "range");
+    }
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+// The focus chain from the widget focused at the start, once round.
+QStringList TabOrder(QDialog& dialog) {
+    QStringList order;
+    QWidget* first = dialog.focusWidget();
+    for (QWidget* at = first; at && order.size() < 20;) {
+        order << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = dialog.focusWidget();
+        if (at == first)
+            break;
+    }
+    return order;
+}
+
+TEST_F(Dialogs, StylePickerTabOrderFollowsTheDialog) {
+    for (int docCount : {1, 2}) {
+        site.docCount = docCount;
+        CStylePicker picker(nullptr, site);
+        modal.QueueDialog([docCount](QDialog& dialog) {
+            Activate(dialog);
+            // Top to bottom; the style is chosen before the name.
+            EXPECT_EQ(TabOrder(dialog),
+                      (QStringList{"styleList", "pageName", "okButton", "cancelButton"}))
+                << docCount;
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(dialog.focusWidget()->objectName(), "cancelButton");
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(picker.DoModal(), -1) << docCount;
+    }
 }
 
 TEST_F(Dialogs, StylePickerClosedWithoutOkGivesMinusOne) {

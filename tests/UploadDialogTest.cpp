@@ -211,13 +211,13 @@ TEST_F(UploadDialogs, PasswordDialogForAnotherHostNamesAccountAndHost) {
         QString text;
         QString label;
     } cases[] = {
-        {"", "ftp", "", QString(kPassword).arg("shop1"), "Password"},
-        {"bob", "sftp", "", QString(kPassword).arg("bob"), "Password"},
-        {"bob", "ftp", "~/.ssh/id_ed25519", QString(kPassword).arg("bob"), "Password"},
+        {"", "ftp", "", QString(kPassword).arg("shop1"), "&Password"},
+        {"bob", "sftp", "", QString(kPassword).arg("bob"), "&Password"},
+        {"bob", "ftp", "~/.ssh/id_ed25519", QString(kPassword).arg("bob"), "&Password"},
         {"bob", "sftp", "~/.ssh/id_ed25519",
          "Enter the passphrase of the key file id_ed25519, which logs in bob at ftp.other.example, "
          "then click \"Upload\". Leave it empty for a key without one.",
-         "Passphrase of id_ed25519"},
+         "&Passphrase of id_ed25519"},
     };
     Store("FtpHost", "ftp.other.example");
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 # Tests of the dialogs. Paths relative to tests/.
 set(WEBLOOM_DIALOG_TESTS
+    DialogKeysTest.cpp
     DialogTest.cpp
     UploadDialogTest.cpp
 )
