@@ -2,6 +2,7 @@
 
 #include "model/PageScreen.h"
 #include "shell/ChildFrame.h"
+#include "shell/IndexFile.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 
@@ -151,6 +152,15 @@ CLumoDoc* CDocManager::OpenDocumentFile(const QString& path) {
     document.OnOpenDocument(path);
     if (!Holds(&document))
         return nullptr;
+    // An index file opens its site's pages; a window of its own would be an
+    // empty page among them. It stays only when no page opened.
+    if (CIndexFile::IsIndexFileName(path) && !document.IsListed()) {
+        CLumoDoc* page = GetActiveDocument();
+        if (page && page != &document && page->IsListed()) {
+            CloseDocument(&document);
+            return page;
+        }
+    }
     document.SetPathName(absolute);
     document.SetTitle(QFileInfo(absolute).completeBaseName().toStdString());
     ShowFrame(document);

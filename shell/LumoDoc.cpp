@@ -4,11 +4,11 @@
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
 #include "model/FileNames.h"
-#include "model/PageWidths.h"
 #include "model/IndexFileReader.h"
 #include "model/LifeLog.h"
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
+#include "model/PageWidths.h"
 #include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Folders.h"
@@ -427,7 +427,7 @@ void CLumoDoc::OnFileOpen() {
         return;
     }
     OpenFileList(path, self);
-    platform::SetStatusText("Loaded.");
+    MainFrame().ShowLoaded("Loaded.");
 }
 
 void CLumoDoc::Save() {

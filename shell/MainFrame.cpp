@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,8 +77,17 @@ CMainFrame::CMainFrame()
     CreateMenus();
     SetHandlers();
     CreateToolBar();
-    statusBar()->showMessage("Ready");
-    platform::SetStatusSink([this](const QString& text) { statusBar()->showMessage(text); });
+    // "Ready" shows whenever no message does: the status bar hides it under
+    // each message and brings it back when the message is cleared.
+    auto* ready = new QLabel("Ready", statusBar());
+    ready->setObjectName("ready");
+    statusBar()->addWidget(ready, 1);
+    platform::SetStatusSink([this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+    });
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
         UpdateMenuBar();
@@ -734,9 +744,9 @@ void CMainFrame::OnFileOpen() {
     App().SetSiteFolder(folder.toStdString() + "/");
     OpenListedPages(index, folder);
     if (index.ended) {
-        platform::SetStatusText("Loaded.");
+        ShowLoaded("Loaded.");
     } else {
-        platform::SetStatusText("Loaded");
+        ShowLoaded("Loaded");
         platform::WriteLog("File list had no end tag!!");
     }
 }
@@ -813,6 +823,16 @@ bool CMainFrame::CloseSite() {
             Qt::QueuedConnection);
     }
     return true;
+}
+
+void CMainFrame::ShowLoaded(const QString& text) {
+    platform::SetStatusText(text);
+    // Said for a moment; then the status bar says "Ready" again.
+    constexpr int kShownMs = 4000;
+    QTimer::singleShot(kShownMs, this, [this, text] {
+        if (statusBar()->currentMessage() == text)
+            platform::SetStatusText(QString());
+    });
 }
 
 void CMainFrame::ShowHelp() {

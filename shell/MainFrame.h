@@ -108,6 +108,9 @@ public:
 
     std::optional<bool> GetCommandState(int id) const override;
 
+    // A finished open, in the status bar for a moment.
+    void ShowLoaded(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -306,10 +307,9 @@ TEST_F(Shell, SaveWithNoPageOpenLeavesTheIndexFile) {
     const QString index = ReadFile(folder + "/shop.qor");
     CloseSite();
     ASSERT_EQ(Frame().GetDocCount(), 0);
-    ASSERT_TRUE(Enabled(ID_FILE_SAVE)); // from the index file's own empty window
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE)); // no window is left to save from
     Run(ID_FILE_SAVE);
     EXPECT_EQ(ReadFile(folder + "/shop.qor"), index);
-    EXPECT_EQ(Status(), "Nothing saved: no page of the site is open.");
 }
 
 // About.xml and about.xml are one file on many disks and web hosts.
@@ -440,9 +440,18 @@ TEST_F(Shell, CommandLineIndexOpensSiteWithoutStartDialog) {
     Restart();
     ASSERT_TRUE(Start({folder + "/shop.qor"}));
     EXPECT_EQ(Frame().GetDocCount(), 2);
-    EXPECT_EQ(app->GetDocManager().GetDocumentCount(), 3); // plus the index file's own window
+    // The index file opens the pages and has no window of its own: Ctrl+Tab,
+    // Cascade and the Page menu meet only pages, and Close Site leaves none.
+    EXPECT_EQ(app->GetDocManager().GetDocumentCount(), 2);
+    for (QMdiSubWindow* window : Frame().GetMdiArea().subWindowList()) {
+        auto* frame = dynamic_cast<CChildFrame*>(window);
+        EXPECT_TRUE(frame && frame->GetDocument() && frame->GetDocument()->IsListed());
+    }
     ASSERT_NE(ActiveDoc(), nullptr);
-    EXPECT_TRUE(ActiveDoc()->IsListed()); // a page is in front, not the empty window
+    EXPECT_TRUE(ActiveDoc()->IsListed());
+    Run(ID_CLOSE_SITE);
+    Settle();
+    EXPECT_TRUE(Frame().GetMdiArea().subWindowList().isEmpty());
 }
 
 TEST_F(Shell, CommandLinePageTakesSiteNameFromItsFolder) {
@@ -537,6 +546,29 @@ TEST_F(Shell, FirstClickOnADefaultTextSelectsItWhole) {
     ASSERT_EQ(heading->GetEditor(), editor);
     EXPECT_FALSE(editor->textCursor().hasSelection());
     EXPECT_FALSE(heading->ShowsDefaultText());
+}
+
+// The status bar says "Ready" whenever the program waits for the user.
+TEST_F(Shell, StatusBarSaysReadyWhenIdle) {
+    StartNewSite("shop");
+    Settle();
+    QStatusBar* bar = Frame().statusBar();
+    auto* ready = bar->findChild<QLabel*>("ready");
+    ASSERT_NE(ready, nullptr);
+    const auto idle = [&] {
+        return bar->currentMessage().isEmpty() && ready->isVisibleTo(bar);
+    };
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(ready->text(), "Ready");
+
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    CTextEditor* editor = Text(DocNamed("home"), "heading")->BeginEditing();
+    ASSERT_TRUE(editor->hasFocus());
+    EXPECT_FALSE(idle()); // what editing a text is about
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(Shell, CommandsFollowTheFocus) {
