@@ -427,7 +427,7 @@ void CLumoDoc::OnFileOpen() {
         return;
     }
     OpenFileList(path, self);
-    MainFrame().ShowLoaded("Loaded.");
+    MainFrame().ShowBriefly("Loaded.");
 }
 
 void CLumoDoc::Save() {

@@ -33,12 +33,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <unordered_set>
 
 CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
@@ -73,25 +72,23 @@ CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
         if (CProductScreen* product = ProductOf(ElementWithFocus()))
             product->DeleteAsked();
     });
-    for (const auto& [id, by] :
-         {std::pair{ID_PRODUCT_MOVE_EARLIER, -1}, std::pair{ID_PRODUCT_MOVE_LATER, 1}}) {
-        SetHandler(id, [this, by = by] {
-            CScreen* focused = ElementWithFocus();
-            CProductScreen* product = ProductOf(focused);
-            auto* catalogue =
-                product ? dynamic_cast<CCatalogueScreen*>(product->GetParent()) : nullptr;
-            if (!catalogue || !CProductMoveCommand::CanMove(*product, by))
-                return;
-            RecordChange(product->GetMainFrame(),
-                         std::make_unique<CProductMoveCommand>(*catalogue, *product, by));
-            // The focus goes with the product to its new place.
-            FocusElement(*focused);
-        });
-    }
+    SetHandler(ID_PRODUCT_MOVE_EARLIER, [this] { MoveProductOf(ElementWithFocus(), -1); });
+    SetHandler(ID_PRODUCT_MOVE_LATER, [this] { MoveProductOf(ElementWithFocus(), 1); });
     SetHandler(ID_CHOOSE_PICTURE, [this] {
         if (auto* picture = dynamic_cast<CImageScreen*>(ElementWithFocus()))
             picture->OnClick();
     });
+}
+
+void CLumoView::MoveProductOf(CScreen* element, int by) {
+    CProductScreen* product = ProductOf(element);
+    auto* catalogue = product ? dynamic_cast<CCatalogueScreen*>(product->GetParent()) : nullptr;
+    if (!catalogue || !CProductMoveCommand::CanMove(*product, by))
+        return;
+    RecordChange(product->GetMainFrame(),
+                 std::make_unique<CProductMoveCommand>(*catalogue, *product, by));
+    // The focus goes with the product to its new place.
+    FocusElement(*element);
 }
 
 CScreen* CLumoView::MarkedElement() const {
@@ -320,11 +317,12 @@ void CLumoView::paintEvent(QPaintEvent*) {
     platform::CDC dc(painter);
     if (document_)
         document_->Display(dc, 0, 0);
+    // The element the keys act on, framed in the colour of a selection, as
+    // plain as a focused button's frame but clear over any picture.
     if (CScreen* marked = hasFocus() ? MarkedElement() : nullptr) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = CFocusChain::Area(*marked).adjusted(-2, -2, 2, 2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(CFocusChain::Area(*marked).adjusted(-2, -2, 1, 1));
     }
 }
 
@@ -422,20 +420,19 @@ void CLumoView::contextMenuEvent(QContextMenuEvent* event) {
         QAbstractScrollArea::contextMenuEvent(event);
         return;
     }
-    // The commands act on the product holding the focus: this one.
+    // The box is marked, and the keys go on from it, as after Tab.
     marked_ = element;
     setFocus(Qt::PopupFocusReason);
     viewport()->update();
+    CProductScreen* product = ProductOf(element);
     QMenu menu(this);
-    const auto add = [&](const QString& text, int id) {
-        QAction* action = menu.addAction(text, this, [this, id] { OnCommand(id); });
-        action->setEnabled(GetCommandState(id).value_or(true));
-    };
-    add("&Edit Product...", ID_EDIT_PRODUCT);
-    add("Move &earlier", ID_PRODUCT_MOVE_EARLIER);
-    add("Move &later", ID_PRODUCT_MOVE_LATER);
+    menu.addAction("&Edit Product...", this, [product] { product->Edit(); });
+    menu.addAction("Move e&arlier", this, [this, element] { MoveProductOf(element, -1); })
+        ->setEnabled(CProductMoveCommand::CanMove(*product, -1));
+    menu.addAction("Move &later", this, [this, element] { MoveProductOf(element, 1); })
+        ->setEnabled(CProductMoveCommand::CanMove(*product, 1));
     menu.addSeparator();
-    add("&Delete Product", ID_DELETE_PRODUCT);
+    menu.addAction("&Delete Product", this, [product] { product->DeleteAsked(); });
     menu.exec(event->globalPos());
 }
 

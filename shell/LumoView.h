@@ -88,6 +88,9 @@ private:
     CScreen* ElementWithFocus() const;
     // The product that element belongs to, or null.
     static CProductScreen* ProductOf(CScreen* element);
+    // The element's product one place earlier or later, as a step of the
+    // site's history; the focus goes with it.
+    void MoveProductOf(CScreen* element, int by);
     // Acts on the marked element as a click on it would.
     void ActivateMarked();
     // Scrolls the least that shows the area (page coordinates).

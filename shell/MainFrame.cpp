@@ -31,11 +31,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -72,7 +74,10 @@ CMainFrame::CMainFrame()
     setWindowIcon(QIcon(":/bitmaps/webloom-icon.png"));
     setCentralWidget(mdiArea_);
     mdiArea_->setViewMode(QMdiArea::SubWindowView);
-    resize(1000, 760);
+    // Room for a whole page, as wide as visitors see it, where the screen has it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() : QSize(1024, 800);
+    resize(std::min(1024, room.width()), std::min(800, room.height()));
     CreateActions();
     CreateMenus();
     SetHandlers();
@@ -711,8 +716,10 @@ bool CMainFrame::SaveSite() {
         ForgetChanges();
         ForgetRecoveryCopy();
     }
-    platform::SetStatusText(saved ? "Site saved..."
-                                  : "Site not saved: some files could not be written.");
+    if (saved)
+        ShowBriefly("Site saved...");
+    else
+        platform::SetStatusText("Site not saved: some files could not be written.");
     return saved;
 }
 
@@ -744,9 +751,9 @@ void CMainFrame::OnFileOpen() {
     App().SetSiteFolder(folder.toStdString() + "/");
     OpenListedPages(index, folder);
     if (index.ended) {
-        ShowLoaded("Loaded.");
+        ShowBriefly("Loaded.");
     } else {
-        ShowLoaded("Loaded");
+        ShowBriefly("Loaded");
         platform::WriteLog("File list had no end tag!!");
     }
 }
@@ -816,16 +823,22 @@ bool CMainFrame::CloseSite() {
         QMetaObject::invokeMethod(
             this,
             [startPage] {
-                CLumoApp& app = CLumoApp::Instance();
-                if (app.GetDocManager().Holds(startPage))
-                    startPage->OnCommand(ID_FILE_CLOSE);
+                CDocManager& manager = CLumoApp::Instance().GetDocManager();
+                if (!manager.Holds(startPage))
+                    return;
+                startPage->OnCommand(ID_FILE_CLOSE);
+                // The site opened meanwhile takes the whole window, as the
+                // start page did.
+                CLumoDoc* front = manager.GetActiveDocument();
+                if (front && front->IsListed())
+                    manager.GetFrame(front)->showMaximized();
             },
             Qt::QueuedConnection);
     }
     return true;
 }
 
-void CMainFrame::ShowLoaded(const QString& text) {
+void CMainFrame::ShowBriefly(const QString& text) {
     platform::SetStatusText(text);
     // Said for a moment; then the status bar says "Ready" again.
     constexpr int kShownMs = 4000;

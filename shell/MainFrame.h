@@ -108,8 +108,8 @@ public:
 
     std::optional<bool> GetCommandState(int id) const override;
 
-    // A finished open, in the status bar for a moment.
-    void ShowLoaded(const QString& text);
+    // What just finished (an open, a save), in the status bar for a moment.
+    void ShowBriefly(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

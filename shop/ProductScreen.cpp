@@ -279,6 +279,8 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
         dialogShown ? NewPart(false) : static_cast<CTextScreen*>(TakeReadPart("description", true));
     if (dialogShown)
         description->SetText(kDescriptionPrompt);
+    // Typed over at the first click while it still says so; never saved.
+    description->SetAttribute("DEFAULTTEXT", kDescriptionPrompt);
     CTextScreen* label = NewPart(true);
     label->SetText("Product Description:");
     Name(*description, "description", name + "description");

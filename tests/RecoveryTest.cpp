@@ -3,7 +3,9 @@
 // after a save or a close the user chose.
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
+#include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DocManager.h"
 #include "shell/LumoDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/RecoveryStore.h"
@@ -80,6 +82,10 @@ TEST_F(Recovery, RecoverBringsBackWhatWasTypedAndSaveKeepsIt) {
     EXPECT_EQ(ShownText(*Text(DocNamed("home"), "heading")), "Welcome to Rosie's");
     EXPECT_TRUE(DocNamed("home")->IsModified());
     EXPECT_EQ(DocNamed("home")->GetTitle(), "shop/home");
+    Settle();
+    // In front and filling the window, as any opened site's home page.
+    EXPECT_EQ(ActiveDoc(), DocNamed("home"));
+    EXPECT_TRUE(app->GetDocManager().GetFrame(DocNamed("home"))->isMaximized());
     EXPECT_EQ(ReadFile(SiteFolder("shop") + "/home.xml"), saved); // only a save changes it
 
     Run(ID_FILE_SAVE);

@@ -238,6 +238,27 @@ TEST_F(Shop, LargeProductPhotoIsDrawnAtTheCardsWidth) {
     EXPECT_LT(Products().front()->GetSize().height(), 400);
 }
 
+// The description's prompt is typed over, in a new product and in one
+// opened again with the prompt still in it.
+TEST_F(Shop, DescriptionPromptIsSelectedWholeWhenEditingStarts) {
+    StartShop();
+    AddProduct("Earl Grey", "A100", "4.50");
+    for (const bool reopened : {false, true}) {
+        if (reopened) {
+            Run(ID_FILE_SAVE);
+            CloseSite();
+            OpenSite("shop");
+        }
+        CTextScreen* description = Text(DocNamed("products"), "A100description");
+        ASSERT_NE(description, nullptr);
+        EXPECT_TRUE(description->ShowsDefaultText()) << reopened;
+        CTextEditor* editor = description->BeginEditing();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->textCursor().selectedText(), CProductScreen::kDescriptionPrompt);
+        editor->Detach();
+    }
+}
+
 TEST_F(Shop, BasketAsksForDetailsWithTheDefaultAddress) {
     StartNewSite("shop1");
     QString shownAddress;
