@@ -6,6 +6,7 @@
 #include "elements/NavBarElementScreen.h"
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
+#include "model/PageScreen.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -237,6 +238,21 @@ TEST_F(Keyboard, ProductsMoveAndTheCatalogueFileFollows) {
 
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"C100", "C101", "C102"}));
+}
+
+TEST_F(Keyboard, PageMovedEarlierAndAnotherBroughtForwardWithTheKeys) {
+    StartShop();
+    const auto order = [this] {
+        std::vector<std::string> names;
+        for (CLumoDoc* page : Frame().GetDocs())
+            names.push_back(page->GetPage()->ReadAttribute("NAME"));
+        return names;
+    };
+    ASSERT_EQ(order(), (std::vector<std::string>{"home", "products"}));
+    Menu('P', 'E'); // Page > Move Earlier
+    EXPECT_EQ(order(), (std::vector<std::string>{"products", "home"}));
+    Menu('P', '2'); // Page > 2 home
+    EXPECT_EQ(app->GetDocManager().GetActiveDocument(), DocNamed("home"));
 }
 
 // Alt and a letter reach every command: no menu has two entries on one letter.
