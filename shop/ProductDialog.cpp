@@ -3,57 +3,26 @@
 #include "model/FileText.h"
 #include "platform/DialogButtons.h"
 #include "platform/Modal.h"
+#include "shop/AmountText.h"
 #include "shop/Price.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <limits>
 
 namespace {
 
-constexpr qint64 kPerPound = 10000;
-constexpr qint64 kPerPenny = 100;
-constexpr int kFractionDigits = 4;
+using shop::AmountReading;
+using shop::FormatAmount;
+using shop::kPerPenny;
 
 const char kFractionOfPenny[] =
     "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter price.";
 const char kCannotBeStored[] =
     "Product names and codes cannot contain double quotes or line breaks.";
-
-enum class PriceReading { Amount, NotAnAmount, FractionOfPenny, TooHigh };
-
-// The user's locale as the field shows amounts: its digits and decimal point,
-// no thousands separators.
-QLocale FieldFormat() {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-// Pounds and pence, as prices are written: 9.99, 9.90, 10.00, 0.50.
-QString FormatAmount(qint64 amount) {
-    const QLocale locale = FieldFormat();
-    // Unsigned, so that even the most negative amount has a magnitude.
-    const quint64 magnitude =
-        amount < 0 ? 0 - static_cast<quint64>(amount) : static_cast<quint64>(amount);
-    QString text = locale.toString(static_cast<qulonglong>(magnitude / kPerPound));
-    const quint64 fraction = magnitude % kPerPound;
-    // Written behind a leading 1 and then cut, which keeps the zeros of 0.05
-    // in the locale's own digits; the pence always show.
-    const QString zero = locale.zeroDigit();
-    QString digits = locale.toString(static_cast<qulonglong>(kPerPound + fraction));
-    digits.remove(0, zero.size());
-    while (digits.size() > 2 * zero.size() && digits.endsWith(zero))
-        digits.chop(zero.size());
-    text += locale.decimalPoint() + digits;
-    return amount < 0 ? locale.negativeSign() + text : text;
-}
 
 // The same limit as the published shop's: a price above it is never taken.
 QString TooHighMessage() {
@@ -64,63 +33,6 @@ QString TooHighMessage() {
 QString NotAnAmountMessage() {
     return "Please enter the price as an amount of money, such as " + FormatAmount(99900) +
            "; it cannot be negative.";
-}
-
-// Reads the price digit by digit, so that what was typed is what is kept
-// (a double would hold 9.99 as 9.98999...). Pounds may carry the locale's
-// thousands separators; fraction digits beyond the fourth must be zeros.
-PriceReading ReadAmount(const QString& typed, qint64& amount) {
-    const QLocale locale;
-    const QString text = typed.trimmed();
-    const int point = text.indexOf(locale.decimalPoint());
-    const QString pounds = point < 0 ? text : text.left(point);
-    const QString fraction = point < 0 ? QString() : text.mid(point + locale.decimalPoint().size());
-    if (pounds.isEmpty() && fraction.isEmpty())
-        return PriceReading::NotAnAmount;
-    // "-0.5" has no negative pounds, so the sign itself is looked at.
-    if (pounds.startsWith(locale.negativeSign()) || pounds.startsWith('-'))
-        return PriceReading::NotAnAmount;
-
-    qlonglong wholePounds = 0;
-    if (!pounds.isEmpty()) {
-        // toLongLong would take "5 .5" as well: blanks belong only around the price.
-        if (pounds.back().isSpace())
-            return PriceReading::NotAnAmount;
-        bool ok = false;
-        wholePounds = locale.toLongLong(pounds, &ok);
-        const bool digits =
-            std::all_of(pounds.begin(), pounds.end(), [](QChar c) { return c.digitValue() >= 0; });
-        if (!ok && digits)
-            return PriceReading::TooHigh;
-        if (!ok || wholePounds < 0)
-            return PriceReading::NotAnAmount;
-    }
-
-    qint64 parts = 0;
-    int digitsRead = 0;
-    bool belowSmallestPart = false;
-    for (const QChar c : fraction) {
-        const int digit = c.digitValue();
-        if (digit < 0)
-            return PriceReading::NotAnAmount;
-        if (digitsRead < kFractionDigits) {
-            parts = parts * 10 + digit;
-            ++digitsRead;
-        } else if (digit != 0) {
-            belowSmallestPart = true;
-        }
-    }
-    for (; digitsRead < kFractionDigits; ++digitsRead)
-        parts *= 10;
-
-    if (wholePounds > (std::numeric_limits<qint64>::max() - parts) / kPerPound)
-        return PriceReading::TooHigh;
-    if (belowSmallestPart || parts % kPerPenny != 0)
-        return PriceReading::FractionOfPenny;
-    amount = wholePounds * kPerPound + parts;
-    if (amount > shop::kMostPence * kPerPenny)
-        return PriceReading::TooHigh;
-    return PriceReading::Amount;
 }
 
 } // namespace
@@ -199,17 +111,17 @@ void CProductDialog::OnOK() {
         return;
     }
     qint64 price = 0;
-    switch (ReadAmount(priceBox_->text(), price)) {
-    case PriceReading::NotAnAmount:
+    switch (shop::ReadAmount(priceBox_->text(), price)) {
+    case AmountReading::NotAnAmount:
         platform::MessageBox(NotAnAmountMessage());
         return;
-    case PriceReading::FractionOfPenny:
+    case AmountReading::FractionOfPenny:
         platform::MessageBox(kFractionOfPenny);
         return;
-    case PriceReading::TooHigh:
+    case AmountReading::TooHigh:
         platform::MessageBox(TooHighMessage());
         return;
-    case PriceReading::Amount:
+    case AmountReading::Amount:
         break;
     }
     if (price == 0 && platform::MessageBox("Give this product away for nothing?", "",
