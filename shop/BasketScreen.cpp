@@ -9,6 +9,21 @@
 #include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "shop/ECommerceDialog.h"
+#include "shop/Price.h"
+
+#include <algorithm>
+
+namespace {
+
+// POSTAGE as whole pence; anything else (a hand-edited file) is no charge.
+long long PostagePence(const std::string& stored) {
+    if (stored.empty() || stored.size() > 18 ||
+        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::min<long long>(std::stoll(stored), shop::kMostPence);
+}
+
+} // namespace
 
 CBasketScreen::CBasketScreen() {
     LogConstructed("CBasketScreen", this);
@@ -54,8 +69,7 @@ void CBasketScreen::Initialise(IPageDocument* document) {
         partner->Delete(nullptr);
         platform::WriteLog("BASKET found data partner, merged and deleted it");
         dialog_ = std::make_unique<CECommerceDialog>();
-        dialog_->SetCompanyName(GetAttribute("COMPANYNAME"));
-        dialog_->SetAddress(GetAttribute("RECIPIENT"));
+        FillDialog(GetDetails());
         return;
     }
     platform::WriteLog(
@@ -79,7 +93,8 @@ std::optional<CBasketScreen::Details> CBasketScreen::AskDetails() {
     }
     if (dialog_->DoModal() != 1)
         return std::nullopt;
-    return Details{dialog_->GetCompanyName(), dialog_->GetAddress()};
+    return Details{dialog_->GetCompanyName(), dialog_->GetAddress(), dialog_->GetPayPal(),
+                   dialog_->GetPostage()};
 }
 
 void CBasketScreen::EditECommerceDetails() {
@@ -91,16 +106,25 @@ void CBasketScreen::EditECommerceDetails() {
 }
 
 CBasketScreen::Details CBasketScreen::GetDetails() const {
-    return {ReadAttribute("COMPANYNAME"), ReadAttribute("RECIPIENT")};
+    return {ReadAttribute("COMPANYNAME"), ReadAttribute("RECIPIENT"),
+            ReadAttribute("PAYPAL") == "TRUE", PostagePence(ReadAttribute("POSTAGE"))};
+}
+
+void CBasketScreen::FillDialog(const Details& details) {
+    dialog_->SetCompanyName(details.companyName);
+    dialog_->SetAddress(details.orderAddress);
+    dialog_->SetPayPal(details.payPal);
+    dialog_->SetPostage(details.postagePence);
 }
 
 void CBasketScreen::ApplyDetails(const Details& details) {
     SetAttribute("COMPANYNAME", details.companyName);
     SetAttribute("RECIPIENT", details.orderAddress);
-    if (dialog_) {
-        dialog_->SetCompanyName(details.companyName);
-        dialog_->SetAddress(details.orderAddress);
-    }
+    // Written only when set, so a basket without them keeps its old line.
+    SetAttribute("PAYPAL", details.payPal ? "TRUE" : "");
+    SetAttribute("POSTAGE", details.postagePence > 0 ? std::to_string(details.postagePence) : "");
+    if (dialog_)
+        FillDialog(details);
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
 }
@@ -111,5 +135,11 @@ void CBasketScreen::GenerateXML(std::ostream& out) {
         << AttributeText(GetAttribute("MODE")) << "\" VALUE=\""
         << AttributeText(GetAttribute("VALUE")) << "\" COMPANYNAME=\""
         << AttributeText(GetAttribute("COMPANYNAME")) << "\" RECIPIENT=\""
-        << AttributeText(GetAttribute("RECIPIENT")) << "\"/>\n";
+        << AttributeText(GetAttribute("RECIPIENT")) << "\"";
+    if (GetAttribute("PAYPAL") == "TRUE")
+        out << " PAYPAL=\"TRUE\"";
+    const std::string postage = GetAttribute("POSTAGE");
+    if (!postage.empty() && postage != "0")
+        out << " POSTAGE=\"" << AttributeText(postage) << "\"";
+    out << "/>\n";
 }

@@ -10,8 +10,10 @@ class CECommerceDialog;
 
 // The shopping basket of a shop site. On the page it is only a picture of an
 // empty order table; what counts are its attributes, read by the hosting
-// service's order pages: the product file, the presentation, the shop's
-// company name and the address orders are sent to.
+// service's order pages and by the published basket: the product file, the
+// presentation, the shop's company name, the address orders are sent to,
+// whether customers may pay by PayPal (PAYPAL="TRUE") and the delivery
+// charge of an order (POSTAGE, whole pence; none when absent or "0").
 class CBasketScreen : public CImageScreen {
 public:
     CBasketScreen();
@@ -29,8 +31,11 @@ public:
     struct Details {
         std::string companyName;
         std::string orderAddress;
+        bool payPal = false;
+        long long postagePence = 0;
         bool operator==(const Details& other) const {
-            return companyName == other.companyName && orderAddress == other.orderAddress;
+            return companyName == other.companyName && orderAddress == other.orderAddress &&
+                   payPal == other.payPal && postagePence == other.postagePence;
         }
         bool operator!=(const Details& other) const { return !(*this == other); }
     };
@@ -42,6 +47,7 @@ public:
     void ApplyDetails(const Details& details);
 
 private:
+    void FillDialog(const Details& details);
     // Shows the dialog: the details entered, or nothing when cancelled.
     std::optional<Details> AskDetails();
 

@@ -4,29 +4,53 @@
 #include "platform/DialogButtons.h"
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
+#include "shop/AmountText.h"
+#include "shop/Price.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// PayPal pays the account that has this address, so it must be one.
+bool LooksLikeMailAddress(const QString& text) {
+    const QString address = text.trimmed();
+    const int at = address.indexOf('@');
+    return at > 0 && at == address.lastIndexOf('@') && at < address.size() - 1 &&
+           !address.contains(' ');
+}
+
+} // namespace
+
 CECommerceDialog::CECommerceDialog(QWidget* parent)
-    : QDialog(parent), companyNameBox_(new QLineEdit(this)), addressBox_(new QLineEdit(this)) {
+    : QDialog(parent), companyNameBox_(new QLineEdit(this)), addressBox_(new QLineEdit(this)),
+      payPalBox_(new QCheckBox("Take &payment by PayPal", this)), postageBox_(new QLineEdit(this)) {
     setWindowTitle("E-Commerce Details");
 
     companyNameBox_->setObjectName("companyName");
     addressBox_->setObjectName("address");
+    payPalBox_->setObjectName("payPal");
+    postageBox_->setObjectName("postage");
     auto* companyLabel = new QLabel("Company &name", this);
     companyLabel->setBuddy(companyNameBox_);
     auto* addressLabel = new QLabel("&Email address", this);
     addressLabel->setBuddy(addressBox_);
+    auto* postageLabel = new QLabel("&Delivery charge", this);
+    postageLabel->setBuddy(postageBox_);
     auto* companyRow = new QHBoxLayout;
     companyRow->addWidget(companyLabel);
     companyRow->addWidget(companyNameBox_, 1);
     auto* addressRow = new QHBoxLayout;
     addressRow->addWidget(addressLabel);
     addressRow->addWidget(addressBox_, 1);
+    auto* postageRow = new QHBoxLayout;
+    postageRow->addWidget(postageLabel);
+    postageRow->addWidget(new QLabel("\u00a3 ", this));
+    postageRow->addWidget(postageBox_, 1);
 
     auto* separator = new QFrame(this);
     separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -47,6 +71,15 @@ CECommerceDialog::CECommerceDialog(QWidget* parent)
                           platform::GetHostingDomain() + ").",
                       this));
     layout->addLayout(addressRow);
+    layout->addWidget(payPalBox_);
+    layout->addWidget(MakeParagraph("(Customers then pay on PayPal's own pages, by card or with "
+                                    "their PayPal account. The money goes to the PayPal account "
+                                    "of the email address above.)",
+                                    this));
+    layout->addLayout(postageRow);
+    layout->addWidget(MakeParagraph("(Added once to every order, in pounds-and-pence form - eg. "
+                                    "3.50. Enter 0 for free delivery.)",
+                                    this));
     layout->addLayout(buttons);
     layout->addWidget(separator);
     layout->addWidget(
@@ -54,12 +87,14 @@ CECommerceDialog::CECommerceDialog(QWidget* parent)
                       "the Shopping Basket page and clicking \"Edit E-Commerce Details\" "
                       "on the edit menu.)",
                       this));
-    resize(420, 300);
+    resize(420, 400);
 }
 
 int CECommerceDialog::DoModal() {
     companyNameBox_->setText(QString::fromStdString(companyName_));
     addressBox_->setText(QString::fromStdString(address_));
+    payPalBox_->setChecked(payPal_);
+    postageBox_->setText(shop::FormatAmount(postagePence_ * shop::kPerPenny));
     companyNameBox_->setFocus();
     return platform::RunModal(*this) == QDialog::Accepted ? 1 : 0;
 }
@@ -69,11 +104,53 @@ void CECommerceDialog::reject() {
     QDialog::reject();
 }
 
+bool CECommerceDialog::ReadPostage(qint64& pence, QString& message) const {
+    const QString typed = postageBox_->text();
+    if (typed.trimmed().isEmpty()) {
+        pence = 0; // nothing typed is no charge
+        return true;
+    }
+    qint64 amount = 0;
+    switch (shop::ReadAmount(typed, amount)) {
+    case shop::AmountReading::Amount:
+        pence = amount / shop::kPerPenny;
+        return true;
+    case shop::AmountReading::NotAnAmount:
+        message = "Please enter the delivery charge as an amount of money, such as " +
+                  shop::FormatAmount(35000) + ", or 0 for free delivery; it cannot be negative.";
+        break;
+    case shop::AmountReading::FractionOfPenny:
+        message = "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter the "
+                  "delivery charge.";
+        break;
+    case shop::AmountReading::TooHigh:
+        message = "The highest delivery charge is \u00a3" +
+                  shop::FormatAmount(shop::kMostPence * shop::kPerPenny) +
+                  ".\nPlease re-enter the delivery charge.";
+        break;
+    }
+    return false;
+}
+
 void CECommerceDialog::OnOK() {
     if (CannotBeStoredInAttribute(companyNameBox_->text()) ||
         CannotBeStoredInAttribute(addressBox_->text())) {
         platform::MessageBox(
             "The company name and email address cannot contain double quotes or line breaks.");
+        return;
+    }
+    if (payPalBox_->isChecked() && !LooksLikeMailAddress(addressBox_->text())) {
+        platform::MessageBox("To take payment by PayPal, enter the email address of your PayPal "
+                             "account as the address for orders.");
+        addressBox_->setFocus();
+        return;
+    }
+    qint64 pence = 0;
+    QString message;
+    if (!ReadPostage(pence, message)) {
+        platform::MessageBox(message);
+        postageBox_->setFocus();
+        postageBox_->selectAll();
         return;
     }
     StoreFields();
@@ -83,4 +160,10 @@ void CECommerceDialog::OnOK() {
 void CECommerceDialog::StoreFields() {
     companyName_ = companyNameBox_->text().toStdString();
     address_ = addressBox_->text().toStdString();
+    payPal_ = payPalBox_->isChecked();
+    qint64 pence = 0;
+    QString message;
+    // A charge that cannot be read keeps the last one.
+    if (ReadPostage(pence, message))
+        postagePence_ = pence;
 }

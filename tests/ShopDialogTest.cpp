@@ -1,6 +1,6 @@
-// The product and e-commerce dialogs, driven as a user would: how prices are
-// read and shown in the user's locale, cancel and delete, and the refusal of
-// what the site's files cannot hold.
+// The product and e-commerce dialogs, driven as a user would: how prices and
+// the delivery charge are read and shown in the user's locale, cancel and
+// delete, and the refusal of what the site's files cannot hold.
 #include "platform/Hosting.h"
 #include "shop/ECommerceDialog.h"
 #include "shop/ProductDialog.h"
@@ -8,6 +8,7 @@
 #include "tests/support/ModelFixture.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,6 +31,13 @@ const char kProductRefusal[] =
     "Product names and codes cannot contain double quotes or line breaks.";
 const char kDetailsRefusal[] =
     "The company name and email address cannot contain double quotes or line breaks.";
+
+// Near the left edge, where a check box's indicator is.
+void Tick(QDialog& dialog, const char* name) {
+    auto* box = dialog.findChild<QCheckBox*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 // Every test starts in the British locale and leaves the default as it was.
 class ShopDialogs : public ModelFixture {
@@ -309,6 +317,83 @@ TEST_F(ShopDialogs, DetailsOkTakesTheTyped) {
     EXPECT_TRUE(modal.MessageTexts().isEmpty());
 }
 
+// The delivery charge is read as prices are; nothing typed is no charge.
+TEST_F(ShopDialogs, DeliveryChargeIsReadInPenceAndPayPalNeedsAnAddress) {
+    const char kPostagePenny[] =
+        "The smallest unit of currency allowed is \u00a30.01.\nPlease re-enter the delivery "
+        "charge.";
+    const char kPostageNotAnAmount[] = "Please enter the delivery charge as an amount of money, "
+                                       "such as 3.50, or 0 for free delivery; it cannot be "
+                                       "negative.";
+    const char kPostageTooHigh[] =
+        "The highest delivery charge is \u00a39999999.99.\nPlease re-enter the delivery charge.";
+    const struct {
+        QLocale locale;
+        const char* typed;
+        const char* message; // "" when OK takes it
+        qint64 pence;        // the dialog opens with 250
+    } cases[] = {
+        {kBritish, "3.50", "", 350},
+        {kBritish, " 4 ", "", 400},
+        {kBritish, "0", "", 0},
+        {kBritish, "", "", 0},
+        {kGerman, "3,5", "", 350},
+        {kBritish, "3.505", kPostagePenny, 250},
+        {kBritish, "three", kPostageNotAnAmount, 250},
+        {kBritish, "-1", kPostageNotAnAmount, 250},
+        {kBritish, "10000000", kPostageTooHigh, 250},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        modal.ClearMessages();
+        CECommerceDialog details;
+        details.SetAddress("orders@shop1.skyvane.example");
+        details.SetPostage(250);
+        modal.QueueDialog([&](QDialog& dialog) {
+            Retype(dialog, "postage", c.typed);
+            ClickNamed(dialog, "okButton");
+            if (dialog.isVisible()) { // refused: the charge can be mended at once
+                EXPECT_EQ(dialog.focusWidget(), Box(dialog, "postage")) << c.typed;
+            }
+            CancelIfOpen(dialog);
+        });
+        EXPECT_EQ(details.DoModal(), *c.message ? 0 : 1) << c.typed;
+        EXPECT_EQ(details.GetPostage(), c.pence) << c.typed;
+        EXPECT_EQ(modal.MessageTexts(), *c.message ? QStringList{c.message} : QStringList())
+            << c.typed;
+    }
+    QLocale::setDefault(kBritish);
+
+    // PayPal pays the account of the order address, so that must be one.
+    modal.ClearMessages();
+    CECommerceDialog details;
+    details.SetAddress("orders");
+    modal.QueueDialog([](QDialog& dialog) {
+        auto* payPal = dialog.findChild<QCheckBox*>("payPal");
+        ASSERT_NE(payPal, nullptr);
+        EXPECT_FALSE(payPal->isChecked());
+        EXPECT_EQ(payPal->text(), "Take &payment by PayPal");
+        EXPECT_EQ(Box(dialog, "postage")->text(), "0.00");
+        Tick(dialog, "payPal");
+        ClickNamed(dialog, "okButton");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), Box(dialog, "address"));
+        Retype(dialog, "address", "rosie@example.org");
+        ClickNamed(dialog, "okButton");
+    });
+    EXPECT_EQ(details.DoModal(), 1);
+    EXPECT_TRUE(details.GetPayPal());
+    EXPECT_EQ(details.GetAddress(), "rosie@example.org");
+    EXPECT_EQ(modal.MessageTexts(),
+              QStringList{"To take payment by PayPal, enter the email address of your PayPal "
+                          "account as the address for orders."});
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("payPal")->isChecked());
+        ClickNamed(dialog, "cancelButton");
+    });
+    EXPECT_EQ(details.DoModal(), 0);
+}
+
 TEST_F(ShopDialogs, DetailsCancelKeepsTheTypedForTheNextShowing) {
     const std::function<void(QDialog&)> closings[] = {
         [](QDialog& dialog) { ClickNamed(dialog, "cancelButton"); },
@@ -320,15 +405,20 @@ TEST_F(ShopDialogs, DetailsCancelKeepsTheTypedForTheNextShowing) {
         details.SetAddress("orders@shop1.skyvane.example");
         modal.QueueDialog([&](QDialog& dialog) {
             Retype(dialog, "address", "sales@example.org");
+            Tick(dialog, "payPal");
+            Retype(dialog, "postage", "2.95");
             closing(dialog);
         });
         modal.QueueDialog([](QDialog& dialog) {
             EXPECT_EQ(Box(dialog, "companyName")->text(), "Pots Ltd");
             EXPECT_EQ(Box(dialog, "address")->text(), "sales@example.org");
+            EXPECT_TRUE(dialog.findChild<QCheckBox*>("payPal")->isChecked());
+            EXPECT_EQ(Box(dialog, "postage")->text(), "2.95");
             ClickNamed(dialog, "cancelButton");
         });
         EXPECT_EQ(details.DoModal(), 0);
         EXPECT_EQ(details.GetAddress(), "sales@example.org");
+        EXPECT_EQ(details.GetPostage(), 295);
         EXPECT_EQ(details.DoModal(), 0);
     }
 }

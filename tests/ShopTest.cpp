@@ -19,6 +19,7 @@
 #include "tests/support/TestPictures.h"
 #include "tests/support/TextAccess.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,44 @@ TEST_F(Shop, BasketAsksForDetailsWithTheDefaultAddress) {
     EXPECT_FALSE(Enabled(ID_ADD_PRODUCT));
     EXPECT_TRUE(Enabled(ID_EDIT_ECOMMERCE));
     EXPECT_FALSE(QFile::exists(SiteFolder("shop1") + "/CatalogueData.xml")); // no catalogue page
+}
+
+// PayPal and the delivery charge are kept in the basket page's file, only
+// when set, and come back when the site is opened again.
+TEST_F(Shop, BasketKeepsPayPalAndDeliveryCharge) {
+    StartNewSite("shop1");
+    QueueStyle(5);
+    modal.QueueDialog([](QDialog& dialog) {
+        Fill(dialog, "address", "rosie@example.org");
+        auto* payPal = dialog.findChild<QAbstractButton*>("payPal");
+        ASSERT_NE(payPal, nullptr);
+        payPal->setChecked(true);
+        Fill(dialog, "postage", "3.50");
+        Press(dialog, "OK");
+    });
+    Run(ID_FILE_NEW);
+    Run(ID_FILE_SAVE);
+    const QString file = SiteFolder("shop1") + "/basket.xml";
+    EXPECT_TRUE(ReadFile(file).contains(
+        "COMPANYNAME=\"\" RECIPIENT=\"rosie@example.org\" PAYPAL=\"TRUE\" POSTAGE=\"350\"/>\r\n"));
+
+    CloseSite();
+    OpenSite("shop1");
+    bool shownTicked = false;
+    QString shownCharge;
+    modal.QueueDialog([&](QDialog& dialog) {
+        auto* payPal = dialog.findChild<QAbstractButton*>("payPal");
+        shownTicked = payPal->isChecked();
+        shownCharge = Box(dialog, "postage")->text();
+        payPal->setChecked(false);
+        Fill(dialog, "postage", "0");
+        Press(dialog, "OK");
+    });
+    Run(ID_EDIT_ECOMMERCE);
+    EXPECT_TRUE(shownTicked);
+    EXPECT_EQ(shownCharge, "3.50");
+    Run(ID_FILE_SAVE);
+    EXPECT_TRUE(ReadFile(file).contains("COMPANYNAME=\"\" RECIPIENT=\"rosie@example.org\"/>\r\n"));
 }
 
 TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {

@@ -19,6 +19,7 @@
 #include "tests/support/TestPictures.h"
 #include "tests/support/TextAccess.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -247,6 +248,15 @@ const Action kActions[] = {
          test.BringForward("basket");
          test.modal.QueueDialog([](QDialog& dialog) {
              Fill(dialog, "address", "orders@rosies-teas.example");
+             Press(dialog, "OK");
+         });
+         test.Run(ID_EDIT_ECOMMERCE);
+     }},
+    {"PayPalAndDeliveryCharge", "Edit E-Commerce Details",
+     [](Undo& test) {
+         test.modal.QueueDialog([](QDialog& dialog) {
+             dialog.findChild<QAbstractButton*>("payPal")->setChecked(true);
+             Fill(dialog, "postage", "2.95");
              Press(dialog, "OK");
          });
          test.Run(ID_EDIT_ECOMMERCE);
