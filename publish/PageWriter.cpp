@@ -80,6 +80,10 @@ void CPageWriter::WriteNavigation(const Page& current) {
         const std::string title = page.navTitle.empty() ? page.name : page.navTitle;
         html_ += "<li><a href=\"" + publish::UrlPathSegment(page.fileName) + "\"" +
                  (&page == &current ? " aria-current=\"page\"" : "") + ">" + HtmlText(title) +
+                 // The script shows how many items the basket holds.
+                 (publish::UrlPathSegment(page.fileName) == BasketHref()
+                      ? "<span class=\"basket-count\" hidden></span>"
+                      : "") +
                  "</a></li>\n";
     }
     html_ += "</ul></nav>\n";
@@ -128,6 +132,40 @@ void CPageWriter::WritePicture(const std::string& source, const std::string& alt
         "<" + tag + " class=\"" + className + "\">" + ImageTag(*shown, alt) + "</" + tag + ">\n";
 }
 
+namespace {
+
+bool HoldsBasket(const std::vector<Block>& blocks) {
+    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
+        return block.kind == Block::Kind::Basket ||
+               std::any_of(block.cells.begin(), block.cells.end(), HoldsBasket);
+    });
+}
+
+// "9.99" from 999: what PayPal takes as an amount.
+std::string Decimal(long long pence) {
+    const std::string cents = std::to_string(pence % 100);
+    return std::to_string(pence / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string HiddenField(const std::string& name, const std::string& value) {
+    return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + HtmlAttribute(value) + "\">\n";
+}
+
+} // namespace
+
+const std::string& CPageWriter::BasketHref() {
+    if (!basketHref_) {
+        basketHref_.emplace();
+        for (const Page& page : site_.pages) {
+            if (HoldsBasket(page.blocks)) {
+                *basketHref_ = publish::UrlPathSegment(page.fileName);
+                break;
+            }
+        }
+    }
+    return *basketHref_;
+}
+
 void CPageWriter::WriteCatalogue(bool withProducts) {
     html_ += "<section class=\"catalogue\" aria-label=\"Products\">\n";
     if (!withProducts || site_.products.empty())
@@ -154,7 +192,13 @@ void CPageWriter::WriteProduct(const Product& product) {
         html_ += "<p>" + WithBreaks(product.description) + "</p>";
     html_ += "</div>\n";
     html_ += "<button type=\"button\" class=\"add-to-basket\">Add to basket</button>\n"
-             "<p class=\"added\" role=\"status\" aria-live=\"polite\"></p>\n</article>\n";
+             "<p class=\"added\" role=\"status\" aria-live=\"polite\"></p>\n";
+    // Shown by the script, with the number of items, once the product is in the basket.
+    const std::string& basket = BasketHref();
+    if (!basket.empty())
+        html_ +=
+            "<p class=\"to-basket\" hidden><a href=\"" + basket + "\">Go to your basket</a></p>\n";
+    html_ += "</article>\n";
 }
 
 void CPageWriter::WriteBasket(const Block& basket) {
@@ -168,22 +212,66 @@ void CPageWriter::WriteBasket(const Block& basket) {
                  ",\"price\":" + std::to_string(product.pence) + "}";
     }
     html_ += "]</script>\n";
+    html_ += "<p class=\"basket-thanks\" tabindex=\"-1\" hidden>Thank you for your order and "
+             "your payment. We will send your goods to the address you gave us.</p>\n";
     html_ += "<p class=\"basket-empty\">Your basket is empty.</p>\n"
              "<table class=\"basket-lines\" hidden>\n"
              "<thead><tr><th scope=\"col\">Code</th><th scope=\"col\">Product</th>"
              "<th scope=\"col\">Quantity</th><th scope=\"col\">Price</th>"
              "<th scope=\"col\">Total</th><th scope=\"col\"><span "
              "class=\"visually-hidden\">Remove</span></th></tr></thead>\n"
-             "<tbody></tbody>\n</table>\n"
-             "<p class=\"basket-total\" hidden>Total: \xC2\xA3"
-             "0.00</p>\n"
-             "<div class=\"basket-actions\" hidden>\n<a class=\"send-order\"";
+             "<tbody></tbody>\n</table>\n";
+    if (basket.postagePence > 0)
+        html_ += "<p class=\"basket-delivery\" data-pence=\"" +
+                 std::to_string(basket.postagePence) +
+                 "\" hidden>Delivery: " + Pounds(basket.postagePence) + "</p>\n";
+    html_ += "<p class=\"basket-total\" hidden>Total: \xC2\xA3"
+             "0.00</p>\n";
+    // The fields have no names: what the customer types never leaves the
+    // page but in the order.
+    html_ +=
+        "<form class=\"customer-details\" hidden>\n<h2>Your details</h2>\n"
+        "<p>We need these to send you your goods.</p>\n"
+        "<p class=\"field\"><label for=\"customer-name\">Name</label>\n"
+        "<input id=\"customer-name\" class=\"customer-name\" type=\"text\" "
+        "autocomplete=\"name\" maxlength=\"100\" required></p>\n"
+        "<p class=\"field\"><label for=\"customer-address\">Delivery address</label>\n"
+        "<textarea id=\"customer-address\" class=\"customer-address\" "
+        "autocomplete=\"street-address\" rows=\"4\" maxlength=\"400\" required></textarea></p>\n"
+        "<p class=\"field\"><label for=\"customer-email\">E-mail address</label>\n"
+        "<input id=\"customer-email\" class=\"customer-email\" type=\"email\" "
+        "autocomplete=\"email\" maxlength=\"254\" required></p>\n"
+        "<p class=\"field\"><label for=\"customer-phone\">Telephone (optional)</label>\n"
+        "<input id=\"customer-phone\" class=\"customer-phone\" type=\"tel\" "
+        "autocomplete=\"tel\" maxlength=\"40\"></p>\n</form>\n";
+    html_ += "<div class=\"basket-actions\" hidden>\n<a class=\"send-order\"";
     if (IsPlainMailAddress(basket.recipient))
         html_ += " href=\"mailto:" + HtmlAttribute(basket.recipient) + "\"";
-    html_ += ">Send order by e-mail</a>\n"
-             "<button type=\"button\" class=\"copy-order\">Copy order</button>\n"
+    html_ += ">Send order by e-mail</a>\n";
+    if (basket.payPal && IsPlainMailAddress(basket.recipient) && !payPalUrl_.empty())
+        WritePayPalForm(basket);
+    html_ += "<button type=\"button\" class=\"copy-order\">Copy order</button>\n"
              "<button type=\"button\" class=\"print-order\">Print order</button>\n</div>\n"
              "<pre class=\"order-text\" hidden></pre>\n"
              "<noscript><p>The basket needs JavaScript. Please turn it on in your browser to "
              "see your basket and send your order.</p></noscript>\n</section>\n";
+}
+
+// PayPal's cart, posted by the browser: the script adds one item_name_N,
+// item_number_N, amount_N and quantity_N per line, from the page's products.
+void CPageWriter::WritePayPalForm(const Block& basket) {
+    html_ += "<form class=\"paypal\" action=\"" + HtmlAttribute(payPalUrl_) +
+             "\" method=\"post\" accept-charset=\"utf-8\">\n";
+    html_ += HiddenField("cmd", "_cart") + HiddenField("upload", "1") +
+             HiddenField("business", basket.recipient) + HiddenField("currency_code", "GBP") +
+             HiddenField("charset", "utf-8");
+    if (basket.postagePence > 0)
+        html_ += HiddenField("handling_cart", Decimal(basket.postagePence));
+    const std::string& page = BasketHref();
+    if (!siteAddress_.empty() && !page.empty()) {
+        // Coming back with "paid" empties the basket and thanks the customer.
+        html_ += HiddenField("return", siteAddress_ + page + "?paid=1") +
+                 HiddenField("cancel_return", siteAddress_ + page);
+    }
+    html_ += "<button type=\"submit\" class=\"pay-paypal\">Pay with PayPal</button>\n</form>\n";
 }

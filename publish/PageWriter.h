@@ -2,7 +2,9 @@
 
 #include "publish/SiteContent.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 class CWebPictures;
 
@@ -15,6 +17,12 @@ public:
         : site_(site), pictures_(pictures) {}
 
     std::string Write(const publish::Page& page);
+    // Where the basket's "Pay with PayPal" form goes, and the published
+    // site's address ("https://.../", "" when not known) for the way back.
+    void SetPayment(std::string payPalUrl, std::string siteAddress) {
+        payPalUrl_ = std::move(payPalUrl);
+        siteAddress_ = std::move(siteAddress);
+    }
 
 private:
     void WriteHead(const publish::Page& page);
@@ -28,8 +36,14 @@ private:
     void WriteCatalogue(bool withProducts);
     void WriteProduct(const publish::Product& product);
     void WriteBasket(const publish::Block& basket);
+    void WritePayPalForm(const publish::Block& basket);
+    // The basket page's address within the site, "" when no page has one.
+    const std::string& BasketHref();
 
     const publish::Site& site_;
     CWebPictures& pictures_;
     std::string html_;
+    std::string payPalUrl_;
+    std::string siteAddress_;
+    std::optional<std::string> basketHref_; // found at the first need
 };

@@ -18,6 +18,8 @@ struct Block {
     int columns = 1;                       // Columns
     std::string company;                   // Basket
     std::string recipient;                 // Basket
+    bool payPal = false;                   // Basket: customers may pay by PayPal
+    long long postagePence = 0;            // Basket: the delivery charge of an order
     bool withProducts = true;              // Catalogue: false for a new, empty one
 };
 

@@ -219,6 +219,8 @@ void CSiteReader::ReadBlocks(CScreen& element, Page& page, std::vector<Block>& b
             Block basket = NewBlock(Block::Kind::Basket);
             basket.company = attributes["COMPANYNAME"];
             basket.recipient = attributes["RECIPIENT"];
+            basket.payPal = attributes["PAYPAL"] == "TRUE";
+            basket.postagePence = Postage(attributes["POSTAGE"]);
             blocks.push_back(basket);
         }
     } else if (As<CImageScreen>(element)) {
@@ -290,6 +292,21 @@ void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& p
             }
         }
     }
+}
+
+long long CSiteReader::Postage(const std::string& stored) {
+    if (stored.empty())
+        return 0;
+    // Every customer pays it: a wrong one makes no site.
+    if (stored.size() > kMostPriceDigits ||
+        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw CPublishError("the basket's delivery charge \"" + stored +
+                            "\" is not a whole number of pence");
+    const long long pence = std::stoll(stored);
+    if (pence > shop::kMostPence)
+        throw CPublishError("the basket's delivery charge \"" + stored +
+                            "\" is above the highest price");
+    return pence;
 }
 
 std::vector<Product> CSiteReader::ReadProducts() {

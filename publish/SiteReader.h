@@ -35,6 +35,8 @@ private:
     void ReadTable(CScreen& table, publish::Page& page, std::vector<publish::Block>& blocks);
     void ReadNavTitles(const std::string& navFile, std::vector<publish::Page>& pages);
     std::vector<publish::Product> ReadProducts();
+    // POSTAGE in whole pence, 0 when absent.
+    static long long Postage(const std::string& stored);
     static void RefuseSharedCodes(const std::vector<publish::Product>& products);
     // A picture's SRC as a site-relative path, or "" (with a warning) when it
     // would leave the site folder.

@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
+#include "platform/Hosting.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
 #include "publish/PageWriter.h"
@@ -34,6 +35,16 @@ QString CheckedAddress(QString address, std::vector<std::string>& warnings) {
         return QString();
     }
     return address.endsWith('/') ? address : address + '/';
+}
+
+// Customers' money must never go to anything but a web address.
+QString CheckedPayPalUrl(const QString& url, std::vector<std::string>& warnings) {
+    if (platform::IsWebAddress(url.trimmed()))
+        return url.trimmed();
+    warnings.push_back("the PayPal address \"" + url.toStdString() +
+                       "\" is not a web address: the basket uses PayPal's own, " +
+                       platform::kDefaultPayPalUrl);
+    return platform::kDefaultPayPalUrl;
 }
 
 // The sitemap goes beside the site's own files on the server, so it must not
@@ -74,6 +85,8 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     WriteOutputFile(output.filePath("assets/site.js"), Asset("site.js"));
     CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);
     CPageWriter writer(site, pictures);
+    writer.SetPayment(CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString(),
+                      address.toStdString());
     for (const publish::Page& page : site.pages) {
         WriteOutputFile(output.filePath(QString::fromStdString(page.fileName)),
                         QByteArray::fromStdString(writer.Write(page)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ShopSettings.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ struct RenderOptions {
     // The published site's address, such as "https://www.example.co.uk/";
     // empty when not known. A missing final "/" is added.
     QString siteAddress;
+    // Where a basket that takes payment by PayPal sends its cart (the
+    // setting Shop/PayPalUrl); not a web address means PayPal's own.
+    QString payPalUrl = platform::kDefaultPayPalUrl;
 };
 
 struct RenderResult {

@@ -2,6 +2,7 @@
 
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
+#include "platform/ShopSettings.h"
 #include "publish/SiteRenderer.h"
 #include "shell/ConsoleModalDriver.h"
 #include "shell/IndexFile.h"
@@ -30,7 +31,8 @@ int RenderSiteFolder(const std::string& indexFile, const std::string& outputFold
     CConsoleModalDriver messages(err);
     platform::InstallModalDriver(&messages);
     const publish::RenderResult result =
-        publish::RenderSite(index, QString::fromStdString(outputFolder), {SiteAddress(index)});
+        publish::RenderSite(index, QString::fromStdString(outputFolder),
+                            {SiteAddress(index), platform::GetPayPalUrl()});
     platform::InstallModalDriver(nullptr);
     for (const std::string& warning : result.warnings)
         err << "warning: " << warning << std::endl;

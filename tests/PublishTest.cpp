@@ -102,7 +102,7 @@ TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
     const QStringList headings = {"Rosie's Tea Rooms &amp; Shop", "About us", "Our products",
                                   "Your basket"};
     const QRegularExpression navItem(
-        "<li><a href=\"([^\"]+)\"( aria-current=\"page\")?>([^<]+)</a>");
+        "<li><a href=\"([^\"]+)\"( aria-current=\"page\")?>([^<]+)(<span [^>]*></span>)?</a>");
     for (int i = 0; i < files.size(); ++i) {
         const QString html = Page(files[i]);
         QStringList links, titles, current;
