@@ -2,7 +2,10 @@
 """The published shop in a real browser: the preview of the tea shop site is
 opened in headless Chromium, products go into the basket, quantities change,
 lines go, and what the visitor sees and would send is checked, on a desktop
-and on a 375 px phone. Screenshots of every page are kept for the README.
+and on a 375 px phone. The customer's details are asked before an order goes,
+and "Pay with PayPal" posts the cart to a stand-in for PayPal on this computer
+(the setting Shop/PayPalUrl), which sends the browser back to the basket.
+Screenshots of every page are kept for the README.
 
     shop_in_browser.py --webloom BUILD/shell/webloom --site tests/data/teashop --shots DIR
 
@@ -50,6 +53,13 @@ PRODUCTS = {  # code: (name, unit price in pence)
     "B200": ("Two cups", 450),
     "C300": ("Green leaf tea", 1200),
 }
+POSTAGE = 350  # the basket's delivery charge, in pence
+CUSTOMER = {
+    "name": 'Ann "Nan" <b>Smith</b> & Co',  # plain text, whatever it looks like
+    "address": "1 High Street\nBath BA1 1AA",
+    "email": "ann@example.org",
+    "phone": "01225 000000",
+}
 PAGES = ["index.html", "about_us.html", "products.html", "basket.html"]
 REPO = Path(__file__).resolve().parents[2]
 
@@ -67,15 +77,20 @@ def pounds(pence):
     return "£%d.%02d" % (pence // 100, pence % 100)
 
 
-def expected_order(lines, line_end):
-    """lines: [(code, quantity)] in catalogue order."""
+def basket_total(lines):
+    return sum(PRODUCTS[c][1] * q for c, q in lines) + POSTAGE
+
+
+def expected_order(lines, line_end, customer=None):
+    """lines: [(code, quantity)] in catalogue order; customer: the details typed."""
     text = ["Order for " + COMPANY, ""]
-    total = 0
     for code, quantity in lines:
         name, price = PRODUCTS[code]
-        total += price * quantity
         text.append("%s, %s, %d x %s = %s" % (code, name, quantity, pounds(price), pounds(price * quantity)))
-    text += ["", "Total: " + pounds(total)]
+    text += ["", "Delivery: " + pounds(POSTAGE), "Total: " + pounds(basket_total(lines))]
+    if customer:
+        text += ["", "Name: " + customer["name"], "Delivery address:"] + customer["address"].split("\n")
+        text += ["E-mail: " + customer["email"], "Telephone: " + customer["phone"]]
     return line_end.join(text)
 
 
@@ -149,12 +164,58 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class FolderServer:
-    """Rendered pages from a folder, with this checkout's assets beside them."""
+class PayPalStandIn:
+    """Takes the place of PayPal's cart: records every form posted to it, as
+    (name, value) pairs in the order sent, and sends the browser on to the
+    form's return address, as PayPal does once the customer has paid."""
 
-    def __init__(self, folder, site, scratch):
+    def __init__(self):
+        self.posts = []
+        stand_in = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, format, *args):
+                pass
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", "0"))
+                body = self.rfile.read(length).decode("utf-8")
+                fields = urllib.parse.parse_qsl(body, keep_blank_values=True, strict_parsing=True, encoding="utf-8")
+                stand_in.posts.append((self.path, self.headers.get("Content-Type", ""), fields))
+                back = dict(fields).get("return")
+                if back:
+                    self.send_response(303)
+                    self.send_header("Location", back)
+                    self.end_headers()
+                else:
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/plain; charset=utf-8")
+                    self.end_headers()
+                    self.wfile.write(b"paid")
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.address = "http://127.0.0.1:%d/cgi-bin/webscr" % self.server.server_address[1]
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+class FolderServer:
+    """Rendered pages from a folder, with this checkout's assets beside them;
+    the basket's PayPal form posts to the stand-in."""
+
+    def __init__(self, folder, site, scratch, pay_pal):
         root = scratch / "www"
         shutil.copytree(folder, root)
+        basket = root / "basket.html"
+        basket.write_text(
+            basket.read_text(encoding="utf-8").replace("https://www.paypal.com/cgi-bin/webscr", pay_pal),
+            encoding="utf-8",
+        )
         (root / "assets" / "img").mkdir(parents=True, exist_ok=True)
         for name in ("site.css", "site.js"):
             shutil.copy(REPO / "publish" / "assets" / name, root / "assets" / name)
@@ -308,17 +369,22 @@ class Shop:
         ]
         self.wait_equal(self.lines, want, what)
 
-    def check_basket(self, expected, what):
+    def check_basket(self, expected, what, customer=None):
         self.wait_for_lines(expected, what)
-        total = sum(PRODUCTS[c][1] * q for c, q in expected)
+        total = basket_total(expected)
         check(
             self.text(".basket-total") == "Total: " + pounds(total),
             "%s: total reads %r, expected %r" % (what, self.text(".basket-total"), "Total: " + pounds(total)),
         )
+        check(
+            self.text(".basket-delivery") == "Delivery: " + pounds(POSTAGE),
+            "%s: the delivery line reads %r" % (what, self.text(".basket-delivery")),
+        )
         order = self.text(".order-text")
-        check(order == expected_order(expected, "\n"), "%s: order text is\n%s\nexpected\n%s" % (what, order, expected_order(expected, "\n")))
-        self.check_mailto(expected, what)
-        for selector in (".basket-lines", ".basket-total", ".basket-actions"):
+        want = expected_order(expected, "\n", customer)
+        check(order == want, "%s: order text is\n%s\nexpected\n%s" % (what, order, want))
+        self.check_mailto(expected, what, customer)
+        for selector in (".basket-lines", ".basket-delivery", ".basket-total", ".customer-details", ".basket-actions", ".pay-paypal"):
             check(self.shown(selector), "%s: %s is not shown" % (what, selector))
         check(not self.shown(".basket-empty"), what + ": the empty-basket message shows beside lines")
         labels = self.js(
@@ -329,7 +395,7 @@ class Shop:
         want = [["Quantity of " + PRODUCTS[c][0], "Remove " + PRODUCTS[c][0]] for c, _ in expected]
         check(labels == want, "%s: accessible names %r, expected %r" % (what, labels, want))
 
-    def check_mailto(self, expected, what):
+    def check_mailto(self, expected, what, customer=None):
         href = self.driver.find_element(By.CSS_SELECTOR, ".send-order").get_attribute("href")
         prefix = "mailto:" + RECIPIENT + "?"
         check(href.startswith(prefix), "%s: send link %r does not start with %r" % (what, href, prefix))
@@ -342,7 +408,8 @@ class Shop:
         subject = urllib.parse.unquote(fields["subject"])
         body = urllib.parse.unquote(fields["body"])
         check(subject == "Order for " + COMPANY, "%s: mail subject %r" % (what, subject))
-        check(body == expected_order(expected, "\r\n"), "%s: mail body %r, expected %r" % (what, body, expected_order(expected, "\r\n")))
+        want = expected_order(expected, "\r\n", customer)
+        check(body == want, "%s: mail body %r, expected %r" % (what, body, want))
 
     def set_quantity_by_script(self, code, value, event):
         self.js(
@@ -542,10 +609,180 @@ def empty_basket(shop, lines):
     for what in ("removing every line", "reloading an empty basket"):
         shop.wait(lambda: shop.shown(".basket-empty"), "the empty-basket message after " + what)
         check(shop.text(".basket-empty") == "Your basket is empty.", "empty basket says %r" % shop.text(".basket-empty"))
-        for selector in (".basket-lines", ".basket-total", ".basket-actions", ".order-text"):
+        for selector in (".basket-lines", ".basket-delivery", ".basket-total", ".customer-details", ".basket-actions", ".order-text"):
             check(not shop.shown(selector), "%s shows in an empty basket after %s" % (selector, what))
         check(shop.stored() in (None, "{}"), "an empty basket is stored as %r" % shop.stored())
         shop.reload()
+
+
+def nav_count(shop):
+    """The navigation bar's basket entry: its count, or None when hidden."""
+    return shop.js(
+        "const c = document.querySelector('.site-nav .basket-count');"
+        "return c && !c.hidden ? c.textContent : null"
+    )
+
+
+def watch_orders(shop):
+    """Records what became of each click on the e-mail link and each PayPal
+    submit; a mail link that is not refused is kept from opening a mail program."""
+    shop.js(
+        "window.mails = []; window.payments = [];"
+        "if (window.watching) return; window.watching = true;"
+        "window.addEventListener('click', e => {"
+        "  const a = e.target.closest && e.target.closest('.send-order');"
+        "  if (a) { window.mails.push(e.defaultPrevented ? 'refused' : a.href); e.preventDefault(); }"
+        "});"
+        "window.addEventListener('submit', e => {"
+        "  if (e.target.matches('form.paypal')) window.payments.push(e.defaultPrevented ? 'refused' : 'sent');"
+        "});"
+    )
+
+
+def fill_in(shop, field, text):
+    element = shop.driver.find_element(By.CSS_SELECTOR, ".customer-" + field)
+    element.send_keys(Keys.CONTROL, "a")
+    element.send_keys(Keys.DELETE)
+    # send_keys types a line feed as Enter, which a text area takes as a new line.
+    element.send_keys(text)
+
+
+def focused(shop):
+    return shop.js("return document.activeElement && document.activeElement.id")
+
+
+def refused_without_details(shop, missing):
+    """Both ways of ordering are refused, and the customer is taken to the first
+    field missing."""
+    watch_orders(shop)
+    shop.driver.find_element(By.CSS_SELECTOR, ".send-order").click()
+    shop.wait(lambda: shop.js("return window.mails.length") == 1, "the e-mail link to answer")
+    check(shop.js("return window.mails") == ["refused"], "the mail link opened %r without details" % shop.js("return window.mails"))
+    refusal = "Please fill in your name, delivery address and e-mail address first."
+    check(shop.text(".order-status") == refusal, "the refusal reads %r" % shop.text(".order-status"))
+    check(focused(shop) == "customer-" + missing, "the refusal took the focus to %r, not the %s" % (focused(shop), missing))
+    shop.driver.find_element(By.CSS_SELECTOR, ".pay-paypal").click()
+    shop.wait(lambda: shop.js("return window.payments.length") == 1, "Pay with PayPal to answer")
+    check(shop.js("return window.payments") == ["refused"], "PayPal was sent to without details")
+    check(focused(shop) == "customer-" + missing, "Pay with PayPal took the focus to %r" % focused(shop))
+
+
+def posted_cart(stand_in, what):
+    """Checks the one form posted for this payment against the page's prices."""
+    check(len(stand_in.posts) == 1, "%s: %d forms reached PayPal, expected one" % (what, len(stand_in.posts)))
+    path, content_type, fields = stand_in.posts.pop()
+    check(path == "/cgi-bin/webscr", "%s: the cart went to %r" % (what, path))
+    check(content_type.startswith("application/x-www-form-urlencoded"), "%s: the cart was sent as %r" % (what, content_type))
+    names = [name for name, _ in fields]
+    check(len(names) == len(set(names)), "%s: fields sent twice: %r" % (what, names))
+    return dict(fields)
+
+
+def expected_cart(shop, lines):
+    cart = {
+        "cmd": "_cart",
+        "upload": "1",
+        "business": RECIPIENT,
+        "currency_code": "GBP",
+        "charset": "utf-8",
+        "handling_cart": "%d.%02d" % (POSTAGE // 100, POSTAGE % 100),
+        "return": shop.base + "basket.html?paid=1",
+        "cancel_return": shop.base + "basket.html",
+    }
+    for n, (code, quantity) in enumerate(lines, 1):
+        name, price = PRODUCTS[code]
+        cart.update({
+            "item_name_%d" % n: name,
+            "item_number_%d" % n: code,
+            "amount_%d" % n: "%d.%02d" % (price // 100, price % 100),
+            "quantity_%d" % n: str(quantity),
+        })
+    return cart
+
+
+def pay(shop, stand_in, lines, what):
+    shop.driver.find_element(By.CSS_SELECTOR, ".pay-paypal").click()
+    # The stand-in sends the browser back through the return address.
+    shop.wait(lambda: shop.js("return !!document.querySelector('.basket-thanks') && !document.querySelector('.basket-thanks').hidden"),
+              "the thanks after paying (%s)" % what)
+    cart = posted_cart(stand_in, what)
+    want = expected_cart(shop, lines)
+    check(cart == want, "%s: PayPal was sent\n%r\nexpected\n%r" % (what, sorted(cart.items()), sorted(want.items())))
+
+
+def back_from_paying(shop, what):
+    check(shop.driver.current_url == shop.base + "basket.html", "%s: the address stays %r" % (what, shop.driver.current_url))
+    check(shop.stored() in (None, "{}"), "%s: the basket is stored as %r" % (what, shop.stored()))
+    check(shop.shown(".basket-empty") and not shop.shown(".basket-lines"), what + ": the basket still shows lines")
+    check(shop.js("return document.activeElement.classList.contains('basket-thanks')"),
+          "%s: the focus is on %r, not the thanks" % (what, focused(shop)))
+    check(nav_count(shop) is None, "%s: the navigation still counts %r" % (what, nav_count(shop)))
+
+
+def pay_by_paypal(shop, stand_in):
+    shop.open("products.html")
+    shop.js("localStorage.clear()")
+    shop.reload()
+    check(nav_count(shop) is None, "an empty basket is counted as %r" % nav_count(shop))
+    for code in ("A100", "B200"):
+        shop.add(code, 1)
+    link = shop.driver.find_element(By.CSS_SELECTOR, "article.product[data-code='B200'] .to-basket a")
+    check(link.is_displayed() and link.text == "Go to your basket (2 items)", "the card's way to the basket reads %r" % link.text)
+    check(link.get_attribute("href") == shop.base + "basket.html", "the card's way to the basket goes to %r" % link.get_attribute("href"))
+    check(not shop.shown("article.product[data-code='C300'] .to-basket"), "a product not in the basket shows the way to it")
+    check(nav_count(shop) == "2 items", "the navigation counts %r after adding two products" % nav_count(shop))
+    shop.open("index.html")
+    check(nav_count(shop) == "2 items", "the home page counts %r" % nav_count(shop))
+
+    shop.open("basket.html")
+    shop.type_quantity("A100", "3")
+    lines = [("A100", 3), ("B200", 1)]
+    shop.check_basket(lines, "before the details")
+    shop.wait(lambda: nav_count(shop) == "4 items", "the navigation to count a new quantity")
+    refused_without_details(shop, "name")
+
+    # Spaces are not an address.
+    fill_in(shop, "name", CUSTOMER["name"])
+    fill_in(shop, "address", "   ")
+    fill_in(shop, "email", CUSTOMER["email"])
+    refused_without_details(shop, "address")
+    fill_in(shop, "address", CUSTOMER["address"])
+    fill_in(shop, "email", "ann at example.org")
+    refused_without_details(shop, "email")
+    fill_in(shop, "email", CUSTOMER["email"])
+    fill_in(shop, "phone", CUSTOMER["phone"])
+    shop.check_basket(lines, "with the details", CUSTOMER)
+    check(shop.js("return document.querySelectorAll('main b').length") == 0, "the customer's name became markup")
+    check(shop.text(".order-status") == "", "the refusal stays once the details are in: %r" % shop.text(".order-status"))
+    shop.reload()
+    shop.check_basket(lines, "with the details, reloaded", CUSTOMER)
+    stored = shop.js("return JSON.parse(localStorage.getItem(arguments[0]))", "webloom-customer:" + SITE)
+    check(stored == CUSTOMER, "the details are stored as %r" % stored)
+    watch_orders(shop)
+    shop.driver.find_element(By.CSS_SELECTOR, ".send-order").click()
+    shop.wait(lambda: shop.js("return window.mails.length") == 1, "the e-mail link to answer")
+    check(shop.js("return window.mails")[0].startswith("mailto:" + RECIPIENT), "the mail link with details: %r" % shop.js("return window.mails"))
+    shop.screenshot("basket-details-desktop")
+
+    pay(shop, stand_in, lines, "two products")
+    back_from_paying(shop, "back from PayPal")
+    shop.screenshot("basket-paid-desktop")
+    shop.reload()
+    check(not shop.shown(".basket-thanks"), "the thanks show again on reloading")
+    check(shop.driver.find_element(By.CSS_SELECTOR, ".customer-name").get_attribute("value") == CUSTOMER["name"],
+          "the details are gone after paying")
+
+    # Whatever else is stored beside the quantities, the prices are the page's.
+    shop.js(
+        "localStorage.setItem(arguments[0], arguments[1])",
+        STORAGE_KEY,
+        '{"A100": 2, "B200": 1, "price": {"A100": 1}, "A100_price": 1, "amount_1": "0.01", "item_name_1": "Free"}',
+    )
+    shop.reload()
+    lines = [("A100", 2), ("B200", 1)]
+    shop.check_basket(lines, "a tampered basket", CUSTOMER)
+    pay(shop, stand_in, lines, "a tampered basket")
+    back_from_paying(shop, "back from paying for a tampered basket")
 
 
 def odd_basket(shop):
@@ -575,12 +812,26 @@ def script_errors(driver):
     return [e["message"] for e in entries if e["level"] == "SEVERE" and "favicon.ico" not in e["message"]]
 
 
+def take_payment(site_copy, scratch, pay_pal):
+    """The tea shop's basket takes PayPal and a delivery charge; the program's
+    settings name the stand-in."""
+    line = 'PAYPAL="TRUE" POSTAGE="%d"/>' % POSTAGE
+    check(line in (site_copy / "basket.xml").read_text(encoding="utf-8"), "the basket page of %s lacks %s" % (site_copy, line))
+    (scratch / "settings.ini").write_text("[Shop]\nPayPalUrl=%s\n" % pay_pal, encoding="utf-8")
+
+
 def run(args, scratch):
     site_copy = scratch / args.site.name
     shutil.copytree(args.site, site_copy)
-    server = FolderServer(args.serve_folder, site_copy, scratch) if args.serve_folder else Preview(args.webloom, site_copy, scratch)
+    stand_in = PayPalStandIn()
+    server = None
     driver = None
     try:
+        if args.serve_folder:
+            server = FolderServer(args.serve_folder, site_copy, scratch, stand_in.address)
+        else:
+            take_payment(site_copy, scratch, stand_in.address)
+            server = Preview(args.webloom, site_copy, scratch)
         driver = start_browser(scratch)
         shop = Shop(driver, server.address, args.shots)
         lines = shop_on_desktop(shop)
@@ -590,6 +841,8 @@ def run(args, scratch):
         lines = another_tab(shop, lines)
         stored_values(shop)
         empty_basket(shop, lines)
+        pay_by_paypal(shop, stand_in)
+        check(not stand_in.posts, "PayPal was sent %d more forms" % len(stand_in.posts))
         if args.serve_folder and (args.serve_folder / "hostile_basket.html").exists():
             odd_basket(shop)
         errors = script_errors(driver)
@@ -599,7 +852,11 @@ def run(args, scratch):
             if driver is not None:
                 driver.quit()
         finally:
-            server.stop()
+            try:
+                if server is not None:
+                    server.stop()
+            finally:
+                stand_in.stop()
     server.check_stopped_cleanly()
 
 
