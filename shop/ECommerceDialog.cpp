@@ -13,15 +13,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-// PayPal pays the account that has this address, so it must be one.
-bool LooksLikeMailAddress(const QString& text) {
-    const QString address = text.trimmed();
+// PayPal pays the account that has this address, so it must be one, and
+// one that the published basket can name without changing it into more.
+bool LooksLikeMailAddress(const QString& address) {
     const int at = address.indexOf('@');
     return at > 0 && at == address.lastIndexOf('@') && at < address.size() - 1 &&
-           !address.contains(' ');
+           std::none_of(address.begin(), address.end(),
+                        [](QChar c) { return c.isSpace() || QString("?&#/:").contains(c); });
 }
 
 } // namespace
@@ -139,7 +141,7 @@ void CECommerceDialog::OnOK() {
             "The company name and email address cannot contain double quotes or line breaks.");
         return;
     }
-    if (payPalBox_->isChecked() && !LooksLikeMailAddress(addressBox_->text())) {
+    if (payPalBox_->isChecked() && !LooksLikeMailAddress(addressBox_->text().trimmed())) {
         platform::MessageBox("To take payment by PayPal, enter the email address of your PayPal "
                              "account as the address for orders.");
         addressBox_->setFocus();
@@ -159,7 +161,8 @@ void CECommerceDialog::OnOK() {
 
 void CECommerceDialog::StoreFields() {
     companyName_ = companyNameBox_->text().toStdString();
-    address_ = addressBox_->text().toStdString();
+    // Spaces around an address are never part of it.
+    address_ = addressBox_->text().trimmed().toStdString();
     payPal_ = payPalBox_->isChecked();
     qint64 pence = 0;
     QString message;

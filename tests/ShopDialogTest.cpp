@@ -378,15 +378,19 @@ TEST_F(ShopDialogs, DeliveryChargeIsReadInPenceAndPayPalNeedsAnAddress) {
         ClickNamed(dialog, "okButton");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.focusWidget(), Box(dialog, "address"));
-        Retype(dialog, "address", "rosie@example.org");
+        // The published basket could not name it without more in it.
+        Retype(dialog, "address", "rosie@example.org?cc=x");
+        ClickNamed(dialog, "okButton");
+        EXPECT_TRUE(dialog.isVisible());
+        Retype(dialog, "address", " rosie@example.org ");
         ClickNamed(dialog, "okButton");
     });
     EXPECT_EQ(details.DoModal(), 1);
     EXPECT_TRUE(details.GetPayPal());
     EXPECT_EQ(details.GetAddress(), "rosie@example.org");
-    EXPECT_EQ(modal.MessageTexts(),
-              QStringList{"To take payment by PayPal, enter the email address of your PayPal "
-                          "account as the address for orders."});
+    const QString refusal = "To take payment by PayPal, enter the email address of your PayPal "
+                            "account as the address for orders.";
+    EXPECT_EQ(modal.MessageTexts(), QStringList({refusal, refusal}));
     modal.QueueDialog([](QDialog& dialog) {
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("payPal")->isChecked());
         ClickNamed(dialog, "cancelButton");
