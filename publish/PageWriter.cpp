@@ -132,6 +132,16 @@ void CPageWriter::WritePicture(const std::string& source, const std::string& alt
         "<" + tag + " class=\"" + className + "\">" + ImageTag(*shown, alt) + "</" + tag + ">\n";
 }
 
+void CPageWriter::WriteCatalogue(bool withProducts) {
+    html_ += "<section class=\"catalogue\" aria-label=\"Products\">\n";
+    if (!withProducts || site_.products.empty())
+        html_ += "<p class=\"catalogue-empty\">No products yet.</p>\n";
+    else
+        for (const Product& product : site_.products)
+            WriteProduct(product);
+    html_ += "</section>\n";
+}
+
 namespace {
 
 bool HoldsBasket(const std::vector<Block>& blocks) {
@@ -164,16 +174,6 @@ const std::string& CPageWriter::BasketHref() {
         }
     }
     return *basketHref_;
-}
-
-void CPageWriter::WriteCatalogue(bool withProducts) {
-    html_ += "<section class=\"catalogue\" aria-label=\"Products\">\n";
-    if (!withProducts || site_.products.empty())
-        html_ += "<p class=\"catalogue-empty\">No products yet.</p>\n";
-    else
-        for (const Product& product : site_.products)
-            WriteProduct(product);
-    html_ += "</section>\n";
 }
 
 void CPageWriter::WriteProduct(const Product& product) {
