@@ -44,13 +44,11 @@ bool IsPlainMailAddress(const std::string& address) {
            address.back() != '@' && address.find_first_of(" \t\r\n?&#/:\"") == std::string::npos;
 }
 
-// "2", "1.5", "1.33": a density as srcset takes it.
+// "2", "1.5", "1.33": a density as srcset takes it, rounded down so that it
+// never claims more pixels than the copy has; with a point whatever the
+// user's locale.
 std::string Density(double density) {
-    std::string text = std::to_string(std::floor(density * 100) / 100);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return QString::number(std::floor(density * 100) / 100, 'g', 3).toStdString();
 }
 
 // A picture as placed, with its class when it has one. Denser screens
