@@ -3,6 +3,7 @@
 #include "platform/WholeFile.h"
 #include "publish/PublishError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,4 +16,11 @@ void WriteOutputFile(const QString& path, const QByteArray& bytes) {
     const QString error = platform::WriteWholeFile(path, bytes, platform::Durability::Unsynced);
     if (!error.isEmpty())
         throw CPublishError("cannot write " + path.toStdString() + ": " + error.toStdString());
+}
+
+std::string ContentHash(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
+        .toHex()
+        .left(8)
+        .toStdString();
 }

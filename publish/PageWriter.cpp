@@ -2,9 +2,12 @@
 
 #include "model/PageWidths.h"
 #include "publish/HtmlText.h"
+#include "publish/PageFacts.h"
 #include "publish/WebPictures.h"
 
+#include <QString>
 #include <algorithm>
+#include <cmath>
 
 using publish::Block;
 using publish::HtmlAttribute;
@@ -18,6 +21,10 @@ namespace {
 std::string Pounds(long long pence) {
     const std::string cents = std::to_string(pence % 100);
     return "\xC2\xA3" + std::to_string(pence / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string OneLine(const std::string& text) {
+    return QString::fromStdString(text).simplified().toStdString();
 }
 
 // Line breaks as <br>, everything else as text.
@@ -37,23 +44,57 @@ bool IsPlainMailAddress(const std::string& address) {
            address.back() != '@' && address.find_first_of(" \t\r\n?&#/:\"") == std::string::npos;
 }
 
-// A picture as placed, with its class when it has one.
+// "2", "1.5", "1.33": a density as srcset takes it, rounded down so that it
+// never claims more pixels than the copy has; with a point whatever the
+// user's locale.
+std::string Density(double density) {
+    return QString::number(std::floor(density * 100) / 100, 'g', 3).toStdString();
+}
+
+// A picture as placed, with its class when it has one. Denser screens
+// (phones) take the sharper copy.
 std::string ImageTag(const CWebPictures::Shown& shown, const std::string& alt,
                      const std::string& className = {}) {
+    const std::string srcset = shown.sharp.empty()
+                                   ? std::string()
+                                   : " srcset=\"" + shown.address + " 1x, " + shown.sharp + " " +
+                                         Density(shown.density) + "x\"";
     return "<img" + (className.empty() ? std::string() : " class=\"" + className + "\"") +
-           " src=\"" + shown.address + "\" width=\"" + std::to_string(shown.size.width()) +
-           "\" height=\"" + std::to_string(shown.size.height()) + "\" alt=\"" + HtmlAttribute(alt) +
-           "\">";
+           " src=\"" + shown.address + "\"" + srcset + " width=\"" +
+           std::to_string(shown.size.width()) + "\" height=\"" +
+           std::to_string(shown.size.height()) + "\" alt=\"" + HtmlAttribute(alt) + "\">";
+}
+
+std::string FirstHeading(const std::vector<Block>& blocks) {
+    for (const Block& block : blocks) {
+        if (block.kind == Block::Kind::Heading)
+            return block.text;
+        for (const std::vector<Block>& cell : block.cells) {
+            if (std::string heading = FirstHeading(cell); !heading.empty())
+                return heading;
+        }
+    }
+    return {};
+}
+
+std::string MetaTag(const char* attribute, const char* name, const std::string& content) {
+    return std::string("<meta ") + attribute + "=\"" + name + "\" content=\"" +
+           HtmlAttribute(content) + "\">\n";
 }
 
 } // namespace
 
+CPageWriter::CPageWriter(const publish::Site& site, CWebPictures& pictures, Links links)
+    : site_(site), pictures_(pictures), links_(std::move(links)),
+      company_(publish::CompanyName(site)) {}
+
 std::string CPageWriter::Write(const Page& page) {
     html_.clear();
+    heading_ = OneLine(FirstHeading(page.blocks));
     WriteHead(page);
     html_ += "<body data-site=\"" + HtmlAttribute(site_.name) + "\">\n";
     if (!page.banner.empty())
-        WritePicture(page.banner, site_.name, page_widths::kPage, "header", "site-banner");
+        WritePicture(page.banner, company_, page_widths::kPage, "header", "site-banner");
     WriteNavigation(page);
     html_ += "<main>\n";
     WriteBlocks(page.blocks, page_widths::kPage);
@@ -62,16 +103,104 @@ std::string CPageWriter::Write(const Page& page) {
 }
 
 void CPageWriter::WriteHead(const Page& page) {
+    const std::string title = publish::PageTitle(page, company_);
+    const std::string description = publish::Description(page, site_.products, title);
     html_ += "<!DOCTYPE html>\n<html lang=\"en-GB\">\n<head>\n<meta charset=\"utf-8\">\n"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    html_ += "<title>" + HtmlText(page.title.empty() ? page.name : page.title) + "</title>\n";
+    html_ += "<title>" + HtmlText(title) + "</title>\n";
+    html_ += MetaTag("name", "description", description);
     if (!page.keywords.empty())
-        html_ += "<meta name=\"keywords\" content=\"" + HtmlAttribute(page.keywords) + "\">\n";
+        html_ += MetaTag("name", "keywords", page.keywords);
+    WriteSharing(page, title, description);
+    html_ += "<link rel=\"icon\" href=\"favicon.ico\">\n";
     // The colours were checked to be six hex digits.
     html_ += "<style>:root{--bg:#" + page.colours[0] + ";--text:#" + page.colours[1] + ";--link:#" +
              page.colours[2] + ";--vlink:#" + page.colours[3] + "}</style>\n";
-    html_ += "<link rel=\"stylesheet\" href=\"assets/site.css\">\n"
-             "<script src=\"assets/site.js\" defer></script>\n</head>\n";
+    html_ += "<link rel=\"stylesheet\" href=\"" + links_.stylesheet + "\">\n<script src=\"" +
+             links_.script + "\" defer></script>\n";
+    WriteStructuredData(page);
+    html_ += "</head>\n";
+}
+
+// Only with the site's address: previews and search engines need whole
+// addresses, and a page's canonical address is where it is published.
+void CPageWriter::WriteSharing(const Page& page, const std::string& title,
+                               const std::string& description) {
+    if (links_.address.empty())
+        return;
+    const std::string url = links_.address + publish::UrlPathSegment(page.fileName);
+    html_ += "<link rel=\"canonical\" href=\"" + HtmlAttribute(url) + "\">\n";
+    html_ += MetaTag("property", "og:type", "website");
+    html_ += MetaTag("property", "og:site_name", company_);
+    html_ += MetaTag("property", "og:title", title);
+    html_ += MetaTag("property", "og:description", description);
+    html_ += MetaTag("property", "og:url", url);
+    // A catalogue shows its first product's picture, other pages the banner.
+    std::optional<CWebPictures::Shown> picture;
+    if (publish::ShowsProducts(page)) {
+        for (const Product& product : site_.products) {
+            if (!product.picture.empty() &&
+                (picture = pictures_.Place(product.picture, page_widths::kProductCard)))
+                break;
+        }
+    }
+    if (!picture && !page.banner.empty())
+        picture = pictures_.Place(page.banner, page_widths::kPage);
+    if (picture)
+        html_ += MetaTag("property", "og:image", links_.address + picture->Largest());
+}
+
+// The shop on the home page, the products on a catalogue, as schema.org
+// JSON-LD. Addresses only when the site's is known.
+void CPageWriter::WriteStructuredData(const Page& page) {
+    using publish::JsonString;
+    const auto field = [](const char* name, const std::string& value) {
+        return std::string(",\"") + name + "\":" + JsonString(value);
+    };
+    const auto pictureAddress = [&](const std::string& source, int slot) -> std::string {
+        if (links_.address.empty() || source.empty())
+            return {};
+        const auto shown = pictures_.Place(source, slot);
+        return shown ? links_.address + shown->Largest() : std::string();
+    };
+    std::vector<std::string> items;
+    if (page.fileName == "index.html") {
+        std::string shop = "{\"@context\":\"https://schema.org\",\"@type\":\"Organization\"" +
+                           field("name", company_);
+        if (!links_.address.empty())
+            shop += field("url", links_.address);
+        if (const std::string logo = pictureAddress(page.banner, page_widths::kPage); !logo.empty())
+            shop += field("logo", logo);
+        items.push_back(shop + "}");
+    }
+    if (publish::ShowsProducts(page)) {
+        const std::string url = links_.address + publish::UrlPathSegment(page.fileName);
+        for (const Product& product : site_.products) {
+            std::string item = "{\"@context\":\"https://schema.org\",\"@type\":\"Product\"" +
+                               field("name", product.name) + field("sku", product.code);
+            if (const std::string image =
+                    pictureAddress(product.picture, page_widths::kProductCard);
+                !image.empty())
+                item += field("image", image);
+            if (!product.description.empty())
+                item += field("description", OneLine(product.description));
+            item += ",\"offers\":{\"@type\":\"Offer\"" +
+                    field("price", publish::DecimalPounds(product.pence)) +
+                    field("priceCurrency", "GBP") +
+                    field("availability", "https://schema.org/InStock");
+            if (!links_.address.empty())
+                item += field("url", url);
+            items.push_back(item + "}}");
+        }
+    }
+    if (items.empty())
+        return;
+    std::string json;
+    for (const std::string& item : items)
+        json += (json.empty() ? "" : ",") + item;
+    if (items.size() > 1)
+        json = "[" + json + "]";
+    html_ += "<script type=\"application/ld+json\">" + json + "</script>\n";
 }
 
 void CPageWriter::WriteNavigation(const Page& current) {
@@ -128,8 +257,9 @@ void CPageWriter::WritePicture(const std::string& source, const std::string& alt
     const std::optional<CWebPictures::Shown> shown = pictures_.Place(source, slotWidth);
     if (!shown)
         return;
-    html_ +=
-        "<" + tag + " class=\"" + className + "\">" + ImageTag(*shown, alt) + "</" + tag + ">\n";
+    const std::string described = !alt.empty() ? alt : !heading_.empty() ? heading_ : company_;
+    html_ += "<" + tag + " class=\"" + className + "\">" + ImageTag(*shown, described) + "</" +
+             tag + ">\n";
 }
 
 void CPageWriter::WriteCatalogue(bool withProducts) {

@@ -13,8 +13,14 @@ class CWebPictures;
 // where it goes.
 class CPageWriter {
 public:
-    CPageWriter(const publish::Site& site, CWebPictures& pictures)
-        : site_(site), pictures_(pictures) {}
+    // What every page refers to beyond its own content.
+    struct Links {
+        std::string address;    // the site's, ending in "/"; "" when not known
+        std::string stylesheet; // relative to the pages: "assets/site.1a2b3c4d.css"
+        std::string script;
+    };
+
+    CPageWriter(const publish::Site& site, CWebPictures& pictures, Links links);
 
     std::string Write(const publish::Page& page);
     // Where the basket's "Pay with PayPal" form goes, and the published
@@ -26,11 +32,16 @@ public:
 
 private:
     void WriteHead(const publish::Page& page);
+    // What link previews and search engines read: Open Graph and schema.org.
+    void WriteSharing(const publish::Page& page, const std::string& title,
+                      const std::string& description);
+    void WriteStructuredData(const publish::Page& page);
     void WriteNavigation(const publish::Page& page);
     // slotWidth: the width a picture of these blocks is shown at, at most.
     void WriteBlocks(const std::vector<publish::Block>& blocks, int slotWidth);
     // The picture inside <tag class="className">, or nothing when it cannot
-    // be shown.
+    // be shown. A picture without alt text is described by the page's
+    // heading, else the company name.
     void WritePicture(const std::string& source, const std::string& alt, int slotWidth,
                       const std::string& tag, const std::string& className);
     void WriteCatalogue(bool withProducts);
@@ -42,6 +53,9 @@ private:
 
     const publish::Site& site_;
     CWebPictures& pictures_;
+    const Links links_;
+    const std::string company_;
+    std::string heading_; // the page's first heading
     std::string html_;
     std::string payPalUrl_;
     std::string siteAddress_;

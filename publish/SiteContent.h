@@ -12,7 +12,7 @@ namespace publish {
 struct Block {
     enum class Kind { Heading, Paragraph, Picture, Columns, Catalogue, Basket };
     Kind kind = Kind::Paragraph;
-    std::string text;                      // Heading, Paragraph: the text; Picture: its alt text
+    std::string text;                      // Heading, Paragraph: the text; Picture: its caption
     std::string source;                    // Picture
     std::vector<std::vector<Block>> cells; // Columns, in reading order
     int columns = 1;                       // Columns

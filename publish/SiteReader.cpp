@@ -73,13 +73,12 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-// Pictures take the first text of their cell as alt text, else the page
-// title; pictures outside a table have no caption beside them.
-void GiveAltTexts(std::vector<Block>& blocks, const std::string& title, bool inCell) {
-    std::string caption = title;
+// A picture in a cell is described by its caption, the first text of the
+// cell; the writer describes the others.
+void GiveCaptions(std::vector<Block>& blocks) {
+    std::string caption;
     for (const Block& block : blocks) {
-        if (inCell &&
-            (block.kind == Block::Kind::Paragraph || block.kind == Block::Kind::Heading)) {
+        if (block.kind == Block::Kind::Paragraph || block.kind == Block::Kind::Heading) {
             caption = OneLine(block.text);
             break;
         }
@@ -193,7 +192,6 @@ Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
 
     merge_ = std::make_unique<CPageMerge>(*pageRoot);
     ReadBlocks(*pageRoot, page, page.blocks);
-    GiveAltTexts(page.blocks, page.title, false);
     if (navFile.empty()) {
         if (auto* bar = dynamic_cast<CNavBarScreen*>(pageRoot->FindObject("stdmain1_nav")))
             navFile = bar->GetAttribute("VALUE");
@@ -267,7 +265,7 @@ void CSiteReader::ReadTable(CScreen& table, Page& page, std::vector<Block>& bloc
         columns.columns = std::max(columns.columns, cell->GetColumn() + 1);
         std::vector<Block> content;
         ReadBlocks(*cell, page, content);
-        GiveAltTexts(content, page.title, true);
+        GiveCaptions(content);
         columns.cells.push_back(std::move(content));
     }
     if (!columns.cells.empty())

@@ -7,6 +7,7 @@
 #include "publish/OutputFile.h"
 #include "publish/PageWriter.h"
 #include "publish/PublishError.h"
+#include "publish/SiteIcon.h"
 #include "publish/SiteReader.h"
 #include "publish/WebPictures.h"
 #include "shop/StandardCreators.h"
@@ -23,6 +24,47 @@ QByteArray Asset(const QString& name) {
         throw CPublishError("the program lacks its " + name.toStdString());
     return file.readAll();
 }
+
+// Written to assets/ under a name with its hash; answers that name.
+std::string WriteAsset(const QDir& output, const QString& stem, const QString& extension) {
+    const QByteArray bytes = Asset(stem + "." + extension);
+    const std::string name =
+        "assets/" + stem.toStdString() + "." + ContentHash(bytes) + "." + extension.toStdString();
+    WriteOutputFile(output.filePath(QString::fromStdString(name)), bytes);
+    return name;
+}
+
+// favicon.ico from the site's banner, else the program's own icon.
+void WriteIcon(const QDir& output, const publish::Site& site, CWebPictures& pictures) {
+    std::optional<QImage> picture;
+    for (const publish::Page& page : site.pages) {
+        if (!page.banner.empty() && (picture = pictures.Pixels(page.banner)))
+            break;
+    }
+    if (!picture)
+        picture = QImage(":/bitmaps/webloom-icon.png");
+    const QByteArray icon = publish::SiteIcon(*picture);
+    if (icon.isEmpty())
+        throw CPublishError("the site's icon cannot be made");
+    WriteOutputFile(output.filePath("favicon.ico"), icon);
+}
+
+// For Apache web hosts, which most hosts that take FTP are; others ignore
+// it. Pages are asked for again on every visit, so that a visitor always
+// gets the newest; the names of the files in assets/ change with their
+// content, so browsers may keep those for a year.
+const char kServerSettings[] =
+    "# Made by Webloom with the site's pages: changes made here are lost.\n"
+    "<IfModule mod_deflate.c>\n"
+    "AddOutputFilterByType DEFLATE text/html text/css text/javascript application/javascript "
+    "application/xml text/xml text/plain image/x-icon image/vnd.microsoft.icon\n"
+    "</IfModule>\n"
+    "<IfModule mod_headers.c>\n"
+    "Header set Cache-Control \"no-cache\"\n"
+    "<FilesMatch \"\\.[0-9a-f]{8}\\.(css|js|jpg|jpeg|png|gif)$\">\n"
+    "Header set Cache-Control \"public, max-age=31536000, immutable\"\n"
+    "</FilesMatch>\n"
+    "</IfModule>\n";
 
 // Only web addresses go into a sitemap.
 QString CheckedAddress(QString address, std::vector<std::string>& warnings) {
@@ -81,10 +123,14 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     const QString address = CheckedAddress(options.siteAddress, result.warnings);
 
     // Each file written makes its folder when missing.
-    WriteOutputFile(output.filePath("assets/site.css"), Asset("site.css"));
-    WriteOutputFile(output.filePath("assets/site.js"), Asset("site.js"));
+    CPageWriter::Links links;
+    links.address = address.toStdString();
+    links.stylesheet = WriteAsset(output, "site", "css");
+    links.script = WriteAsset(output, "site", "js");
+    WriteOutputFile(output.filePath(".htaccess"), kServerSettings);
     CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);
-    CPageWriter writer(site, pictures);
+    WriteIcon(output, site, pictures);
+    CPageWriter writer(site, pictures, links);
     writer.SetPayment(CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString(),
                       address.toStdString());
     for (const publish::Page& page : site.pages) {

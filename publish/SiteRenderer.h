@@ -7,9 +7,10 @@
 #include <vector>
 
 // Turns a saved site folder into a static web site: index.html for "home",
-// NAME.html for every other page of the index file, assets/site.css,
-// assets/site.js, web-sized pictures in assets/img/, and sitemap.xml and
-// robots.txt when the site's address is known. The same site gives the
+// NAME.html for every other page of the index file, the stylesheet and
+// script in assets/ (site.HASH.css, site.HASH.js), web-sized pictures in
+// assets/img/, favicon.ico, an .htaccess for Apache hosts, and sitemap.xml
+// and robots.txt when the site's address is known. The same site gives the
 // same bytes.
 //
 // Reads the site with the program's loader and registers its shared

@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -48,6 +49,36 @@ QByteArray AsJpeg(const QImage& image) {
     return Encode(flat, image.colorSpace(), "jpeg");
 }
 
+// Photographs keep best for their size as JPEG; see-through parts need PNG,
+// and so do the sharp edges of a drawing, which has few colours. Many
+// colours among a grid of samples mean a photograph.
+bool IsOpaquePhotograph(const QImage& image) {
+    constexpr int kGrid = 256;
+    constexpr std::size_t kPhotographColours = 1024;
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.hasAlphaChannel()) {
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (qAlpha(line[x]) != 255)
+                    return false;
+            }
+        }
+    }
+    std::unordered_set<QRgb> colours;
+    const int stepX = std::max(1, pixels.width() / kGrid);
+    const int stepY = std::max(1, pixels.height() / kGrid);
+    for (int y = 0; y < pixels.height(); y += stepY) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); x += stepX) {
+            colours.insert(line[x]);
+            if (colours.size() > kPhotographColours)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CWebPictures::CWebPictures(const QDir& siteFolder, const QDir& outputFolder)
@@ -65,17 +96,42 @@ std::optional<CWebPictures::Shown> CWebPictures::Place(const std::string& source
     }
     const QSize natural = naturalSizes_[source];
     const int width = std::min(natural.width(), slotWidth);
-    const int copyWidth = std::min(natural.width(), 2 * width);
-    std::string& fileName = copies_[{source, copyWidth}];
-    if (fileName.empty()) {
-        if (!picture)
-            picture = Decode(source);
-        if (!picture)
-            return std::nullopt;
-        fileName = WriteCopy(source, *picture, copyWidth);
+    const std::optional<Copy> plain = CopyAt(source, width, picture);
+    if (!plain)
+        return std::nullopt;
+    Shown shown;
+    shown.address = "assets/img/" + publish::UrlPathSegment(plain->name);
+    shown.size = QSize(width, Proportional(natural.height(), width, natural.width()));
+    const int sharpWidth = std::min(natural.width(), 2 * width);
+    if (sharpWidth > plain->width) {
+        const std::optional<Copy> sharp = CopyAt(source, sharpWidth, picture);
+        if (sharp && sharp->width > plain->width) {
+            shown.sharp = "assets/img/" + publish::UrlPathSegment(sharp->name);
+            shown.density = double(sharp->width) / width;
+        }
     }
-    return Shown{"assets/img/" + publish::UrlPathSegment(fileName),
-                 QSize(width, Proportional(natural.height(), width, natural.width()))};
+    return shown;
+}
+
+std::optional<QImage> CWebPictures::Pixels(const std::string& source) {
+    if (unreadable_.count(source))
+        return std::nullopt;
+    std::optional<Picture> picture = Decode(source);
+    if (!picture)
+        return std::nullopt;
+    return std::move(picture->image);
+}
+
+std::optional<CWebPictures::Copy> CWebPictures::CopyAt(const std::string& source, int copyWidth,
+                                                       std::optional<Picture>& picture) {
+    const auto made = copies_.find({source, copyWidth});
+    if (made != copies_.end())
+        return made->second;
+    if (!picture)
+        picture = Decode(source);
+    if (!picture)
+        return std::nullopt;
+    return copies_[{source, copyWidth}] = WriteCopy(source, *picture, copyWidth);
 }
 
 std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& source) {
@@ -100,6 +156,7 @@ std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& sou
     if (!image)
         return fail(error);
     picture.image = std::move(*image);
+    picture.asJpeg = picture.format == "jpeg" || IsOpaquePhotograph(picture.image);
     if (std::optional<QByteArray> clean = publish::WithoutMetadata(picture.bytes, picture.format)) {
         picture.bytes = std::move(*clean);
         picture.bytesFormat = picture.format;
@@ -116,39 +173,49 @@ std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& sou
     return picture;
 }
 
-std::string CWebPictures::WriteCopy(const std::string& source, const Picture& picture,
-                                    int copyWidth) {
+CWebPictures::Copy CWebPictures::WriteCopy(const std::string& source, const Picture& picture,
+                                           int copyWidth) {
     const QSize natural = picture.image.size();
+    const bool shrunk = copyWidth != natural.width();
     const QImage scaled =
-        copyWidth == natural.width()
-            ? picture.image
-            : picture.image.scaled(copyWidth,
-                                   Proportional(natural.height(), copyWidth, natural.width()),
-                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // A GIF or PNG shown at its own size keeps its transparency and frames.
-    const bool recode = copyWidth != natural.width() || picture.format == "jpeg";
-    const QByteArray encoded = recode ? AsJpeg(scaled) : QByteArray();
+        shrunk ? picture.image.scaled(copyWidth,
+                                      Proportional(natural.height(), copyWidth, natural.width()),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+               : picture.image;
+    // A GIF or PNG kept at its own size keeps its transparency and frames.
+    QByteArray encoded;
+    std::string extension;
+    if (picture.asJpeg) {
+        encoded = AsJpeg(scaled);
+        extension = ".jpg";
+    } else if (shrunk) {
+        encoded = Encode(scaled, picture.image.colorSpace(), "png");
+        extension = ".png";
+    }
     if (!encoded.isEmpty() && encoded.size() < picture.bytes.size()) {
-        const std::string suffix =
-            copyWidth == natural.width() ? ".jpg" : "-" + std::to_string(copyWidth) + ".jpg";
-        const std::string name = FreeName(source, suffix);
+        const std::string name = FreeName(
+            source, shrunk ? "-" + std::to_string(copyWidth) : std::string(), encoded, extension);
         WriteOutputFile(outputFolder_.filePath("assets/img/" + QString::fromStdString(name)),
                         encoded);
-        return name;
+        return {name, copyWidth};
     }
-    std::string& original = originals_[source];
-    if (original.empty()) {
+    Copy& original = originals_[source];
+    if (original.name.empty()) {
         const QString suffix = picture.bytesFormat == picture.format
                                    ? QFileInfo(QString::fromStdString(source)).suffix().toLower()
                                    : QString::fromLatin1(picture.bytesFormat);
-        original = FreeName(source, suffix.isEmpty() ? "" : "." + suffix.toStdString());
-        WriteOutputFile(outputFolder_.filePath("assets/img/" + QString::fromStdString(original)),
-                        picture.bytes);
+        original = {
+            FreeName(source, "", picture.bytes, suffix.isEmpty() ? "" : "." + suffix.toStdString()),
+            natural.width()};
+        WriteOutputFile(
+            outputFolder_.filePath("assets/img/" + QString::fromStdString(original.name)),
+            picture.bytes);
     }
     return original;
 }
 
-std::string CWebPictures::FreeName(const std::string& source, const std::string& suffix) {
+std::string CWebPictures::FreeName(const std::string& source, const std::string& widthSuffix,
+                                   const QByteArray& bytes, const std::string& extension) {
     QString stem = QFileInfo(QString::fromStdString(source)).completeBaseName();
     // Only plain characters, so that the name means the same on every host.
     for (QChar& c : stem) {
@@ -157,9 +224,10 @@ std::string CWebPictures::FreeName(const std::string& source, const std::string&
     }
     if (stem.isEmpty())
         stem = "picture";
-    std::string name = stem.toStdString() + suffix;
+    const std::string hash = "." + ContentHash(bytes) + extension;
+    std::string name = stem.toStdString() + widthSuffix + hash;
     for (int n = 2; usedNames_.count(name); ++n)
-        name = stem.toStdString() + "-" + std::to_string(n) + suffix;
+        name = stem.toStdString() + widthSuffix + "-" + std::to_string(n) + hash;
     usedNames_.insert(name);
     return name;
 }

@@ -12,15 +12,24 @@
 #include <vector>
 
 // Web-sized copies of a site's pictures in the output's assets/img folder:
-// never wider than twice the width a picture is shown at, JPEG quality 85,
-// or the original bytes when a copy would not be smaller. A picture used
-// twice at the same size is copied once. Nothing the camera or an editor
-// wrote about a picture (GPS position, EXIF, XMP, comments) is published.
+// one at the size a picture is shown at and one with up to twice its pixels
+// for denser screens (phones), never larger than the original, or the
+// original bytes when a copy would not be smaller. Photographs become JPEG
+// (quality 85); a picture with see-through parts, or a drawing of few
+// colours, stays PNG. Every name carries a hash of the file's bytes
+// ("cups-300.1a2b3c4d.jpg"), so that a changed picture is a new name and
+// browsers may keep a copy for ever. A picture used twice at the same size
+// is copied once. Nothing the camera or an editor wrote about a picture (GPS
+// position, EXIF, XMP, comments) is published.
 class CWebPictures {
 public:
     struct Shown {
-        std::string address; // relative to the pages, URL-encoded
+        std::string address; // the copy at the shown size, relative to the pages, URL-encoded
         QSize size;          // the size the page shows it at
+        std::string sharp;   // a copy with more pixels, "" when the original has no more
+        double density = 1;  // sharp's pixels per shown pixel
+        // The copy with the most pixels, for link previews.
+        const std::string& Largest() const { return sharp.empty() ? address : sharp; }
     };
 
     CWebPictures(const QDir& siteFolder, const QDir& outputFolder);
@@ -29,6 +38,9 @@ public:
     // wide; nothing (with a warning) when it cannot be read. Throws
     // CPublishError when the copy cannot be written.
     std::optional<Shown> Place(const std::string& source, int slotWidth);
+    // The picture's pixels, upright, or nothing (with a warning, once) when
+    // it cannot be read.
+    std::optional<QImage> Pixels(const std::string& source);
     const std::vector<std::string>& GetWarnings() const { return warnings_; }
 
 private:
@@ -40,18 +52,29 @@ private:
         // apart safely (a PNG for a GIF).
         QByteArray bytes;
         QByteArray bytesFormat;
+        bool asJpeg = false; // a photograph without see-through parts
+    };
+    struct Copy {
+        std::string name; // in assets/img
+        int width = 0;
     };
     std::optional<Picture> Decode(const std::string& source);
-    // Writes the copy at that width, or the original bytes; answers its name.
-    std::string WriteCopy(const std::string& source, const Picture& picture, int copyWidth);
-    // A name of its own in assets/img, from the source's own name.
-    std::string FreeName(const std::string& source, const std::string& suffix);
+    // The copy at that width, written when not made before; nothing when the
+    // picture cannot be read.
+    std::optional<Copy> CopyAt(const std::string& source, int copyWidth,
+                               std::optional<Picture>& picture);
+    // Writes the copy at that width, or the original bytes.
+    Copy WriteCopy(const std::string& source, const Picture& picture, int copyWidth);
+    // A name of its own in assets/img, from the source's own name and the
+    // bytes' hash.
+    std::string FreeName(const std::string& source, const std::string& widthSuffix,
+                         const QByteArray& bytes, const std::string& extension);
 
     QDir siteFolder_;
     QDir outputFolder_;
-    std::map<std::string, QSize> naturalSizes_;                 // by source
-    std::map<std::pair<std::string, int>, std::string> copies_; // by source and copy width
-    std::map<std::string, std::string> originals_;              // byte-for-byte copies by source
+    std::map<std::string, QSize> naturalSizes_;          // by source
+    std::map<std::pair<std::string, int>, Copy> copies_; // by source and copy width
+    std::map<std::string, Copy> originals_;              // byte-for-byte copies by source
     std::set<std::string> usedNames_;
     std::set<std::string> unreadable_;
     std::vector<std::string> warnings_;

@@ -24,6 +24,7 @@ std::string ContentType(const fs::path& file) {
         {".jpeg", "image/jpeg"},
         {".gif", "image/gif"},
         {".png", "image/png"},
+        {".ico", "image/x-icon"},
         {".xml", "application/xml; charset=utf-8"},
         {".txt", "text/plain; charset=utf-8"},
     };

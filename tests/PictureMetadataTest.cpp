@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -191,7 +192,20 @@ protected:
         if (shown)
             *shown = placed->size;
         address = QString::fromStdString(placed->address);
+        sharp = placed->sharp.empty()
+                    ? QByteArray()
+                    : ReadAll(out.filePath(QString::fromStdString(placed->sharp)));
         return ReadAll(out.filePath(address));
+    }
+    // Whether the address is assets/img/STEM.HASH.SUFFIX, HASH that of the file.
+    bool Named(const QString& stemAndSuffix) const {
+        const int dot = stemAndSuffix.lastIndexOf('.');
+        const QString hash =
+            QCryptographicHash::hash(ReadAll(out.filePath(address)), QCryptographicHash::Sha256)
+                .toHex()
+                .left(8);
+        return address ==
+               "assets/img/" + stemAndSuffix.left(dot) + "." + hash + stemAndSuffix.mid(dot);
     }
 
     static void ExpectNoMarker(const QByteArray& published) {
@@ -203,6 +217,7 @@ protected:
     QTemporaryDir out;
     CWebPictures pictures{QDir(site.path()), QDir(out.path())};
     QString address;
+    QByteArray sharp; // the copy for denser screens of the last picture published
 };
 
 TEST_F(PictureMetadata, PictureCopiedAsItIsLosesOnlyItsMetadata) {
@@ -226,7 +241,7 @@ TEST_F(PictureMetadata, PictureCopiedAsItIsLosesOnlyItsMetadata) {
         ASSERT_EQ(Frames(c.withMetadata).size(), size_t(c.frames));
         QSize shown;
         const QByteArray published = Publish(c.name, c.withMetadata, 960, &shown);
-        EXPECT_EQ(address, QString("assets/img/") + c.name);
+        EXPECT_TRUE(Named(c.name)) << address.toStdString();
         EXPECT_EQ(shown, QSize(64, 48));
         ExpectNoMarker(published);
         EXPECT_EQ(published.toHex(), c.clean.toHex());
@@ -246,10 +261,11 @@ TEST_F(PictureMetadata, ScaledCopyCarriesNoMetadata) {
         const char* name;
         QByteArray bytes;
         bool textInImage;
+        QByteArray format;
     } cases[] = {
-        {"photo.jpg", jpeg, true},
-        {"drawing.png", png, true},
-        {"moving.gif", AnimatedGif(site, QSize(400, 300)).withMetadata, false},
+        {"photo.jpg", jpeg, true, "jpeg"},
+        {"drawing.png", png, true, "png"},
+        {"moving.gif", AnimatedGif(site, QSize(400, 300)).withMetadata, false, "png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,12 +275,14 @@ TEST_F(PictureMetadata, ScaledCopyCarriesNoMetadata) {
         QSize shown;
         const QByteArray published = Publish(c.name, c.bytes, 100, &shown);
         EXPECT_EQ(shown, QSize(100, 75));
-        ExpectNoMarker(published);
-        QByteArray copy = published;
-        QBuffer buffer(&copy);
-        QImageReader reader(&buffer);
-        EXPECT_EQ(reader.format(), "jpeg");
-        EXPECT_EQ(reader.size(), QSize(200, 150));
+        for (auto [copy, size] :
+             {std::pair(published, QSize(100, 75)), std::pair(sharp, QSize(200, 150))}) {
+            ExpectNoMarker(copy);
+            QBuffer buffer(&copy);
+            QImageReader reader(&buffer);
+            EXPECT_EQ(reader.format(), c.format);
+            EXPECT_EQ(reader.size(), size);
+        }
     }
 }
 
@@ -273,7 +291,7 @@ TEST_F(PictureMetadata, TurnedPhotoStaysTurned) {
     const QByteArray turned = WithJpegMetadata(clean, ExifTiff(6));
     QSize shown;
     const QByteArray published = Publish("turned.jpg", turned, 960, &shown);
-    EXPECT_EQ(address, "assets/img/turned.jpg");
+    EXPECT_TRUE(Named("turned.jpg")) << address.toStdString();
     EXPECT_EQ(shown, QSize(48, 64));
     ExpectNoMarker(published);
     EXPECT_TRUE(Frames(published, /*upright=*/true) == Frames(turned, /*upright=*/true));
@@ -291,17 +309,17 @@ TEST_F(PictureMetadata, CutOrTrailedPictureIsPublishedWithoutItsMetadata) {
         QByteArray bytes;
         const char* address;
     } cases[] = {
-        {"cut.jpg", jpeg.left(jpeg.size() - 40), "assets/img/cut.jpg"},
-        {"after.jpg", jpeg + jpegTrailer, "assets/img/after.jpg"},
-        {"after.png", png + "TEXTMARK", "assets/img/after.png"},
+        {"cut.jpg", jpeg.left(jpeg.size() - 40), "cut.jpg"},
+        {"after.jpg", jpeg + jpegTrailer, "after.jpg"},
+        {"after.png", png + "TEXTMARK", "after.png"},
         // Its first frame, as a PNG.
-        {"cut.gif", gif.left(gif.size() - 1 - 200), "assets/img/cut.png"},
+        {"cut.gif", gif.left(gif.size() - 1 - 200), "cut.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(Frames(c.bytes).empty()) << "Qt reads it";
         const QByteArray published = Publish(c.name, c.bytes, 960);
-        EXPECT_EQ(address, c.address);
+        EXPECT_TRUE(Named(c.address)) << address.toStdString();
         ExpectNoMarker(published);
         const std::vector<QImage> frames = Frames(published);
         ASSERT_FALSE(frames.empty());

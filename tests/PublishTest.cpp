@@ -6,6 +6,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/NestedPage.h"
+#include "tests/support/TeaShop.h"
 #include "tests/support/TestPictures.h"
 
 #include "tests/support/QtPrinters.h"
@@ -15,38 +16,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using teashop::Contents;
+using teashop::ReadAll;
+using teashop::WriteAll;
 
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(testpictures::WriteBytes(path, bytes)) << path.toStdString();
-}
-
-// Every file below folder by its relative path.
-std::map<QString, QByteArray> Contents(const QString& folder) {
-    std::map<QString, QByteArray> contents;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        contents[QDir(folder).relativeFilePath(file)] = ReadAll(file);
-    }
-    return contents;
-}
-
-// The tea shop as the program saved it, copied into a folder of the test's own.
 void CopyTeaShop(const QString& to) {
-    for (const auto& [name, bytes] : Contents(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop"))
-        WriteAll(to + "/" + name, bytes);
+    teashop::Copy(to);
 }
 
 // The tea shop as the program saved it, in a folder of the test's own.
@@ -117,15 +102,20 @@ TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
         EXPECT_EQ(titles, QStringList({"home", "about us", "products", "basket"}));
         EXPECT_EQ(current, QStringList{files[i]});
         EXPECT_TRUE(html.contains("<h1>" + headings[i] + "</h1>")) << files[i].toStdString();
-        EXPECT_TRUE(
-            html.contains("<header class=\"site-banner\"><img src=\"assets/img/banner.jpg\" "
-                          "width=\"640\" height=\"120\" alt=\"teashop\"></header>"));
+        EXPECT_TRUE(html.contains(QRegularExpression(
+            "<header class=\"site-banner\"><img src=\"assets/img/banner\\.[0-9a-f]{8}\\.jpg\" "
+            "width=\"640\" height=\"120\" alt=\"Rosie&#39;s Tea Rooms\"></header>")));
     }
     EXPECT_TRUE(
         Page("index.html").contains("<p>Fine teas since 1982.<br>Open every day but Sunday.</p>"));
-    EXPECT_TRUE(Page("about_us.html")
-                    .contains("<figure class=\"picture\"><img src=\"assets/img/shopfront.jpg\" "
-                              "width=\"470\" height=\"353\" alt=\"Our shop in the high street\">"));
+    // The 800 pixels wide photograph as a copy at the shown size and whole for
+    // denser screens.
+    EXPECT_TRUE(
+        Page("about_us.html")
+            .contains(QRegularExpression(
+                "<figure class=\"picture\"><img src=\"(assets/img/shopfront-470\\.[0-9a-f]{8}"
+                "\\.jpg)\" srcset=\"\\1 1x, assets/img/shopfront\\.[0-9a-f]{8}\\.jpg 1\\.7x\" "
+                "width=\"470\" height=\"353\" alt=\"Our shop in the high street\">")));
 
     const QString products = Page("products.html");
     const QRegularExpression card("<article class=\"product\" data-code=\"([^\"]*)\" "
@@ -208,7 +198,7 @@ TEST_F(Publish, PlaceholdersTakeNewestDataAndShowNoPrompts) {
     EXPECT_FALSE(home.contains("site-banner"));
     EXPECT_FALSE(products.contains("banner.jpg"));
     EXPECT_TRUE(Page("products.html")
-                    .contains("<header class=\"site-banner\"><img src=\"assets/img/banner.jpg\""));
+                    .contains("<header class=\"site-banner\"><img src=\"assets/img/banner."));
 }
 
 TEST_F(Publish, NothingFromTheSiteBecomesMarkup) {
@@ -246,7 +236,7 @@ TEST_F(Publish, SameSiteGivesSameBytes) {
     ASSERT_EQ(Render(out.path(), "https://www.rosiestea.co.uk").error, "");
     ASSERT_EQ(Render(again.path(), "https://www.rosiestea.co.uk").error, "");
     const auto first = Contents(out.path());
-    EXPECT_EQ(first.size(), 13u);
+    EXPECT_EQ(first.size(), 18u);
     EXPECT_TRUE(first == Contents(again.path()));
     EXPECT_EQ(first.at("robots.txt"),
               "User-agent: *\nAllow: /\nSitemap: https://www.rosiestea.co.uk/sitemap.xml\n");
@@ -290,12 +280,12 @@ protected:
     CWebPictures pictures{QDir(site.path()), QDir(out.path())};
 };
 
-TEST_F(WebPictures, LargePhotoBecomesSmallCopyPerSlot) {
+TEST_F(WebPictures, LargePhotoBecomesSmallCopiesPerSlot) {
     ASSERT_TRUE(testpictures::WriteJpeg(site.filePath("photo.jpg"), QSize(4000, 3000)));
     const struct {
         int slot;
         QSize shown;
-        QSize copy;
+        QSize sharp;
     } cases[] = {{960, {960, 720}, {1920, 1440}},
                  {470, {470, 353}, {940, 705}},
                  {300, {300, 225}, {600, 450}}};
@@ -304,27 +294,105 @@ TEST_F(WebPictures, LargePhotoBecomesSmallCopyPerSlot) {
         const auto shown = pictures.Place("photo.jpg", c.slot);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->size, c.shown);
-        const QString copy = out.filePath(QString::fromStdString(shown->address));
-        QImageReader reader(copy);
-        EXPECT_EQ(reader.format(), "jpeg");
-        EXPECT_EQ(reader.size(), c.copy);
-        EXPECT_LT(QFileInfo(copy).size(), QFileInfo(site.filePath("photo.jpg")).size());
-        addresses.insert(shown->address);
+        EXPECT_EQ(shown->density, 2);
+        // One copy at the shown size, one with twice its pixels.
+        for (const auto& [address, size] :
+             {std::pair(shown->address, c.shown), std::pair(shown->sharp, c.sharp)}) {
+            const QString copy = out.filePath(QString::fromStdString(address));
+            QImageReader reader(copy);
+            EXPECT_EQ(reader.format(), "jpeg");
+            EXPECT_EQ(reader.size(), size);
+            EXPECT_LT(QFileInfo(copy).size(), QFileInfo(site.filePath("photo.jpg")).size());
+            addresses.insert(address);
+        }
     }
-    EXPECT_EQ(addresses.size(), 3u);
-    EXPECT_EQ(pictures.Place("photo.jpg", 960)->address, "assets/img/photo-1920.jpg");
-    EXPECT_EQ(QDir(out.filePath("assets/img")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(addresses.size(), 6u);
+    EXPECT_TRUE(QString::fromStdString(pictures.Place("photo.jpg", 960)->sharp)
+                    .contains(QRegularExpression("^assets/img/photo-1920\\.[0-9a-f]{8}\\.jpg$")));
+    EXPECT_EQ(QDir(out.filePath("assets/img")).entryList(QDir::Files).size(), 6);
+}
+
+// PNG and GIF pictures by what they hold: a photograph becomes JPEG, what has
+// see-through parts or few colours stays PNG; an original between one and
+// two times the shown size is the sharp copy itself.
+TEST_F(WebPictures, EachPictureInTheFormatThatKeepsIt) {
+    // Light falling across the picture, and the grain of a camera's sensor.
+    QImage photograph(800, 600, QImage::Format_RGB32);
+    std::minstd_rand grain(27);
+    for (int y = 0; y < photograph.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photograph.scanLine(y));
+        for (int x = 0; x < photograph.width(); ++x) {
+            const int light = (x + y) * 200 / 1400;
+            line[x] = qRgb(light + 30 + int(grain() % 24), light + 10 + int(grain() % 24),
+                           light + int(grain() % 24));
+        }
+    }
+    QImage seeThrough = photograph.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x)
+            seeThrough.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    QImage drawing(800, 600, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter(&drawing).fillRect(100, 100, 400, 300, Qt::darkGreen);
+    ASSERT_TRUE(photograph.save(site.filePath("photo.png")));
+    ASSERT_TRUE(seeThrough.save(site.filePath("logo.png")));
+    ASSERT_TRUE(drawing.save(site.filePath("plan.png")));
+    ASSERT_TRUE(photograph.save(site.filePath("small.png")));
+    ASSERT_TRUE(testpictures::WriteGif(site.filePath("map.gif"), QSize(900, 600)));
+    photograph.copy(0, 0, 400, 300).save(site.filePath("middle.png"));
+
+    const struct {
+        const char* source;
+        int slot;
+        QByteArray format;
+        QByteArray sharpFormat;
+        int sharpWidth;
+        double density;
+    } cases[] = {
+        {"photo.png", 300, "jpeg", "jpeg", 600, 2},
+        {"logo.png", 300, "png", "png", 600, 2},
+        {"plan.png", 300, "png", "png", 600, 2},
+        {"map.gif", 300, "png", "png", 600, 2},
+        {"middle.png", 300, "jpeg", "jpeg", 400, 1.33},
+        // At its own size a photograph is still made small as JPEG.
+        {"small.png", 800, "jpeg", "", 0, 1},
+    };
+    for (const auto& c : cases) {
+        const auto shown = pictures.Place(c.source, c.slot);
+        ASSERT_TRUE(shown) << c.source;
+        QImageReader reader(out.filePath(QString::fromStdString(shown->address)));
+        EXPECT_EQ(reader.format(), c.format) << c.source;
+        EXPECT_EQ(reader.size().width(), shown->size.width()) << c.source;
+        EXPECT_NEAR(shown->density, c.density, 0.01) << c.source;
+        if (c.sharpFormat.isEmpty()) {
+            EXPECT_EQ(shown->sharp, "") << c.source;
+            continue;
+        }
+        QImageReader sharp(out.filePath(QString::fromStdString(shown->sharp)));
+        EXPECT_EQ(sharp.format(), c.sharpFormat) << c.source;
+        EXPECT_EQ(sharp.size().width(), c.sharpWidth) << c.source;
+    }
+    const QImage logo(
+        out.filePath(QString::fromStdString(pictures.Place("logo.png", 300)->address)));
+    EXPECT_EQ(qAlpha(logo.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(logo.pixel(200, 200)), 255);
 }
 
 TEST_F(WebPictures, SmallGifIsCopiedAsItIs) {
     ASSERT_TRUE(testpictures::WriteGif(site.filePath("leaf.gif"), QSize(64, 48)));
+    std::string address;
     for (const int slot : {960, 300}) {
         const auto shown = pictures.Place("leaf.gif", slot);
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->address, "assets/img/leaf.gif");
+        EXPECT_TRUE(QString::fromStdString(shown->address)
+                        .contains(QRegularExpression("^assets/img/leaf\\.[0-9a-f]{8}\\.gif$")));
+        EXPECT_EQ(shown->sharp, ""); // nothing sharper than the original
         EXPECT_EQ(shown->size, QSize(64, 48));
+        address = shown->address;
     }
-    EXPECT_EQ(ReadAll(out.filePath("assets/img/leaf.gif")), ReadAll(site.filePath("leaf.gif")));
+    EXPECT_EQ(ReadAll(out.filePath(QString::fromStdString(address))),
+              ReadAll(site.filePath("leaf.gif")));
     EXPECT_TRUE(pictures.GetWarnings().empty());
 }
 
@@ -364,7 +432,7 @@ TEST_F(RenderCommand, RendersIntoNewFolder) {
         << err.toStdString();
     EXPECT_EQ(err, "");
     EXPECT_TRUE(QFile::exists(scratch.filePath("out/site/index.html")));
-    EXPECT_TRUE(QFile::exists(scratch.filePath("out/site/assets/site.js")));
+    EXPECT_TRUE(QFile::exists(scratch.filePath("out/site/favicon.ico")));
     // The hosting service's address when no site address is set.
     EXPECT_TRUE(ReadAll(scratch.filePath("out/site/robots.txt"))
                     .contains("Sitemap: http://www.teashop.skyvane.example/sitemap.xml"));

@@ -153,8 +153,9 @@ TEST_F(Upload, SiteArrivesAndThePublishedSiteIsOffered) {
     EXPECT_FALSE(QFile::exists(ServerHome() + "/shop1.qor"));
     // The web pages go beside the site's files.
     for (const QString& name : {QString("index.html"), QString("about_us.html"),
-                                QString("assets/site.css"), QString("assets/site.js")})
+                                QString("favicon.ico"), QString(".htaccess")})
         EXPECT_TRUE(QFile::exists(ServerHome() + "/" + name)) << name.toStdString();
+    EXPECT_EQ(QDir(ServerHome() + "/assets").entryList({"site.*.css", "site.*.js"}).size(), 2);
     EXPECT_EQ(Status(), "Site Uploaded");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl("http://www.shop1.skyvane.example/"));
@@ -383,19 +384,22 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     StartNewSite("shop1");
     StartServer("shop1");
     PublishSite();
-    const QByteArray css = ReadFile(ServerHome() + "/assets/site.css").toUtf8();
+    const QStringList stylesheets = QDir(ServerHome() + "/assets").entryList({"site.*.css"});
+    ASSERT_EQ(stylesheets.size(), 1);
+    const QString stylesheet = ServerHome() + "/assets/" + stylesheets[0];
+    const QByteArray css = ReadFile(stylesheet).toUtf8();
     ASSERT_FALSE(css.isEmpty());
-    ASSERT_TRUE(QFile::remove(ServerHome() + "/assets/site.css"));
+    ASSERT_TRUE(QFile::remove(stylesheet));
 
     PublishSite(); // the manifest says it is there: an ordinary upload trusts it
-    EXPECT_FALSE(QFile::exists(ServerHome() + "/assets/site.css"));
+    EXPECT_FALSE(QFile::exists(stylesheet));
 
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "C&heck the server"); });
     QueuePassword(kPassword);
     QueuePreview("&Cancel");
     Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
-    EXPECT_EQ(ReadFile(ServerHome() + "/assets/site.css").toUtf8(), css);
+    EXPECT_EQ(ReadFile(stylesheet).toUtf8(), css);
 }
 
 // The hosting settings of every site: another host than the service.

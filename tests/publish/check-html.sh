@@ -12,5 +12,5 @@ env -u QT_QPA_PLATFORM WEBLOOM_SETTINGS="$out/none.ini" WEBLOOM_LOG="$out/log.tx
     "$webloom" --render "$site" "$out/site"
 set -- "$out"/site/*.html
 [ -f "$1" ] || { echo "no pages rendered"; exit 1; }
-java -jar "$vnu_jar" --errors-only --also-check-css "$@" "$out/site/assets/site.css"
+java -jar "$vnu_jar" --errors-only --also-check-css "$@" "$out"/site/assets/site.*.css
 echo "pages and stylesheet pass the HTML checker: $*" | sed "s|$out/site/||g"
