@@ -944,6 +944,15 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "toolbar-undo-arrow.png", tool, UndoArrow);
     ok &= Save(folder, "toolbar-redo-arrow.png", tool, RedoArrow);
     ok &= Save(folder, "webloom-icon.png", QSize(64, 64), ProgramIcon);
+    // The desktop's icon sizes, drawn at each size rather than scaled, so that
+    // the large ones stay sharp.
+    for (const int size : {48, 128, 256}) {
+        ok &= Save(folder, QString("webloom-icon-%1.png").arg(size), QSize(size, size),
+                   [size](QPainter& p) {
+                       p.scale(size / 64.0, size / 64.0);
+                       ProgramIcon(p);
+                   });
+    }
     ok &= Save(folder, "sample-picture.png", QSize(300, 150), SamplePicture);
     ok &= Save(folder, "sample-banner.png", QSize(640, 60), SampleBanner);
     ok &= Save(folder, "catalogue-add-product.png", QSize(233, 28), AddProductBanner);

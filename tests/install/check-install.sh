@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks that the installed
 # program finds its page styles without any setting, and that the desktop
-# finds its entry, icon and help pages.
+# finds its entry, icons, manual page, software-centre file and help pages.
 set -eu
 build_dir=$1
 prefix=$(mktemp -d)
@@ -9,7 +9,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 for file in bin/webloom share/applications/webloom.desktop \
     share/icons/hicolor/64x64/apps/webloom.png share/webloom/help/htmlfiles/index.htm \
-    share/webloom/layouts/stdpage.xml share/webloom/layouts/simpletext.xml; do
+    share/webloom/layouts/stdpage.xml share/webloom/layouts/simpletext.xml \
+    share/icons/hicolor/48x48/apps/webloom.png share/icons/hicolor/128x128/apps/webloom.png \
+    share/icons/hicolor/256x256/apps/webloom.png share/icons/hicolor/scalable/apps/webloom.svg \
+    share/man/man1/webloom.1.gz share/metainfo/com.korvane.Webloom.metainfo.xml; do
     [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 page="$prefix/home.xml"

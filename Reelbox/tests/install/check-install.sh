@@ -9,7 +9,9 @@ cxx=$3
 cxxflags=$4
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build_dir" --component Reelbox --prefix "$prefix" >/dev/null
+for component in Reelbox Reelbox-dev; do
+    cmake --install "$build_dir" --component "$component" --prefix "$prefix" >/dev/null
+done
 for file in include/Reelbox/ReelboxCtrl.h "$libdir/libReelbox.so" \
     "$libdir/cmake/Reelbox/ReelboxConfig.cmake" "$libdir/pkgconfig/reelbox.pc" \
     "$libdir/qt6/plugins/designer/libReelboxDesigner.so"; do

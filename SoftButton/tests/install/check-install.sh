@@ -13,7 +13,9 @@ prefix=$scratch/prefix
 
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-"$cmake" --install "$build" --component SoftButton --prefix "$prefix" >/dev/null
+for component in SoftButton SoftButton-dev; do
+    "$cmake" --install "$build" --component "$component" --prefix "$prefix" >/dev/null
+done
 
 plugin=$prefix/$libdir/qt6/plugins/designer/libqorsoftbuttonplugin.so
 for file in "$libdir/libQORSoftButton.so" include/QORSoftButton/SoftButton.h \
