@@ -24,7 +24,6 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -119,9 +118,7 @@ void CImageScreen::FitToSlot() {
         SetPictureSize(natural.width(), natural.height());
         return;
     }
-    // Rounded as the publisher rounds its copies' heights.
-    const QSize size(slot, std::max(1, static_cast<int>(std::lround(double(natural.height()) *
-                                                                    slot / natural.width()))));
+    const QSize size(slot, page_widths::HeightAt(natural.width(), natural.height(), slot));
     SetPictureSize(size.width(), size.height());
     CMainFrameServices* frame = App().GetMainFrame();
     if (!frame)

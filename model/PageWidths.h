@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // The widths a published page gives its content. The publisher sizes its
 // picture copies by them and the editor draws pictures at them, so that the
 // editor shows a page as visitors will see it.
@@ -12,6 +15,12 @@ constexpr int kProductCard = 300;
 // One column of a grid of that many columns inside a slot of that width.
 constexpr int Cell(int slotWidth, int columns) {
     return columns < 1 ? slotWidth : (slotWidth - kColumnGap * (columns - 1)) / columns;
+}
+
+// The height of a picture of that size shown at that width: rounded, never
+// less than a pixel.
+inline int HeightAt(int naturalWidth, int naturalHeight, int width) {
+    return std::max(1, static_cast<int>(std::lround(double(naturalHeight) * width / naturalWidth)));
 }
 
 } // namespace page_widths

@@ -1,5 +1,6 @@
 #include "publish/WebPictures.h"
 
+#include "model/PageWidths.h"
 #include "platform/PictureFile.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr int kJpegQuality = 85;
-
-int Proportional(int length, int newWidth, int width) {
-    return std::max(1, static_cast<int>(std::lround(double(length) * newWidth / width)));
-}
 
 // Encoded from a fresh image with the pixels and their colour space only:
 // Qt writes an image's text (read from PNG text chunks and JPEG comments)
@@ -101,7 +98,7 @@ std::optional<CWebPictures::Shown> CWebPictures::Place(const std::string& source
         return std::nullopt;
     Shown shown;
     shown.address = "assets/img/" + publish::UrlPathSegment(plain->name);
-    shown.size = QSize(width, Proportional(natural.height(), width, natural.width()));
+    shown.size = QSize(width, page_widths::HeightAt(natural.width(), natural.height(), width));
     const int sharpWidth = std::min(natural.width(), 2 * width);
     if (sharpWidth > plain->width) {
         const std::optional<Copy> sharp = CopyAt(source, sharpWidth, picture);
@@ -178,9 +175,9 @@ CWebPictures::Copy CWebPictures::WriteCopy(const std::string& source, const Pict
     const QSize natural = picture.image.size();
     const bool shrunk = copyWidth != natural.width();
     const QImage scaled =
-        shrunk ? picture.image.scaled(copyWidth,
-                                      Proportional(natural.height(), copyWidth, natural.width()),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        shrunk ? picture.image.scaled(
+                     copyWidth, page_widths::HeightAt(natural.width(), natural.height(), copyWidth),
+                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                : picture.image;
     // A GIF or PNG kept at its own size keeps its transparency and frames.
     QByteArray encoded;

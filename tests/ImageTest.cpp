@@ -102,10 +102,7 @@ TEST_P(PictureSlots, DrawnAtTheWidthVisitorsSeeAndSavedAsTheyAre) {
     WriteLayout("picture.xml", slot.layout);
     const QString file = site + "/images/shop.jpg";
     ASSERT_TRUE(testpictures::WriteJpeg(file, slot.picture, Qt::red));
-    const QByteArray bytes = [&] {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }();
+    const QByteArray bytes = testpictures::ReadBytes(file);
     CImageScreen& picture = OpenPictureWith("images/shop.jpg");
     ASSERT_NE(picture.GetImage(), nullptr);
     EXPECT_EQ(picture.GetImage()->size(), slot.picture);
@@ -122,9 +119,7 @@ TEST_P(PictureSlots, DrawnAtTheWidthVisitorsSeeAndSavedAsTheyAre) {
     EXPECT_FALSE(isRed(slot.drawn.width() / 2, slot.drawn.height() + 2));
 
     EXPECT_NE(SaveText(*page).find("SRC=\"images/shop.jpg\""), std::string::npos);
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), bytes);
+    EXPECT_EQ(testpictures::ReadBytes(file), bytes);
 }
 
 const char kOneColumn[] = "<LAYOUT>\n<IMAGE DATASOURCE=\"picture\"/>\n</LAYOUT>\n";

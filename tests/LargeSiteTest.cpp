@@ -31,11 +31,6 @@ namespace {
 
 const char kSaveQuestion[] = "Do you want to save your site before closing?";
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class LargeSite : public ShellFixture {
 protected:
     // The tea shop with extra pages page1, page2... made like its "about us"
@@ -48,13 +43,13 @@ protected:
         QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString file = files.next();
-            Write(to + "/" + QDir(from).relativeFilePath(file), ReadAll(file));
+            Write(to + "/" + QDir(from).relativeFilePath(file), testpictures::ReadBytes(file));
         }
         QByteArray index = "<FILELIST>\r\n";
         for (const QString& line : firstLines)
             index += line.toUtf8() + "\r\n";
         index += "home.xml\r\nabout_us.xml\r\n";
-        const QByteArray about = ReadAll(from + "/about_us.xml");
+        const QByteArray about = testpictures::ReadBytes(from + "/about_us.xml");
         for (int page = 1; page <= extraPages; ++page) {
             const QByteArray name = "page" + QByteArray::number(page);
             QByteArray text = about;
@@ -65,7 +60,7 @@ protected:
         }
         Write(to + "/bigshop.qor", index + "products.xml\r\nbasket.xml\r\n</FILELIST>\r\n");
 
-        QByteArray catalogue = ReadAll(from + "/CatalogueData.xml");
+        QByteArray catalogue = testpictures::ReadBytes(from + "/CatalogueData.xml");
         const int first = catalogue.indexOf("<PRODUCT ");
         const QByteArray product =
             catalogue.mid(first, catalogue.indexOf("</PRODUCT>") + 11 - first);
@@ -131,7 +126,9 @@ protected:
         return counted;
     }
 
-    QString Log() const { return QString::fromUtf8(ReadAll(home.filePath("pxlog.txt"))); }
+    QString Log() const {
+        return QString::fromUtf8(testpictures::ReadBytes(home.filePath("pxlog.txt")));
+    }
 
     void Write(const QString& path, const QByteArray& bytes) {
         ASSERT_TRUE(testpictures::WriteBytes(path, bytes)) << path.toStdString();

@@ -127,11 +127,6 @@ QByteArray WithPngMetadata(const QByteArray& clean) {
            clean.mid(afterHeader);
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct Gif {
     QByteArray clean;
     QByteArray withMetadata;
@@ -143,9 +138,9 @@ struct Gif {
 Gif AnimatedGif(const QTemporaryDir& scratch, QSize size) {
     const QString path = scratch.filePath("frame.gif");
     testpictures::WriteGif(path, size);
-    const QByteArray first = ReadAll(path);
+    const QByteArray first = testpictures::ReadBytes(path);
     testpictures::WriteGif(path, size / 2);
-    const QByteArray second = ReadAll(path);
+    const QByteArray second = testpictures::ReadBytes(path);
     const int header = 6 + 7 + 12;
     const auto frame = [&](const QByteArray& gif) {
         return QByteArray::fromHex("21f90404140000"
@@ -194,14 +189,15 @@ protected:
         address = QString::fromStdString(placed->address);
         sharp = placed->sharp.empty()
                     ? QByteArray()
-                    : ReadAll(out.filePath(QString::fromStdString(placed->sharp)));
-        return ReadAll(out.filePath(address));
+                    : testpictures::ReadBytes(out.filePath(QString::fromStdString(placed->sharp)));
+        return testpictures::ReadBytes(out.filePath(address));
     }
     // Whether the address is assets/img/STEM.HASH.SUFFIX, HASH that of the file.
     bool Named(const QString& stemAndSuffix) const {
         const int dot = stemAndSuffix.lastIndexOf('.');
         const QString hash =
-            QCryptographicHash::hash(ReadAll(out.filePath(address)), QCryptographicHash::Sha256)
+            QCryptographicHash::hash(testpictures::ReadBytes(out.filePath(address)),
+                                     QCryptographicHash::Sha256)
                 .toHex()
                 .left(8);
         return address ==

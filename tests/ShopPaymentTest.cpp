@@ -24,11 +24,6 @@ const char kBasketLine[] =
     "COMPANYNAME=\"Rosie's Tea Rooms\" RECIPIENT=\"orders@teashop.skyvane.example\" "
     "PAYPAL=\"TRUE\" POSTAGE=\"350\"/>";
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The form posted to PayPal: its start tag and its hidden fields in order;
 // nothing when the page has none.
 struct PayPalForm {
@@ -62,14 +57,15 @@ protected:
         while (files.hasNext()) {
             const QString file = files.next();
             ASSERT_TRUE(testpictures::WriteBytes(site.filePath(QDir(from).relativeFilePath(file)),
-                                                 ReadAll(file)));
+                                                 testpictures::ReadBytes(file)));
         }
-        ASSERT_TRUE(ReadAll(site.filePath("basket.xml")).contains(kBasketLine));
+        ASSERT_TRUE(testpictures::ReadBytes(site.filePath("basket.xml")).contains(kBasketLine));
     }
 
     // The tea shop's basket page with another basket line.
     void SetBasket(const QByteArray& line) {
-        QByteArray page = ReadAll(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop/basket.xml");
+        QByteArray page =
+            testpictures::ReadBytes(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop/basket.xml");
         page.replace(kBasketLine, line);
         ASSERT_TRUE(testpictures::WriteBytes(site.filePath("basket.xml"), page));
     }
@@ -77,7 +73,9 @@ protected:
                                  const QString& payPalUrl = platform::kDefaultPayPalUrl) {
         return publish::RenderSite(site.filePath("teashop.qor"), out.path(), {address, payPalUrl});
     }
-    QString Page(const QString& name) { return QString::fromUtf8(ReadAll(out.filePath(name))); }
+    QString Page(const QString& name) {
+        return QString::fromUtf8(testpictures::ReadBytes(out.filePath(name)));
+    }
 
     QTemporaryDir site;
     QTemporaryDir out;

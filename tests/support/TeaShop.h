@@ -14,8 +14,7 @@
 namespace teashop {
 
 inline QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testpictures::ReadBytes(path);
 }
 
 inline void WriteAll(const QString& path, const QByteArray& bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -15,5 +16,7 @@ bool WriteGif(const QString& path, QSize size);
 // A GIF whose header claims the given size, with no picture data behind it.
 bool WriteGifHeader(const QString& path, QSize claimed);
 bool WriteBytes(const QString& path, const QByteArray& bytes);
+// The whole file; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
 
 } // namespace testpictures
