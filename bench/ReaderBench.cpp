@@ -1,5 +1,5 @@
 // reader_bench: how fast the XML reader and the loader read a generated site,
-// beside expat reading the same bytes from memory. Prints only the table
+// beside expat and pugixml reading the same bytes from memory. Prints only the table
 // rows on stdout; progress goes to stderr.
 #include "bench/BenchTable.h"
 #include "bench/SiteGenerator.h"
@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -62,9 +63,9 @@ public:
     long elements = 0;
 
 protected:
-    void StartElement(std::string, const AttributeMap&) override { ++elements; }
-    void EndElement(std::string) override {}
-    void Characters(std::string) override {}
+    void StartElement(std::string_view, const CXMLAttributes&) override { ++elements; }
+    void EndElement(std::string_view) override {}
+    void Characters(std::string_view) override {}
 };
 
 void XMLCALL ExpatStart(void* data, const XML_Char*, const XML_Char**) {
@@ -107,13 +108,11 @@ std::string LargePage(const std::vector<std::string>& pages) {
     return large + first.substr(tail);
 }
 
+// Over the bytes in memory, as expat and pugixml are given them.
 long ReadWithReader(const Input& input) {
     CountingReader reader;
-    for (const std::string& file : input.files) {
-        MemoryBuffer buffer(file);
-        std::istream in(&buffer);
-        reader.Parse(in);
-    }
+    for (const std::string& file : input.files)
+        reader.Parse(file);
     return reader.elements;
 }
 
@@ -131,6 +130,32 @@ long ReadWithExpat(const Input& input) {
         }
     }
     XML_ParserFree(parser);
+    return elements;
+}
+
+// pugixml's usual reading: the whole tree built from a copy of the bytes.
+long ReadWithPugixml(const Input& input) {
+    pugi::xml_document document;
+    long files = 0;
+    for (const std::string& file : input.files) {
+        const pugi::xml_parse_result result = document.load_buffer(file.data(), file.size());
+        if (!result) {
+            std::cerr << "pugixml: " << result.description() << std::endl;
+            std::exit(1);
+        }
+        ++files;
+    }
+    return files;
+}
+
+// The elements of pugixml's trees, outside the timed passes.
+long PugixmlElements(const Input& input) {
+    long elements = 0;
+    pugi::xml_document document;
+    for (const std::string& file : input.files) {
+        document.load_buffer(file.data(), file.size());
+        elements += static_cast<long>(document.select_nodes("//*").size());
+    }
     return elements;
 }
 
@@ -170,24 +195,34 @@ std::string Size(const Input& input) {
     return Format("%.1f MB", static_cast<double>(input.bytes) / kMegabyte);
 }
 
-void ReaderRow(const Input& input) {
+void PeerRow(const Input& input, const std::vector<double>& reader, const std::string& peer,
+             const std::vector<double>& peers) {
+    const double ratio = Median(reader) / Median(peers);
+    Row("XML reader, " + input.what + " (" + Size(input) + "), median of " +
+            std::to_string(kSamples),
+        Speed(Median(reader)), peer + " " + Speed(Median(peers)), Format("%.2fx", ratio),
+        ">= 1.0x " + peer, ratio >= 1.0 ? "yes" : "no");
+}
+
+// The reader beside each peer, in alternate passes over the same bytes.
+void ReaderRows(const Input& input) {
     const long elements = ReadWithReader(input);
-    if (ReadWithExpat(input) != elements) {
-        std::cerr << "the reader and expat disagree on " << input.what << std::endl;
+    if (ReadWithExpat(input) != elements || PugixmlElements(input) != elements) {
+        std::cerr << "the reader and its peers disagree on " << input.what << std::endl;
         std::exit(1);
     }
     std::vector<double> reader;
     std::vector<double> expat;
+    std::vector<double> pugixml;
     for (int i = 0; i < kSamples; ++i) {
-        std::cerr << "reader and expat, " << input.what << ", sample " << i + 1 << std::endl;
+        std::cerr << "reader, expat and pugixml, " << input.what << ", sample " << i + 1
+                  << std::endl;
         reader.push_back(Sample(input, ReadWithReader));
         expat.push_back(Sample(input, ReadWithExpat));
+        pugixml.push_back(Sample(input, ReadWithPugixml));
     }
-    const double ratio = Median(reader) / Median(expat);
-    Row("XML reader, " + input.what + " (" + Size(input) + "), median of " +
-            std::to_string(kSamples),
-        Speed(Median(reader)), "expat " + Speed(Median(expat)), Format("%.2fx", ratio),
-        ">= 1.0x expat", ratio >= 1.0 ? "yes" : "no");
+    PeerRow(input, reader, "expat", expat);
+    PeerRow(input, reader, "pugixml", pugixml);
 }
 
 void LoaderRow(const Input& input, const QString& logPath, bool logWritten) {
@@ -253,8 +288,8 @@ int main(int argc, char** argv) {
     const Input largePage = Make("one large page", {LargePage(pages)});
 
     RegisterStandardCreators(CreatorTable());
-    ReaderRow(siteFiles);
-    ReaderRow(largePage);
+    ReaderRows(siteFiles);
+    ReaderRows(largePage);
     LoaderRow(siteFiles, logPath, true);
     LoaderRow(largePage, logPath, true);
     LoaderRow(siteFiles, logPath, false);

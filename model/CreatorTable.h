@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class CScreen;
 
@@ -16,11 +17,11 @@ using Creator = std::function<CScreen*(const AttributeMap& attributes)>;
 class CCreatorTable {
 public:
     void Register(const std::string& tag, Creator creator) { creators_[tag] = std::move(creator); }
-    const Creator* Find(const std::string& tag) const;
+    const Creator* Find(std::string_view tag) const;
     bool IsEmpty() const { return creators_.empty(); }
 
 private:
-    std::map<std::string, Creator> creators_;
+    std::map<std::string, Creator, std::less<>> creators_;
 };
 
 // The program's one table, filled at start-up.

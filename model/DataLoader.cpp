@@ -114,24 +114,18 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
     return std::unique_ptr<CScreen>(top);
 }
 
-void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttributes) {
-    platform::WriteLog("START " + name);
+void CDataLoader::StartElement(std::string_view name, const CXMLAttributes& tagAttributes) {
+    platform::WriteLog(std::string("START ").append(name));
     if (const Creator* creator = CreatorTable().Find(name)) {
         if (outerNesting_ + stack_.size() >= kMostNesting)
             Abandon("the elements nest more than " + std::to_string(kMostNesting) + " deep");
-        // Nearly every tag is UTF-8 without references already: only the
-        // others are copied.
-        const bool converting =
-            std::any_of(tagAttributes.begin(), tagAttributes.end(), [](const auto& attribute) {
-                return !IsUtf8Text(attribute.second) || HoldsAttributeReference(attribute.second);
-            });
-        AttributeMap converted;
-        if (converting) {
-            converted = tagAttributes;
-            for (auto& [key, value] : converted)
+        AttributeMap attributes = tagAttributes.ToMap();
+        // Nearly every value is UTF-8 without references already, and stays.
+        for (auto& [key, value] : attributes) {
+            if (!IsUtf8Text(value) || HoldsAttributeReference(value))
                 value = FromAttributeText(FromSiteFileText(std::move(value)));
         }
-        CScreen* element = (*creator)(converting ? converted : tagAttributes);
+        CScreen* element = (*creator)(attributes);
         RefuseSharedLoop(*element);
         if (auto* cell = dynamic_cast<CCellScreen*>(element)) {
             cell->SetRow(row_);
@@ -148,11 +142,11 @@ void CDataLoader::StartElement(std::string name, const AttributeMap& tagAttribut
         ++row_;
         return;
     }
-    platform::MessageBox("****ERROR do not know how to create " + name);
+    platform::MessageBox(std::string("****ERROR do not know how to create ").append(name));
 }
 
-void CDataLoader::EndElement(std::string name) {
-    platform::WriteLog("END: " + name);
+void CDataLoader::EndElement(std::string_view name) {
+    platform::WriteLog(std::string("END: ").append(name));
     if (name == "P")
         return;
     if (name == "TR") {
@@ -249,11 +243,10 @@ void CDataLoader::Abandon(const std::string& reason) {
     throw CLoadError(reason);
 }
 
-void CDataLoader::Characters(std::string text) {
+void CDataLoader::Characters(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \n");
-    if (start == std::string::npos)
+    if (start == std::string_view::npos)
         return;
-    text.erase(0, start);
     if (!stack_.empty())
-        stack_.back()->TakeCharacters(FromSiteFileText(std::move(text)));
+        stack_.back()->TakeCharacters(FromSiteFileText(std::string(text.substr(start))));
 }

@@ -35,9 +35,9 @@ public:
     std::unique_ptr<CScreen> Read(std::istream& in);
 
 protected:
-    void StartElement(std::string name, const AttributeMap& attributes) override;
-    void EndElement(std::string name) override;
-    void Characters(std::string text) override;
+    void StartElement(std::string_view name, const CXMLAttributes& attributes) override;
+    void EndElement(std::string_view name) override;
+    void Characters(std::string_view text) override;
 
 private:
     void FreeStack();

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader and the loader, then opens what they
 // gave as the program opens a page: initialised for a document, laid out,
 // drawn and written back. Nothing may crash, hang or leak, whatever the file
-// holds.
+// holds, and the reader must report what the plain reading reports.
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
 #include "model/DataLoader.h"
@@ -11,7 +11,9 @@
 #include "platform/CDC.h"
 #include "platform/ScriptedModalDriver.h"
 #include "shop/StandardCreators.h"
+#include "tests/fuzz/ReferenceReader.h"
 #include "tests/support/FakeDocument.h"
+#include "tests/support/ReaderTrace.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -77,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::ScriptedModalDriver modal;
 
     const std::string text(reinterpret_cast<const char*>(data), size);
+    if (Trace(text) != ReferenceReader::Trace(text)) {
+        std::cerr << "the reader and the plain reading disagree:\n"
+                  << Trace(text) << "\n"
+                  << ReferenceReader::Trace(text) << std::endl;
+        std::abort();
+    }
     std::istringstream in(text);
     std::unique_ptr<CScreen> root;
     try {
