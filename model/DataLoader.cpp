@@ -115,7 +115,8 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
 }
 
 void CDataLoader::StartElement(std::string_view name, const CXMLAttributes& tagAttributes) {
-    platform::WriteLog(std::string("START ").append(name));
+    if (platform::LogIsOn())
+        platform::WriteLog(std::string("START ").append(name));
     if (const Creator* creator = CreatorTable().Find(name)) {
         if (outerNesting_ + stack_.size() >= kMostNesting)
             Abandon("the elements nest more than " + std::to_string(kMostNesting) + " deep");
@@ -131,7 +132,8 @@ void CDataLoader::StartElement(std::string_view name, const CXMLAttributes& tagA
             cell->SetRow(row_);
             cell->SetColumn(column_);
         }
-        platform::WriteLog("Created :class " + TypeName(*element));
+        if (platform::LogIsOn())
+            platform::WriteLog("Created :class " + TypeName(*element));
         stack_.push_back(element);
         return;
     }
@@ -146,7 +148,8 @@ void CDataLoader::StartElement(std::string_view name, const CXMLAttributes& tagA
 }
 
 void CDataLoader::EndElement(std::string_view name) {
-    platform::WriteLog(std::string("END: ").append(name));
+    if (platform::LogIsOn())
+        platform::WriteLog(std::string("END: ").append(name));
     if (name == "P")
         return;
     if (name == "TR") {
@@ -182,7 +185,8 @@ void CDataLoader::EndElement(std::string_view name) {
         throw CLoadError("top of stack not container or toadd not container");
     }
     container->AddChild(element, false);
-    platform::WriteLog("Added " + element->GetClassName() + " to " + container->GetClassName());
+    if (platform::LogIsOn())
+        platform::WriteLog("Added " + element->GetClassName() + " to " + container->GetClassName());
 }
 
 void CDataLoader::RefuseSharedLoop(CScreen& element) {

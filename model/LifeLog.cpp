@@ -9,9 +9,11 @@ std::string AddressText(const void* object) {
 }
 
 void LogConstructed(const char* className, const void* object) {
-    platform::WriteLog(std::string(className) + " at " + AddressText(object) + " constructed.");
+    if (platform::LogIsOn())
+        platform::WriteLog(std::string(className) + " at " + AddressText(object) + " constructed.");
 }
 
 void LogDestructed(const char* className, const void* object) {
-    platform::WriteLog(std::string(className) + " at " + AddressText(object) + " destructed.");
+    if (platform::LogIsOn())
+        platform::WriteLog(std::string(className) + " at " + AddressText(object) + " destructed.");
 }

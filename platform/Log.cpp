@@ -40,10 +40,14 @@ void CloseLog() {
     LogStream().clear();
 }
 
+bool LogIsOn() {
+    return LogStream().is_open() && QuietDepth() == 0;
+}
+
 void WriteLog(const std::string& text) {
-    std::ofstream& stream = LogStream();
-    if (!stream.is_open() || QuietDepth() > 0)
+    if (!LogIsOn())
         return;
+    std::ofstream& stream = LogStream();
     stream << text << '\n';
     stream.flush();
 }

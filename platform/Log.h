@@ -11,6 +11,9 @@ QString DefaultLogPath();
 void OpenLog(const QString& path);
 void CloseLog();
 void WriteLog(const std::string& text);
+// Whether a line written now would be kept: lines written for every
+// element are not even made while the log is off.
+bool LogIsOn();
 void WriteLog(const QString& text);
 void WriteLog(const char* text);
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using publish::Block;
 using publish::HtmlAttribute;
@@ -151,71 +152,110 @@ void CPageWriter::WriteSharing(const Page& page, const std::string& title,
 }
 
 // The shop on the home page, the products on a catalogue, as schema.org
-// JSON-LD. Addresses only when the site's is known.
+// JSON-LD. Addresses only when the site's is known. Written straight into
+// the page: a catalogue of thousands of products makes megabytes of it.
 void CPageWriter::WriteStructuredData(const Page& page) {
-    using publish::JsonString;
-    const auto field = [](const char* name, const std::string& value) {
-        return std::string(",\"") + name + "\":" + JsonString(value);
-    };
-    const auto pictureAddress = [&](const std::string& source, int slot) -> std::string {
-        if (links_.address.empty() || source.empty())
-            return {};
-        const auto shown = pictures_.Place(source, slot);
-        return shown ? links_.address + shown->Largest() : std::string();
-    };
-    std::vector<std::string> items;
-    if (page.fileName == "index.html") {
-        std::string shop = "{\"@context\":\"https://schema.org\",\"@type\":\"Organization\"" +
-                           field("name", company_);
-        if (!links_.address.empty())
-            shop += field("url", links_.address);
-        if (const std::string logo = pictureAddress(page.banner, page_widths::kPage); !logo.empty())
-            shop += field("logo", logo);
-        items.push_back(shop + "}");
-    }
-    if (publish::ShowsProducts(page)) {
+    const bool home = page.fileName == "index.html";
+    const bool products = publish::ShowsProducts(page);
+    const std::size_t items = (home ? 1 : 0) + (products ? site_.products.size() : 0);
+    if (items == 0)
+        return;
+    html_ += "<script type=\"application/ld+json\">";
+    if (items > 1)
+        html_ += '[';
+    if (home)
+        WriteShopData(page);
+    if (products) {
         const std::string url = links_.address + publish::UrlPathSegment(page.fileName);
         for (const Product& product : site_.products) {
-            std::string item = "{\"@context\":\"https://schema.org\",\"@type\":\"Product\"" +
-                               field("name", product.name) + field("sku", product.code);
-            if (const std::string image =
-                    pictureAddress(product.picture, page_widths::kProductCard);
-                !image.empty())
-                item += field("image", image);
-            if (!product.description.empty())
-                item += field("description", OneLine(product.description));
-            item += ",\"offers\":{\"@type\":\"Offer\"" +
-                    field("price", publish::DecimalPounds(product.pence)) +
-                    field("priceCurrency", "GBP") +
-                    field("availability", "https://schema.org/InStock");
-            if (!links_.address.empty())
-                item += field("url", url);
-            items.push_back(item + "}}");
+            if (home || &product != &site_.products.front())
+                html_ += ',';
+            WriteProductData(product, url);
         }
     }
-    if (items.empty())
-        return;
-    std::string json;
-    for (const std::string& item : items)
-        json += (json.empty() ? "" : ",") + item;
-    if (items.size() > 1)
-        json = "[" + json + "]";
-    html_ += "<script type=\"application/ld+json\">" + json + "</script>\n";
+    if (items > 1)
+        html_ += ']';
+    html_ += "</script>\n";
+}
+
+void CPageWriter::WriteJsonField(const char* name, const std::string& value) {
+    html_ += ",\"";
+    html_ += name;
+    html_ += "\":";
+    html_ += publish::JsonString(value);
+}
+
+std::string CPageWriter::PictureAddress(const std::string& source, int slotWidth) {
+    if (links_.address.empty() || source.empty())
+        return {};
+    const auto shown = pictures_.Place(source, slotWidth);
+    return shown ? links_.address + shown->Largest() : std::string();
+}
+
+void CPageWriter::WriteShopData(const Page& home) {
+    html_ += "{\"@context\":\"https://schema.org\",\"@type\":\"Organization\"";
+    WriteJsonField("name", company_);
+    if (!links_.address.empty())
+        WriteJsonField("url", links_.address);
+    if (const std::string logo = PictureAddress(home.banner, page_widths::kPage); !logo.empty())
+        WriteJsonField("logo", logo);
+    html_ += '}';
+}
+
+void CPageWriter::WriteProductData(const Product& product, const std::string& pageUrl) {
+    html_ += "{\"@context\":\"https://schema.org\",\"@type\":\"Product\"";
+    WriteJsonField("name", product.name);
+    WriteJsonField("sku", product.code);
+    if (const std::string image = PictureAddress(product.picture, page_widths::kProductCard);
+        !image.empty())
+        WriteJsonField("image", image);
+    if (!product.description.empty())
+        WriteJsonField("description", OneLine(product.description));
+    html_ += ",\"offers\":{\"@type\":\"Offer\"";
+    WriteJsonField("price", publish::DecimalPounds(product.pence));
+    WriteJsonField("priceCurrency", "GBP");
+    WriteJsonField("availability", "https://schema.org/InStock");
+    if (!links_.address.empty())
+        WriteJsonField("url", pageUrl);
+    html_ += "}}";
+}
+
+// The bar is the same on every page but for the mark on the page shown, so
+// it is made once; a site of a thousand pages would otherwise make a
+// million links.
+const CPageWriter::Navigation& CPageWriter::GetNavigation() {
+    if (navigation_)
+        return *navigation_;
+    Navigation& navigation = navigation_.emplace();
+    navigation.html = "<nav class=\"site-nav\" aria-label=\"Pages\"><ul>\n";
+    for (const Page& page : site_.pages) {
+        const std::string title = page.navTitle.empty() ? page.name : page.navTitle;
+        const std::string href = publish::UrlPathSegment(page.fileName);
+        navigation.html += "<li><a href=\"" + href + "\"";
+        navigation.markAt.push_back(navigation.html.size());
+        navigation.html +=
+            ">" + HtmlText(title) +
+            // The script shows how many items the basket holds.
+            (href == BasketHref() ? "<span class=\"basket-count\" hidden></span>" : "") +
+            "</a></li>\n";
+    }
+    navigation.html += "</ul></nav>\n";
+    return navigation;
 }
 
 void CPageWriter::WriteNavigation(const Page& current) {
-    html_ += "<nav class=\"site-nav\" aria-label=\"Pages\"><ul>\n";
-    for (const Page& page : site_.pages) {
-        const std::string title = page.navTitle.empty() ? page.name : page.navTitle;
-        html_ += "<li><a href=\"" + publish::UrlPathSegment(page.fileName) + "\"" +
-                 (&page == &current ? " aria-current=\"page\"" : "") + ">" + HtmlText(title) +
-                 // The script shows how many items the basket holds.
-                 (publish::UrlPathSegment(page.fileName) == BasketHref()
-                      ? "<span class=\"basket-count\" hidden></span>"
-                      : "") +
-                 "</a></li>\n";
+    const Navigation& navigation = GetNavigation();
+    const Page* const first = site_.pages.data();
+    const Page* const last = first + site_.pages.size();
+    const std::less<const Page*> before;
+    if (before(&current, first) || !before(&current, last)) {
+        html_ += navigation.html; // a page of no bar's: nothing to mark
+        return;
     }
-    html_ += "</ul></nav>\n";
+    const std::size_t markAt = navigation.markAt[static_cast<std::size_t>(&current - first)];
+    html_.append(navigation.html, 0, markAt);
+    html_ += " aria-current=\"page\"";
+    html_.append(navigation.html, markAt, std::string::npos);
 }
 
 void CPageWriter::WriteBlocks(const std::vector<Block>& blocks, int slotWidth) {

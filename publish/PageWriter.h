@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CWebPictures;
 
@@ -36,6 +37,19 @@ private:
     void WriteSharing(const publish::Page& page, const std::string& title,
                       const std::string& description);
     void WriteStructuredData(const publish::Page& page);
+    void WriteShopData(const publish::Page& home);
+    void WriteProductData(const publish::Product& product, const std::string& pageUrl);
+    // ,"name":"value" with the value escaped for JSON.
+    void WriteJsonField(const char* name, const std::string& value);
+    // The whole address of the picture's largest copy; "" without the
+    // site's address or the picture.
+    std::string PictureAddress(const std::string& source, int slotWidth);
+    // The navigation bar, and where in it each page's "you are here" goes.
+    struct Navigation {
+        std::string html;
+        std::vector<std::size_t> markAt; // one per page of the site, in its order
+    };
+    const Navigation& GetNavigation();
     void WriteNavigation(const publish::Page& page);
     // slotWidth: the width a picture of these blocks is shown at, at most.
     void WriteBlocks(const std::vector<publish::Block>& blocks, int slotWidth);
@@ -60,4 +74,5 @@ private:
     std::string payPalUrl_;
     std::string siteAddress_;
     std::optional<std::string> basketHref_; // found at the first need
+    std::optional<Navigation> navigation_;  // made at the first need
 };

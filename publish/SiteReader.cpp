@@ -278,17 +278,20 @@ void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& p
         return; // every entry shows its page's TITLE
     const LoadedTree root = LoadSiteFile(navFile);
     auto* bar = root ? As<CNavBarScreen>(*root) : nullptr;
-    if (bar) {
-        for (CScreen* child : bar->GetChildren().DocumentOrder()) {
-            if (!As<CNavBarElementScreen>(*child))
-                continue;
-            const std::string link = child->GetAttribute("LINK");
-            const std::string title = Trimmed(child->GetAttribute("NAME"));
-            for (Page& page : pages) {
-                if (link == page.name + ".xml" && !title.empty())
-                    page.navTitle = title;
-            }
-        }
+    if (!bar)
+        return;
+    std::map<std::string, Page*> byLink; // page names are the site's own
+    for (Page& page : pages)
+        byLink.emplace(page.name + ".xml", &page);
+    for (CScreen* child : bar->GetChildren().DocumentOrder()) {
+        if (!As<CNavBarElementScreen>(*child))
+            continue;
+        const std::string title = Trimmed(child->GetAttribute("NAME"));
+        if (title.empty())
+            continue;
+        const auto linked = byLink.find(child->GetAttribute("LINK"));
+        if (linked != byLink.end())
+            linked->second->navTitle = title;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Hosting.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
+#include "publish/OutputQueue.h"
 #include "publish/PageWriter.h"
 #include "publish/PublishError.h"
 #include "publish/SiteIcon.h"
@@ -133,10 +134,12 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     CPageWriter writer(site, pictures, links);
     writer.SetPayment(CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString(),
                       address.toStdString());
-    for (const publish::Page& page : site.pages) {
-        WriteOutputFile(output.filePath(QString::fromStdString(page.fileName)),
-                        QByteArray::fromStdString(writer.Write(page)));
-    }
+    // Made one after another, so that the pictures' names are the same in
+    // every render; written meanwhile.
+    COutputQueue pageFiles;
+    for (const publish::Page& page : site.pages)
+        pageFiles.Write(output.filePath(QString::fromStdString(page.fileName)), writer.Write(page));
+    pageFiles.Finish();
     if (!address.isEmpty())
         WriteSitemap(output, site, address);
     result.warnings.insert(result.warnings.end(), pictures.GetWarnings().begin(),

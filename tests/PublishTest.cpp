@@ -530,6 +530,16 @@ TEST_F(RenderCommand, FullDiskKeepsTheLastPagesWhole) {
     EXPECT_EQ(Contents(out), before);
 }
 
+// Pages are written while the next is made: a page that fails still fails
+// the render.
+TEST_F(RenderCommand, PageThatCannotBeWrittenIsAnError) {
+    const QString out = scratch.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out + "/about_us.html/in-the-way"));
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
+        << err.toStdString();
+}
+
 TEST_F(RenderCommand, UnreadableSiteOrOutputIsAnError) {
     EXPECT_EQ(Run(site.filePath("absent.qor"), scratch.filePath("out")), 2);
     EXPECT_TRUE(err.startsWith("error: cannot read the index file")) << err.toStdString();
