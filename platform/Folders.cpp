@@ -27,7 +27,21 @@ std::optional<QString> ReadInstallPathSetting() {
     return value;
 }
 
+// The innermost InstallFolderKept, or null.
+const InstallFolderKept*& Kept() {
+    static const InstallFolderKept* kept = nullptr;
+    return kept;
+}
+
 } // namespace
+
+InstallFolderKept::InstallFolderKept() : outer_(Kept()), folder_(GetInstallFolder()) {
+    Kept() = this;
+}
+
+InstallFolderKept::~InstallFolderKept() {
+    Kept() = outer_;
+}
 
 std::unique_ptr<QSettings> OpenSettings() {
     const QString file = qEnvironmentVariable("WEBLOOM_SETTINGS");
@@ -58,11 +72,13 @@ QString GetApplicationFolder() {
 }
 
 QString GetInstallFolder() {
+    if (const InstallFolderKept* kept = Kept())
+        return kept->folder_;
     return ReadInstallPathSetting().value_or(GetBundledDataFolder());
 }
 
 QString GetLayoutsFolder() {
-    return ReadInstallPathSetting().value_or(GetBundledDataFolder()) + "/layouts";
+    return GetInstallFolder() + "/layouts";
 }
 
 } // namespace platform

@@ -18,6 +18,22 @@ std::unique_ptr<QSettings> OpenSettings();
 QString GetInstallFolder();
 QString GetLayoutsFolder();
 
+// While one lives, GetInstallFolder and GetLayoutsFolder answer what they
+// answered when it was made: for work that loads thousands of layout sheets
+// at once (publishing a site), during which nobody changes the setting.
+class InstallFolderKept {
+public:
+    InstallFolderKept();
+    ~InstallFolderKept();
+    InstallFolderKept(const InstallFolderKept&) = delete;
+    InstallFolderKept& operator=(const InstallFolderKept&) = delete;
+
+private:
+    const InstallFolderKept* outer_;
+    const QString folder_;
+    friend QString GetInstallFolder();
+};
+
 // The folder new sites are made in, "QORWebloom" in the user's documents
 // folder (or home folder); created when missing.
 QString GetApplicationFolder();

@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
+#include "platform/Folders.h"
 #include "platform/Hosting.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
@@ -16,8 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Enough to keep the disk busy; pages are cheap to make.
+constexpr unsigned kMostPageMakers = 4;
 
 QByteArray Asset(const QString& name) {
     QFile file(":/publish/assets/" + name);
@@ -116,6 +126,43 @@ void WriteSitemap(const QDir& output, const publish::Site& site, const QString& 
                     ("User-agent: *\nAllow: /\nSitemap: " + address + name + "\n").toUtf8());
 }
 
+// Pages are made on a few threads, each with a writer of its own, and
+// written to disk as they are made: for a large site, making and writing its
+// pages is half its render. The first failure stops the others.
+void WritePages(const publish::Site& site, CWebPictures& pictures, const CPageWriter::Links& links,
+                const std::string& payPalUrl, const QDir& output) {
+    COutputQueue pageFiles;
+    std::atomic<std::size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr failure;
+    const auto makePages = [&] {
+        try {
+            CPageWriter writer(site, pictures, links);
+            writer.SetPayment(payPalUrl, links.address);
+            for (std::size_t page = next++; page < site.pages.size(); page = next++) {
+                const publish::Page& made = site.pages[page];
+                pageFiles.Write(output.filePath(QString::fromStdString(made.fileName)),
+                                writer.Write(made));
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failed);
+            if (!failure)
+                failure = std::current_exception();
+            next = site.pages.size();
+        }
+    };
+    const unsigned makers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostPageMakers);
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < makers; ++i)
+        threads.emplace_back(makePages);
+    makePages();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    pageFiles.Finish();
+}
+
 void Render(const QString& indexFile, const QDir& output, const publish::RenderOptions& options,
             publish::RenderResult& result) {
     CSiteReader reader(indexFile);
@@ -131,19 +178,15 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     WriteOutputFile(output.filePath(".htaccess"), kServerSettings);
     CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);
     WriteIcon(output, site, pictures);
-    CPageWriter writer(site, pictures, links);
-    writer.SetPayment(CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString(),
-                      address.toStdString());
-    // Made one after another, so that the pictures' names are the same in
-    // every render; written meanwhile.
-    COutputQueue pageFiles;
-    for (const publish::Page& page : site.pages)
-        pageFiles.Write(output.filePath(QString::fromStdString(page.fileName)), writer.Write(page));
-    pageFiles.Finish();
+    const std::string payPalUrl =
+        CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString();
+    WritePages(site, pictures, links, payPalUrl, output);
     if (!address.isEmpty())
         WriteSitemap(output, site, address);
-    result.warnings.insert(result.warnings.end(), pictures.GetWarnings().begin(),
-                           pictures.GetWarnings().end());
+    // Pages place their pictures in no fixed order.
+    std::vector<std::string> pictureWarnings = pictures.GetWarnings();
+    std::sort(pictureWarnings.begin(), pictureWarnings.end());
+    result.warnings.insert(result.warnings.end(), pictureWarnings.begin(), pictureWarnings.end());
 }
 
 } // namespace
@@ -155,6 +198,8 @@ RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
     if (CreatorTable().IsEmpty())
         RegisterStandardCreators(CreatorTable());
     RenderResult result;
+    // Every page reads its layout sheet from there.
+    const platform::InstallFolderKept installFolder;
     try {
         Render(indexFile, QDir(outputFolder), options, result);
     } catch (const CPublishError& error) {

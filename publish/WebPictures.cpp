@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -82,6 +83,7 @@ CWebPictures::CWebPictures(const QDir& siteFolder, const QDir& outputFolder)
     : siteFolder_(siteFolder), outputFolder_(outputFolder) {}
 
 std::optional<CWebPictures::Shown> CWebPictures::Place(const std::string& source, int slotWidth) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (unreadable_.count(source))
         return std::nullopt;
     std::optional<Picture> picture;
@@ -111,6 +113,7 @@ std::optional<CWebPictures::Shown> CWebPictures::Place(const std::string& source
 }
 
 std::optional<QImage> CWebPictures::Pixels(const std::string& source) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (unreadable_.count(source))
         return std::nullopt;
     std::optional<Picture> picture = Decode(source);
@@ -221,10 +224,13 @@ std::string CWebPictures::FreeName(const std::string& source, const std::string&
     }
     if (stem.isEmpty())
         stem = "picture";
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     const std::string hash = "." + ContentHash(bytes) + extension;
     std::string name = stem.toStdString() + widthSuffix + hash;
-    for (int n = 2; usedNames_.count(name); ++n)
+    // The same bytes may take the same name: the file is the same, whichever
+    // picture is placed first.
+    for (int n = 2; usedNames_.count(name) && usedNames_[name] != digest; ++n)
         name = stem.toStdString() + widthSuffix + "-" + std::to_string(n) + hash;
-    usedNames_.insert(name);
+    usedNames_[name] = digest;
     return name;
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +20,9 @@
 // colours, stays PNG. Every name carries a hash of the file's bytes
 // ("cups-300.1a2b3c4d.jpg"), so that a changed picture is a new name and
 // browsers may keep a copy for ever. A picture used twice at the same size
-// is copied once. Nothing the camera or an editor wrote about a picture (GPS
-// position, EXIF, XMP, comments) is published.
+// is copied once; so are two pictures of the same name and bytes. Pages may
+// place pictures from several threads at once. Nothing the camera or an editor wrote about a
+// picture (GPS position, EXIF, XMP, comments) is published.
 class CWebPictures {
 public:
     struct Shown {
@@ -41,6 +43,7 @@ public:
     // The picture's pixels, upright, or nothing (with a warning, once) when
     // it cannot be read.
     std::optional<QImage> Pixels(const std::string& source);
+    // Once every page is made.
     const std::vector<std::string>& GetWarnings() const { return warnings_; }
 
 private:
@@ -70,12 +73,13 @@ private:
     std::string FreeName(const std::string& source, const std::string& widthSuffix,
                          const QByteArray& bytes, const std::string& extension);
 
+    std::mutex mutex_; // over all below
     QDir siteFolder_;
     QDir outputFolder_;
     std::map<std::string, QSize> naturalSizes_;          // by source
     std::map<std::pair<std::string, int>, Copy> copies_; // by source and copy width
     std::map<std::string, Copy> originals_;              // byte-for-byte copies by source
-    std::set<std::string> usedNames_;
+    std::map<std::string, QByteArray> usedNames_;        // the SHA-256 of each name's bytes
     std::set<std::string> unreadable_;
     std::vector<std::string> warnings_;
 };

@@ -246,6 +246,28 @@ TEST_F(Publish, SameSiteGivesSameBytes) {
     EXPECT_FALSE(first.at("index.html").contains(site.path().toUtf8()));
 }
 
+// Pages are made on several threads: which of two pictures with the same
+// name and bytes is placed first must not change what is published.
+TEST_F(Publish, SamePictureInTwoFoldersIsOneFile) {
+    for (const char* folder : {"images/a", "images/b"}) {
+        ASSERT_TRUE(QDir().mkpath(site.filePath(folder)));
+        ASSERT_TRUE(testpictures::WriteJpeg(site.filePath(QString(folder) + "/cup.jpg"),
+                                            QSize(600, 400)));
+    }
+    WriteCatalogue("<PRODUCT NAME=\"A1\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
+                   "<TEXT NAME=\"shortname\">One</TEXT>\r\n"
+                   "<IMAGE NAME=\"image\" SRC=\"images/a/cup.jpg\" STATIC=\"\"/>\r\n"
+                   "</PRODUCT>\r\n"
+                   "<PRODUCT NAME=\"A2\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
+                   "<TEXT NAME=\"shortname\">Two</TEXT>\r\n"
+                   "<IMAGE NAME=\"image\" SRC=\"images/b/cup.jpg\" STATIC=\"\"/>\r\n"
+                   "</PRODUCT>\r\n");
+    ASSERT_EQ(Render(out.path()).error, "");
+    const QStringList cups = QDir(out.filePath("assets/img")).entryList({"cup*"});
+    EXPECT_EQ(cups.size(), 2) << cups.join(", ").toStdString(); // the card's copy and its sharp one
+    EXPECT_EQ(Page("products.html").count("src=\"assets/img/cup-300."), 2);
+}
+
 TEST_F(Publish, PicturesOutsideTheSiteOrUnreadableAreLeftOut) {
     QTemporaryDir outside;
     ASSERT_TRUE(testpictures::WriteJpeg(outside.filePath("secret.jpg"), QSize(50, 40)));
