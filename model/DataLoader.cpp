@@ -5,6 +5,7 @@
 #include "model/ContainerScreen.h"
 #include "model/CreatorTable.h"
 #include "model/FileText.h"
+#include "model/FilesKept.h"
 #include "model/LoadError.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <fstream>
 #include <map>
 #include <typeindex>
 #include <typeinfo>
@@ -44,14 +44,6 @@ const std::string& TypeName(const CScreen& element) {
 // sheet, whose elements then nest below the element being made.
 thread_local const CDataLoader* running = nullptr;
 
-// Only regular files: a folder would open and read as empty.
-bool OpenFile(const QString& path, std::ifstream& file) {
-    if (!QFileInfo(path).isFile())
-        return false;
-    file.open(path.toStdString(), std::ios::binary);
-    return file.is_open();
-}
-
 } // namespace
 
 CDataLoader::~CDataLoader() {
@@ -71,18 +63,27 @@ std::unique_ptr<CScreen> CDataLoader::Load(const std::string& path) {
     platform::SetStatusText(QString::fromStdString("Opening " + path + "..."));
     platform::WriteLog("Attempting to open " + path);
 
-    std::ifstream file;
-    if (!OpenFile(QString::fromStdString(path), file)) {
+    std::optional<std::string> bytes = CFilesKept::Read(QString::fromStdString(path));
+    if (!bytes) {
         const QString layouts = platform::GetLayoutsFolder();
-        if (!OpenFile(QDir(layouts).filePath(QString::fromStdString(path)), file)) {
+        bytes = CFilesKept::Read(QDir(layouts).filePath(QString::fromStdString(path)));
+        if (!bytes) {
             platform::MessageBox("Problem opening " + path + " in " + layouts.toStdString());
             return nullptr;
         }
     }
-    return Read(file);
+    return Read(std::string_view(*bytes));
 }
 
 std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
+    return Run([this, &in] { Parse(in); });
+}
+
+std::unique_ptr<CScreen> CDataLoader::Read(std::string_view bytes) {
+    return Run([this, bytes] { Parse(bytes); });
+}
+
+std::unique_ptr<CScreen> CDataLoader::Run(const std::function<void()>& parse) {
     FreeStack();
     row_ = -1;
     column_ = -1;
@@ -90,7 +91,7 @@ std::unique_ptr<CScreen> CDataLoader::Read(std::istream& in) {
     outerNesting_ = outer_ ? outer_->outerNesting_ + outer_->stack_.size() + 1 : 0;
     running = this;
     try {
-        Parse(in);
+        parse();
     } catch (...) {
         running = outer_;
         FreeStack();

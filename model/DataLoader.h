@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CScreen;
 
@@ -33,6 +35,7 @@ public:
     std::unique_ptr<CScreen> Load(const std::string& path);
     // The same for text already open, such as a file read by the caller.
     std::unique_ptr<CScreen> Read(std::istream& in);
+    std::unique_ptr<CScreen> Read(std::string_view bytes);
 
 protected:
     void StartElement(std::string_view name, const CXMLAttributes& attributes) override;
@@ -40,6 +43,8 @@ protected:
     void Characters(std::string_view text) override;
 
 private:
+    // Reads through parse and hands back the root, as Read does.
+    std::unique_ptr<CScreen> Run(const std::function<void()>& parse);
     void FreeStack();
     // Abandons the load when a shared element that a creator handed back
     // would make the tree unsound.

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,8 @@
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kReadSlack = 4096;
 
 QString Reason(const QFileDevice& file) {
     return file.error() == QFileDevice::NoError ? QStringLiteral("not every byte was written")
@@ -56,6 +60,28 @@ QString WriteUnsynced(const QString& path, const QByteArray& bytes) {
 }
 
 } // namespace
+
+std::optional<std::string> ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::string bytes;
+    std::size_t size = 0;
+    for (;;) {
+        // Room for what the file's size says is left, and a little more:
+        // the file may grow meanwhile.
+        const qint64 left = std::max<qint64>(file.size() - static_cast<qint64>(size), 0);
+        bytes.resize(size + static_cast<std::size_t>(left) + kReadSlack);
+        const qint64 got = file.read(bytes.data() + size, static_cast<qint64>(bytes.size() - size));
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0) {
+            bytes.resize(size);
+            return bytes;
+        }
+        size += static_cast<std::size_t>(got);
+    }
+}
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes, Durability durability) {
     return durability == Durability::Synced ? WriteSynced(path, bytes) : WriteUnsynced(path, bytes);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -16,5 +18,9 @@ enum class Durability { Synced, Unsynced };
 // complete, otherwise why not, and the old file is as it was.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes,
                        Durability durability = Durability::Synced);
+
+// The bytes of the regular file at path; nothing when there is none (a
+// folder opens, but reads as nothing) or it cannot be read.
+std::optional<std::string> ReadWholeFile(const QString& path);
 
 } // namespace platform

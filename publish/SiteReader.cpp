@@ -13,6 +13,7 @@
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
 #include "model/TableScreen.h"
+#include "platform/WholeFile.h"
 #include "publish/PageMerge.h"
 #include "publish/PublishError.h"
 #include "shop/BasketScreen.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <fstream>
 #include <map>
 
 using publish::Block;
@@ -152,15 +152,13 @@ std::vector<std::string> CSiteReader::ReadIndexFile() {
 CSiteReader::LoadedTree CSiteReader::LoadSiteFile(const std::string& fileName) {
     const QString path = folder_.filePath(QString::fromStdString(fileName));
     // Read from the site folder alone: the loader's Load would also look in
-    // the layouts folder. A folder would open and read as empty.
-    std::ifstream file;
-    if (QFileInfo(path).isFile())
-        file.open(path.toStdString(), std::ios::binary);
-    if (!file.is_open())
+    // the layouts folder.
+    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    if (!bytes)
         throw CPublishError("the site file " + fileName + " is missing");
     try {
         CDataLoader loader;
-        return LoadedTree(loader.Read(file).release(), &DestroyUnlessStatic);
+        return LoadedTree(loader.Read(std::string_view(*bytes)).release(), &DestroyUnlessStatic);
     } catch (const CLoadError& error) {
         throw CPublishError("the site file " + fileName + " is damaged: " + error.what());
     }

@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "model/CreatorTable.h"
+#include "model/FilesKept.h"
 #include "platform/Folders.h"
 #include "platform/Hosting.h"
 #include "publish/HtmlText.h"
@@ -200,6 +201,7 @@ RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
     RenderResult result;
     // Every page reads its layout sheet from there.
     const platform::InstallFolderKept installFolder;
+    const CFilesKept layoutSheets;
     try {
         Render(indexFile, QDir(outputFolder), options, result);
     } catch (const CPublishError& error) {
