@@ -20,15 +20,13 @@ std::string WithCrLfLineEnds(const std::string& text) {
 std::string WithLfLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-            continue;
-        }
+    std::size_t plain = 0; // the first byte not yet copied
+    for (std::size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', plain)) {
+        out.append(text, plain, cr - plain);
         out += '\n';
-        if (i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
+        plain = cr + 1 < text.size() && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
     }
+    out.append(text, plain, std::string::npos);
     return out;
 }
 

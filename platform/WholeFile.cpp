@@ -65,22 +65,19 @@ std::optional<std::string> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    std::string bytes;
-    std::size_t size = 0;
-    for (;;) {
-        // Room for what the file's size says is left, and a little more:
-        // the file may grow meanwhile.
-        const qint64 left = std::max<qint64>(file.size() - static_cast<qint64>(size), 0);
-        bytes.resize(size + static_cast<std::size_t>(left) + kReadSlack);
-        const qint64 got = file.read(bytes.data() + size, static_cast<qint64>(bytes.size() - size));
-        if (got < 0)
+    std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
+    const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (got < 0)
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(got));
+    // The file may have grown since its size was read.
+    char more[kReadSlack];
+    for (qint64 extra; (extra = file.read(more, sizeof more)) != 0;) {
+        if (extra < 0)
             return std::nullopt;
-        if (got == 0) {
-            bytes.resize(size);
-            return bytes;
-        }
-        size += static_cast<std::size_t>(got);
+        bytes.append(more, static_cast<std::size_t>(extra));
     }
+    return bytes;
 }
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes, Durability durability) {

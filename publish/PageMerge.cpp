@@ -50,12 +50,13 @@ CPageMerge::Merged CPageMerge::Current(CScreen& element) {
     return Merged{element.GetAttributes(), TextOf(element), false};
 }
 
-std::string CPageMerge::NameOf(const CScreen& element) const {
+const std::string& CPageMerge::NameOf(const CScreen& element) const {
+    static const std::string kNone;
     const auto resolved = resolved_.find(&element);
     const AttributeMap& attributes =
         resolved == resolved_.end() ? element.GetAttributes() : resolved->second.attributes;
     const auto name = attributes.find("NAME");
-    return name == attributes.end() ? std::string() : name->second;
+    return name == attributes.end() ? kNone : name->second;
 }
 
 std::vector<CCellScreen*> CPageMerge::LoadedCells(CScreen& table, CellOrder order) {

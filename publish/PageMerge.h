@@ -40,7 +40,7 @@ private:
     // The page's search by NAME: each container before its children, the
     // children newest first, a table's cells column by column first.
     CScreen* Find(CScreen& element, const std::string& name);
-    std::string NameOf(const CScreen& element) const;
+    const std::string& NameOf(const CScreen& element) const;
     // The element's values as the merge left them so far.
     Merged Current(CScreen& element);
 
