@@ -29,25 +29,6 @@ QByteArray ReadFile(const QString& path) {
     return file.readAll();
 }
 
-bool HoldsBasket(const std::vector<Block>& blocks) {
-    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
-        return block.kind == Block::Kind::Basket ||
-               std::any_of(block.cells.begin(), block.cells.end(), HoldsBasket);
-    });
-}
-
-std::string FirstHeading(const std::vector<Block>& blocks) {
-    for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Heading)
-            return block.text;
-        for (const std::vector<Block>& cell : block.cells) {
-            if (std::string heading = FirstHeading(cell); !heading.empty())
-                return heading;
-        }
-    }
-    return {};
-}
-
 // Hugo names a page after its content file; the home page is the site's _index.
 QString ContentFile(const Page& page) {
     if (page.fileName == "index.html")
@@ -75,7 +56,7 @@ void CHugoSiteWriter::Write(const QString& folder, Navigation navigation) {
 void CHugoSiteWriter::WriteConfig() {
     QString basket;
     for (const Page& page : site_.pages) {
-        if (HoldsBasket(page.blocks)) {
+        if (publish::HoldsBasket(page.blocks)) {
             basket = FromStd(page.fileName);
             break;
         }
@@ -104,7 +85,8 @@ void CHugoSiteWriter::WriteConfig() {
 }
 
 void CHugoSiteWriter::WritePage(const Page& page, int weight) {
-    heading_ = QString::fromStdString(FirstHeading(page.blocks)).simplified().toStdString();
+    heading_ =
+        QString::fromStdString(publish::FirstHeading(page.blocks)).simplified().toStdString();
     const std::string title = page.title.empty() ? page.name : page.title;
     QJsonObject front{
         {"title", FromStd(title)},

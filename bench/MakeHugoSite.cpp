@@ -17,13 +17,9 @@
 
 namespace {
 
-// Where webloom --render takes the site's address from.
+// As webloom --render takes it: a web address, ending in "/".
 QString SiteAddress(const QString& indexFile) {
-    QString address =
-        platform::ReadHostingSettings(QFileInfo(indexFile).absolutePath()).siteAddress;
-    if (address.isEmpty() && !platform::GetHostingDomain().trimmed().isEmpty())
-        address = platform::GetPublishedAddress(QFileInfo(indexFile).completeBaseName());
-    address = address.trimmed();
+    const QString address = platform::SiteAddressOf(indexFile).trimmed();
     if (!address.startsWith("https://") && !address.startsWith("http://"))
         return QString();
     return address.endsWith('/') ? address : address + '/';

@@ -10,6 +10,7 @@
 #include "model/XMLParser.h"
 #include "platform/Log.h"
 #include "platform/ScriptedModalDriver.h"
+#include "platform/WholeFile.h"
 #include "shop/StandardCreators.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <expat.h>
-#include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <pugixml.hpp>
-#include <sstream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -45,15 +45,6 @@ struct Input {
     std::string what;
     std::vector<std::string> files;
     std::size_t bytes = 0;
-};
-
-// Reads bytes in memory through std::istream without copying them.
-class MemoryBuffer : public std::streambuf {
-public:
-    explicit MemoryBuffer(const std::string& bytes) {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
 };
 
 // The reader with callbacks that do no more than expat's below: count the
@@ -75,12 +66,10 @@ void XMLCALL ExpatEnd(void*, const XML_Char*) {}
 void XMLCALL ExpatCharacters(void*, const XML_Char*, int) {}
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (!file)
+    std::optional<std::string> bytes = platform::ReadWholeFile(QString::fromStdString(path));
+    if (!bytes)
         throw std::runtime_error("cannot read " + path);
-    return bytes.str();
+    return std::move(*bytes);
 }
 
 Input Make(const std::string& what, std::vector<std::string> files) {
@@ -159,14 +148,12 @@ long PugixmlElements(const Input& input) {
     return elements;
 }
 
-// Elements made, as a page document opens a file; the shared elements go
-// after each tree, as when a site closes.
+// Elements made, as a page document opens a file (read whole, then given to
+// the loader); the shared elements go after each tree, as when a site closes.
 long ReadWithLoader(const Input& input) {
     long roots = 0;
     for (const std::string& file : input.files) {
-        MemoryBuffer buffer(file);
-        std::istream in(&buffer);
-        roots += CDataLoader().Read(in) ? 1 : 0;
+        roots += CDataLoader().Read(std::string_view(file)) ? 1 : 0;
         App().DestroyStaticObjects();
     }
     return roots;

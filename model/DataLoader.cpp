@@ -13,7 +13,6 @@
 #include "platform/StatusText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>

@@ -10,14 +10,6 @@ void CXMLAttributes::Set(std::string_view name, std::string_view value) {
     attributes_.emplace_back(name, value);
 }
 
-const std::string_view* CXMLAttributes::Find(std::string_view name) const {
-    for (const Attribute& attribute : attributes_) {
-        if (attribute.first == name)
-            return &attribute.second;
-    }
-    return nullptr;
-}
-
 AttributeMap CXMLAttributes::ToMap() const {
     AttributeMap map;
     for (const auto& [name, value] : attributes_)

@@ -17,10 +17,6 @@ public:
     void Clear() { attributes_.clear(); }
     void Set(std::string_view name, std::string_view value);
 
-    // The value of name, or null when the tag has none.
-    const std::string_view* Find(std::string_view name) const;
-    bool Empty() const { return attributes_.empty(); }
-
     // In the order first written.
     std::vector<Attribute>::const_iterator begin() const { return attributes_.begin(); }
     std::vector<Attribute>::const_iterator end() const { return attributes_.end(); }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
 #include <memory>
@@ -164,6 +165,14 @@ QString HostingSettings::KeyFilePath() const {
     if (keyFile.startsWith("~/"))
         return QDir::homePath() + keyFile.mid(1);
     return keyFile;
+}
+
+QString SiteAddressOf(const QString& indexFile) {
+    const QFileInfo index(indexFile);
+    const QString address = ReadHostingSettings(index.absolutePath()).siteAddress;
+    if (!address.isEmpty() || GetHostingDomain().trimmed().isEmpty())
+        return address;
+    return GetPublishedAddress(index.completeBaseName());
 }
 
 HostingSettings ReadHostingSettings(const QString& siteFolder) {

@@ -79,6 +79,11 @@ struct HostingSettings {
 // program's settings alone (the defaults of every site).
 HostingSettings ReadHostingSettings(const QString& siteFolder);
 
+// The address the site of this index file is published at, as its settings
+// say: its own site address, else the one the hosting domain gives; "" with
+// neither. Not checked to be a web address.
+QString SiteAddressOf(const QString& indexFile);
+
 // The file a site keeps its own settings in.
 QString SiteSettingsFile(const QString& siteFolder);
 

@@ -19,8 +19,9 @@ void WriteOutputFile(const QString& path, const QByteArray& bytes) {
 }
 
 std::string ContentHash(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
-        .toHex()
-        .left(8)
-        .toStdString();
+    return DigestHash(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+}
+
+std::string DigestHash(const QByteArray& sha256) {
+    return sha256.toHex().left(8).toStdString();
 }

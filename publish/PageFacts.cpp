@@ -1,6 +1,7 @@
 #include "publish/PageFacts.h"
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace publish {
@@ -84,6 +85,25 @@ std::string CutAtWord(const std::string& text, int most) {
     while (!cut.isEmpty() && (cut.back().isPunct() || cut.back().isSpace()))
         cut.chop(1);
     return (cut + QChar(0x2026)).toStdString();
+}
+
+std::string FirstHeading(const std::vector<Block>& blocks) {
+    for (const Block& block : blocks) {
+        if (block.kind == Block::Kind::Heading)
+            return block.text;
+        for (const std::vector<Block>& cell : block.cells) {
+            if (std::string heading = FirstHeading(cell); !heading.empty())
+                return heading;
+        }
+    }
+    return {};
+}
+
+bool HoldsBasket(const std::vector<Block>& blocks) {
+    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
+        return block.kind == Block::Kind::Basket ||
+               std::any_of(block.cells.begin(), block.cells.end(), HoldsBasket);
+    });
 }
 
 std::string DecimalPounds(long long pence) {

@@ -19,6 +19,12 @@ std::string PageTitle(const Page& page, const std::string& company);
 // Whether the page shows the site's products: a catalogue with them.
 bool ShowsProducts(const Page& page);
 
+// The text of the first heading in reading order, columns included; "" without one.
+std::string FirstHeading(const std::vector<Block>& blocks);
+
+// Whether the blocks hold the basket, columns included.
+bool HoldsBasket(const std::vector<Block>& blocks);
+
 // A sentence or two for search results: the page's paragraphs from the
 // first; without any, its headings (on a catalogue followed by the
 // products' names), else its keywords, else its title. On one line and cut
@@ -31,7 +37,7 @@ std::string Description(const Page& page, const std::vector<Product>& products,
 // with "…" when something was cut.
 std::string CutAtWord(const std::string& text, int most);
 
-// 999 as "9.99": a price as structured data writes it.
+// 999 as "9.99": a price as structured data and PayPal take it.
 std::string DecimalPounds(long long pence);
 
 } // namespace publish

@@ -20,8 +20,7 @@ namespace {
 
 // "£9.99" from 999.
 std::string Pounds(long long pence) {
-    const std::string cents = std::to_string(pence % 100);
-    return "\xC2\xA3" + std::to_string(pence / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+    return "\xC2\xA3" + publish::DecimalPounds(pence);
 }
 
 std::string OneLine(const std::string& text) {
@@ -66,18 +65,6 @@ std::string ImageTag(const CWebPictures::Shown& shown, const std::string& alt,
            std::to_string(shown.size.height()) + "\" alt=\"" + HtmlAttribute(alt) + "\">";
 }
 
-std::string FirstHeading(const std::vector<Block>& blocks) {
-    for (const Block& block : blocks) {
-        if (block.kind == Block::Kind::Heading)
-            return block.text;
-        for (const std::vector<Block>& cell : block.cells) {
-            if (std::string heading = FirstHeading(cell); !heading.empty())
-                return heading;
-        }
-    }
-    return {};
-}
-
 std::string MetaTag(const char* attribute, const char* name, const std::string& content) {
     return std::string("<meta ") + attribute + "=\"" + name + "\" content=\"" +
            HtmlAttribute(content) + "\">\n";
@@ -91,7 +78,7 @@ CPageWriter::CPageWriter(const publish::Site& site, CWebPictures& pictures, Link
 
 std::string CPageWriter::Write(const Page& page) {
     html_.clear();
-    heading_ = OneLine(FirstHeading(page.blocks));
+    heading_ = OneLine(publish::FirstHeading(page.blocks));
     WriteHead(page);
     html_ += "<body data-site=\"" + HtmlAttribute(site_.name) + "\">\n";
     if (!page.banner.empty())
@@ -314,19 +301,6 @@ void CPageWriter::WriteCatalogue(bool withProducts) {
 
 namespace {
 
-bool HoldsBasket(const std::vector<Block>& blocks) {
-    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
-        return block.kind == Block::Kind::Basket ||
-               std::any_of(block.cells.begin(), block.cells.end(), HoldsBasket);
-    });
-}
-
-// "9.99" from 999: what PayPal takes as an amount.
-std::string Decimal(long long pence) {
-    const std::string cents = std::to_string(pence % 100);
-    return std::to_string(pence / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
-
 std::string HiddenField(const std::string& name, const std::string& value) {
     return "<input type=\"hidden\" name=\"" + name + "\" value=\"" + HtmlAttribute(value) + "\">\n";
 }
@@ -337,7 +311,7 @@ const std::string& CPageWriter::BasketHref() {
     if (!basketHref_) {
         basketHref_.emplace();
         for (const Page& page : site_.pages) {
-            if (HoldsBasket(page.blocks)) {
+            if (publish::HoldsBasket(page.blocks)) {
                 *basketHref_ = publish::UrlPathSegment(page.fileName);
                 break;
             }
@@ -436,7 +410,7 @@ void CPageWriter::WritePayPalForm(const Block& basket) {
              HiddenField("business", basket.recipient) + HiddenField("currency_code", "GBP") +
              HiddenField("charset", "utf-8");
     if (basket.postagePence > 0)
-        html_ += HiddenField("handling_cart", Decimal(basket.postagePence));
+        html_ += HiddenField("handling_cart", publish::DecimalPounds(basket.postagePence));
     const std::string& page = BasketHref();
     if (!siteAddress_.empty() && !page.empty()) {
         // Coming back with "paid" empties the basket and thanks the customer.

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using publish::Block;
 using publish::Page;
@@ -39,6 +40,15 @@ constexpr const char* kBannerName = "stdmain1_logo";
 constexpr qint64 kLargestIndexFile = 1 << 20;
 // Enough for any price; a longer one is no price.
 constexpr std::size_t kMostPriceDigits = 18;
+
+// Whole pence as the site files store them: digits alone, no more than
+// any price has; nothing for anything else.
+std::optional<long long> StoredPence(const std::string& stored) {
+    if (stored.empty() || stored.size() > kMostPriceDigits ||
+        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoll(stored);
+}
 
 // A text's content as the editor shows it, without the spaces around it.
 std::string ShownText(const std::string& stored) {
@@ -297,15 +307,14 @@ long long CSiteReader::Postage(const std::string& stored) {
     if (stored.empty())
         return 0;
     // Every customer pays it: a wrong one makes no site.
-    if (stored.size() > kMostPriceDigits ||
-        !std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const std::optional<long long> pence = StoredPence(stored);
+    if (!pence)
         throw CPublishError("the basket's delivery charge \"" + stored +
                             "\" is not a whole number of pence");
-    const long long pence = std::stoll(stored);
-    if (pence > shop::kMostPence)
+    if (*pence > shop::kMostPence)
         throw CPublishError("the basket's delivery charge \"" + stored +
                             "\" is above the highest price");
-    return pence;
+    return *pence;
 }
 
 std::vector<Product> CSiteReader::ReadProducts() {
@@ -325,12 +334,12 @@ std::vector<Product> CSiteReader::ReadProducts() {
         product.code = Trimmed(item->GetAttribute("NAME"));
         const std::string price = item->GetAttribute("PRICE");
         // A wrong price must never reach a customer: the site is not made.
-        if (price.empty() || price.size() > kMostPriceDigits ||
-            !std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        const std::optional<long long> pence = StoredPence(price);
+        if (!pence)
             throw CPublishError("the product " + product.code + " in " + kCatalogueFile +
                                 " has the price \"" + price +
                                 "\", which is not a whole number of pence");
-        product.pence = std::stoll(price);
+        product.pence = *pence;
         if (product.pence > shop::kMostPence)
             throw CPublishError("the product " + product.code + " in " + kCatalogueFile +
                                 " has the price \"" + price + "\", above the highest price");

@@ -225,7 +225,7 @@ std::string CWebPictures::FreeName(const std::string& source, const std::string&
     if (stem.isEmpty())
         stem = "picture";
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    const std::string hash = "." + ContentHash(bytes) + extension;
+    const std::string hash = "." + DigestHash(digest) + extension;
     std::string name = stem.toStdString() + widthSuffix + hash;
     // The same bytes may take the same name: the file is the same, whichever
     // picture is placed first.

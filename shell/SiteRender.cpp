@@ -7,20 +7,6 @@
 #include "shell/ConsoleModalDriver.h"
 #include "shell/IndexFile.h"
 
-#include <QFileInfo>
-
-namespace {
-
-QString SiteAddress(const QString& indexFile) {
-    const QString address =
-        platform::ReadHostingSettings(QFileInfo(indexFile).absolutePath()).siteAddress;
-    if (!address.isEmpty() || platform::GetHostingDomain().trimmed().isEmpty())
-        return address;
-    return platform::GetPublishedAddress(QFileInfo(indexFile).completeBaseName());
-}
-
-} // namespace
-
 int RenderSiteFolder(const std::string& indexFile, const std::string& outputFolder,
                      std::ostream& err) {
     const QString index = QString::fromStdString(indexFile);
@@ -32,7 +18,7 @@ int RenderSiteFolder(const std::string& indexFile, const std::string& outputFold
     platform::InstallModalDriver(&messages);
     const publish::RenderResult result =
         publish::RenderSite(index, QString::fromStdString(outputFolder),
-                            {SiteAddress(index), platform::GetPayPalUrl()});
+                            {platform::SiteAddressOf(index), platform::GetPayPalUrl()});
     platform::InstallModalDriver(nullptr);
     for (const std::string& warning : result.warnings)
         err << "warning: " << warning << std::endl;
