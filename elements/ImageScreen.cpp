@@ -150,11 +150,11 @@ void CImageScreen::Initialise(IPageDocument* document) {
     minHeight_ = 10;
     selected_ = false;
 
+    // The status bar keeps the word of the command that made or opened the
+    // page: a picture's name there would be an internal one.
     const std::string source = GetAttribute("DATASOURCE");
-    platform::SetStatusText(QString::fromStdString("Loading image - " + source + "..."));
     if (source.empty()) {
         platform::WriteLog("if its a data sheet object, it's going to get thrown away");
-        platform::SetStatusText(QString());
         return;
     }
     platform::WriteLog("IMAGE must be loaded from layout sheet");
@@ -195,13 +195,11 @@ void CImageScreen::Initialise(IPageDocument* document) {
         if (pageCount < 1)
             platform::MessageBox("Oops, expected at least 1 document");
     }
-    platform::SetStatusText(QString());
 }
 
 void CImageScreen::InitialiseStatic(IPageDocument* document, int pageCount) {
     if (pageCount > 1) {
         auto* shared = dynamic_cast<CImageScreen*>(App().GetStaticObject(GetAttribute("NAME")));
-        platform::SetStatusText(QString());
         if (shared && shared != this) {
             SetImage(*shared);
         } else {

@@ -10,7 +10,6 @@
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
-#include "platform/StatusText.h"
 
 #include <QDir>
 #include <QString>
@@ -59,7 +58,8 @@ void CDataLoader::FreeStack() {
 
 std::unique_ptr<CScreen> CDataLoader::Load(const std::string& path) {
     platform::WriteLog("DATALOADER loading");
-    platform::SetStatusText(QString::fromStdString("Opening " + path + "..."));
+    // Nothing in the status bar: the command that loads says what the user
+    // did, which a path does not.
     platform::WriteLog("Attempting to open " + path);
 
     std::optional<std::string> bytes = CFilesKept::Read(QString::fromStdString(path));

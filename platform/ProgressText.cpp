@@ -11,8 +11,12 @@ constexpr int kPaintMilliseconds = 100;
 
 } // namespace
 
-CProgressText::CProgressText(QWidget* window) : window_(window) {
+CProgressText::CProgressText(QWidget* window) : window_(window), before_(GetStatusText()) {
     sincePainted_.start();
+}
+
+CProgressText::~CProgressText() {
+    SetStatusText(before_);
 }
 
 void CProgressText::Show(const QString& text) {

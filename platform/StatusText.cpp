@@ -10,15 +10,26 @@ StatusSink& Sink() {
     return sink;
 }
 
+QString& LastText() {
+    static QString text;
+    return text;
+}
+
 } // namespace
 
 void SetStatusSink(StatusSink sink) {
     Sink() = std::move(sink);
+    LastText().clear();
 }
 
 void SetStatusText(const QString& text) {
+    LastText() = text;
     if (Sink())
         Sink()(text);
+}
+
+QString GetStatusText() {
+    return LastText();
 }
 
 } // namespace platform

@@ -259,9 +259,11 @@ void CLumoDoc::PageInit() {
     // of making the site, not a step that Undo takes back.
     if (created && !page_->GetAttribute("NAME").empty() && IsListed()) {
         MarkModified();
-        if (MainFrame().GetDocCount() > 1)
+        if (MainFrame().GetDocCount() > 1) {
             RecordChange(&MainFrame(), std::make_unique<CPageListCommand>(
                                            MainFrame(), *this, CPageListCommand::Change::New));
+            platform::SetStatusText("Page " + GetShownTitle() + " added.");
+        }
     }
     UpdateAllViews();
 }
@@ -427,7 +429,7 @@ void CLumoDoc::OnFileOpen() {
         return;
     }
     OpenFileList(path, self);
-    MainFrame().ShowBriefly("Loaded.");
+    platform::SetStatusText("Loaded.");
 }
 
 void CLumoDoc::Save() {

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -82,17 +83,11 @@ CMainFrame::CMainFrame()
     CreateMenus();
     SetHandlers();
     CreateToolBar();
-    // "Ready" shows whenever no message does: the status bar hides it under
-    // each message and brings it back when the message is cleared.
-    auto* ready = new QLabel("Ready", statusBar());
-    ready->setObjectName("ready");
-    statusBar()->addWidget(ready, 1);
-    platform::SetStatusSink([this](const QString& text) {
-        if (text.isEmpty())
-            statusBar()->clearMessage();
-        else
-            statusBar()->showMessage(text);
-    });
+    // "Ready" shows whenever no message does.
+    ready_ = new QLabel("Ready", statusBar());
+    ready_->setObjectName("ready");
+    statusBar()->addWidget(ready_, 1);
+    platform::SetStatusSink([this](const QString& text) { ShowStatus(text); });
 
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
         UpdateMenuBar();
@@ -504,6 +499,17 @@ void CMainFrame::OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy) {
     MarkAllPagesModified();
 }
 
+bool CMainFrame::event(QEvent* event) {
+    // A menu item's or button's prompt shows while the pointer is on it;
+    // then the status bar says again what it said before.
+    if (event->type() == QEvent::StatusTip) {
+        const QString prompt = static_cast<QStatusTipEvent*>(event)->tip();
+        ShowStatus(prompt.isEmpty() ? platform::GetStatusText() : prompt);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // A maximised page window hands its own mark to the main window; the
@@ -672,7 +678,7 @@ bool CMainFrame::SaveSite() {
                              "it cannot be saved from this window.");
         return false;
     }
-    platform::SetStatusText("MAINFRAME - Saving site...");
+    platform::SetStatusText("Saving site...");
     platform::WaitCursor busy;
     platform::WriteLog("MainFrame - save site");
     platform::WriteLog("MainFrame - save static objs");
@@ -686,7 +692,7 @@ bool CMainFrame::SaveSite() {
         const std::string name = page ? page->GetAttribute("NAME") : std::string();
         if (name.empty())
             continue; // a page still waiting for its name has nothing to save
-        platform::SetStatusText(QString::fromStdString("Saving " + name));
+        platform::SetStatusText("Saving page " + (*each)->GetShownTitle() + "...");
         saved = (*each)->saveXML(folder) && saved;
         pageFiles.insert(pageFiles.begin(), name + ".xml");
         if (!catalogue)
@@ -717,7 +723,7 @@ bool CMainFrame::SaveSite() {
         ForgetRecoveryCopy();
     }
     if (saved)
-        ShowBriefly("Site saved...");
+        platform::SetStatusText("Site saved...");
     else
         platform::SetStatusText("Site not saved: some files could not be written.");
     return saved;
@@ -751,9 +757,9 @@ void CMainFrame::OnFileOpen() {
     App().SetSiteFolder(folder.toStdString() + "/");
     OpenListedPages(index, folder);
     if (index.ended) {
-        ShowBriefly("Loaded.");
+        platform::SetStatusText("Loaded.");
     } else {
-        ShowBriefly("Loaded");
+        platform::SetStatusText("Loaded");
         platform::WriteLog("File list had no end tag!!");
     }
 }
@@ -838,14 +844,17 @@ bool CMainFrame::CloseSite() {
     return true;
 }
 
-void CMainFrame::ShowBriefly(const QString& text) {
-    platform::SetStatusText(text);
-    // Said for a moment; then the status bar says "Ready" again.
-    constexpr int kShownMs = 4000;
-    QTimer::singleShot(kShownMs, this, [this, text] {
-        if (statusBar()->currentMessage() == text)
-            platform::SetStatusText(QString());
-    });
+void CMainFrame::ShowStatus(const QString& text) {
+    // "Ready" is hidden and shown here, not left to the status bar: the bar
+    // brings back a widget it hid under a message, over the message, each
+    // time it is laid out again (the upload's progress bar added or gone).
+    if (text.isEmpty()) {
+        statusBar()->clearMessage();
+        ready_->show();
+    } else {
+        ready_->hide();
+        statusBar()->showMessage(text);
+    }
 }
 
 void CMainFrame::ShowHelp() {

@@ -16,6 +16,7 @@
 class CLumoDoc;
 class CSitePreview;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QLockFile;
 class QMenu;
@@ -108,16 +109,16 @@ public:
 
     std::optional<bool> GetCommandState(int id) const override;
 
-    // What just finished (an open, a save), in the status bar for a moment.
-    void ShowBriefly(const QString& text);
-
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void ApplyColoursToPages() override;
 
 private:
     void SetBusy(bool busy);
+    // The status bar's message; "Ready" when the text is empty.
+    void ShowStatus(const QString& text);
     // After a save: nothing is unsaved any more.
     void ForgetChanges();
     // The site was saved or closed as the user chose.
@@ -147,6 +148,7 @@ private:
     QMenu* pageMenu_ = nullptr;             // owned by this window
     std::vector<QAction*> pageListActions_; // owned by pageMenu_
     QToolBar* toolBar_ = nullptr;
+    QLabel* ready_ = nullptr;          // owned by the status bar
     std::vector<CLumoDoc*> documents_; // not owned; oldest first
     bool busy_ = false;
     bool siteModified_ = false; // beyond what the pages' own marks say

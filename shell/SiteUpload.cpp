@@ -137,21 +137,19 @@ SendReport SendFiles(CPublisher& publisher, const std::vector<CUploader*>& login
         inFlight[login] = sent;
         state.ShowLater(finished, bytesShown());
     };
-    callbacks.finished = [&](std::size_t login, const PublishFile& file, const PutResult& result) {
+    // Only the log names the files: the status bar keeps saying how many go,
+    // and the progress bar counts them.
+    callbacks.finished = [&](std::size_t login, const PublishFile& file, const PutResult&) {
         inFlight[login] = 0;
         bytesDone += std::max<std::int64_t>(0, file.content.size);
         ++finished;
         state.ShowLater(finished, bytesShown());
         const std::string name = FileName(file.localPath);
-        const bool ok = result.status == PutResult::Status::Sent;
         QMetaObject::invokeMethod(
             qApp,
-            [name, remote = file.remoteName, ok] {
-                const std::string line = TransferLine(name, remote);
+            [name, remote = file.remoteName] {
                 platform::WriteLog("uploading: " + name);
-                platform::WriteLog(line);
-                if (ok)
-                    platform::SetStatusText(QString::fromStdString(line));
+                platform::WriteLog(TransferLine(name, remote));
             },
             Qt::QueuedConnection);
     };

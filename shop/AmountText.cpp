@@ -19,6 +19,17 @@ QLocale FieldFormat() {
     return locale;
 }
 
+// The shop sells in pounds: their sign may come before or after the amount,
+// with or without a space. Any other sign stays, and is no amount.
+QString WithoutPoundSign(const QString& text) {
+    const QChar pound(0x00A3);
+    if (text.startsWith(pound))
+        return text.mid(1).trimmed();
+    if (text.endsWith(pound))
+        return text.chopped(1).trimmed();
+    return text;
+}
+
 } // namespace
 
 QString FormatAmount(qint64 amount) {
@@ -41,7 +52,7 @@ QString FormatAmount(qint64 amount) {
 
 AmountReading ReadAmount(const QString& typed, qint64& amount) {
     const QLocale locale;
-    const QString text = typed.trimmed();
+    const QString text = WithoutPoundSign(typed.trimmed());
     const int point = text.indexOf(locale.decimalPoint());
     const QString pounds = point < 0 ? text : text.left(point);
     const QString fraction = point < 0 ? QString() : text.mid(point + locale.decimalPoint().size());

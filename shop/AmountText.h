@@ -15,7 +15,8 @@ enum class AmountReading { Amount, NotAnAmount, FractionOfPenny, TooHigh };
 
 // Reads typed text digit by digit, so that what was typed is what is kept (a
 // double would hold 9.99 as 9.98999...). Pounds may carry the locale's
-// thousands separators; fraction digits beyond the fourth must be zeros.
+// thousands separators; fraction digits beyond the fourth must be zeros. The
+// pound sign may stand before or after the amount ("£4.50", "4.50 £").
 // Only whole pence up to the highest price are an Amount.
 AmountReading ReadAmount(const QString& typed, qint64& amount);
 

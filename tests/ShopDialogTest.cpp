@@ -74,7 +74,18 @@ const PriceCase kPriceCases[] = {
     {"FarBelowPenny", kBritish, "9.99001", kPenny, 50000},
     {"NotANumber", kBritish, "nine", kNotAnAmount, 50000},
     {"Empty", kBritish, "", kNotAnAmount, 50000},
-    {"PoundSign", kBritish, "\u00a39.99", kNotAnAmount, 50000},
+    // The shop's own currency sign, before or after; no other currency's.
+    {"PoundSignBefore", kBritish, "\u00a34.50", "", 45000},
+    {"PoundSignAndSpaceBefore", kBritish, "\u00a3 4.50", "", 45000},
+    {"PoundSignAfter", kBritish, "4.50\u00a3", "", 45000},
+    {"SpaceAndPoundSignAfter", kBritish, "4.50 \u00a3", "", 45000},
+    {"PoundSignAndFractionOfPenny", kBritish, "\u00a39.999", kPenny, 50000},
+    {"PoundSignAndNegative", kBritish, "\u00a3-5", kNotAnAmount, 50000},
+    {"PoundSignAlone", kBritish, "\u00a3", kNotAnAmount, 50000},
+    {"TwoPoundSigns", kBritish, "\u00a34.50\u00a3", kNotAnAmount, 50000},
+    {"PoundSignWithin", kBritish, "4\u00a3.50", kNotAnAmount, 50000},
+    {"DollarSign", kBritish, "$4.50", kNotAnAmount, 50000},
+    {"EuroSignAfter", kGerman, "4,50 \u20ac", kNotAnAmount, 50000},
     {"TwoPoints", kBritish, "9.9.9", kNotAnAmount, 50000},
     {"Negative", kBritish, "-5", kNotAnAmount, 50000},
     {"NegativePence", kBritish, "-0.50", kNotAnAmount, 50000},
@@ -84,6 +95,7 @@ const PriceCase kPriceCases[] = {
     {"FarTooLarge", kBritish, "99999999999999999999", kTooHigh, 50000},
     {"GermanComma", kGerman, "9,99", "", 99900},
     {"GermanThousands", kGerman, "1.250,5", "", 12505000},
+    {"PoundSignInGerman", kGerman, "4,50 \u00a3", "", 45000},
     {"PointInGerman", kGerman, "9.99", kNotAnAmount, 50000},
     {"CommaInBritish", kBritish, "9,99", kNotAnAmount, 50000},
 };
@@ -334,6 +346,7 @@ TEST_F(ShopDialogs, DeliveryChargeIsReadInPenceAndPayPalNeedsAnAddress) {
         qint64 pence;        // the dialog opens with 250
     } cases[] = {
         {kBritish, "3.50", "", 350},
+        {kBritish, "\u00a33.50", "", 350},
         {kBritish, " 4 ", "", 400},
         {kBritish, "0", "", 0},
         {kBritish, "", "", 0},

@@ -355,6 +355,26 @@ TEST_F(Upload, StatusBarAndLogSayWhatWillBeSentAndRemoved) {
     EXPECT_TRUE(ReadFile(home.filePath("pxlog.txt")).contains("3 files to send, 2 to remove"));
 }
 
+// The status bar speaks of the site, not of its files, and its last word
+// stays alone once the progress bar and Cancel button have gone.
+TEST_F(Upload, StatusBarNamesNoFileAndKeepsItsLastWord) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    ASSERT_TRUE(testpictures::WriteGif(SiteFolder("shop1") + "/images/tea pot.gif", QSize(8, 8)));
+    StartServer("shop1");
+    QStringList shown;
+    QObject::connect(Frame().statusBar(), &QStatusBar::messageChanged,
+                     [&shown](const QString& text) { shown << text; });
+    PublishSite();
+    for (const QString& text : shown) {
+        for (const char* file : {"/", ".xml", ".gif", ".html", "about_us"})
+            EXPECT_FALSE(text.contains(file)) << text.toStdString();
+    }
+    Settle();
+    EXPECT_EQ(StatusShown(), "Site Uploaded");
+}
+
 TEST_F(Upload, CancelledUploadIsTakenUpWhereItStopped) {
     StartNewSite("shop1");
     ASSERT_TRUE(WritePictures(3));

@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 void ShellFixture::SetUp() {
@@ -189,6 +191,16 @@ void ShellFixture::ClickBox(const std::string& code) {
     ASSERT_NE(box, nullptr) << code;
     box->OnClick();
     Settle();
+}
+
+QString ShellFixture::StatusShown() {
+    const QStatusBar* bar = Frame().statusBar();
+    QStringList shown;
+    if (const auto* ready = bar->findChild<QLabel*>("ready"); ready && ready->isVisible())
+        shown << ready->text();
+    if (!bar->currentMessage().isEmpty())
+        shown << bar->currentMessage();
+    return shown.join(" and ");
 }
 
 QString ShellFixture::SiteFolder(const QString& siteName) const {

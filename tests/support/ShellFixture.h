@@ -56,6 +56,9 @@ protected:
     QString SiteFolder(const QString& siteName) const;
     QString ReadFile(const QString& path) const;
     QStringList Messages() const { return modal.MessageTexts(); }
+    // What the status bar shows: its message, or "Ready" when it has none;
+    // both, joined by " and ", when "Ready" is drawn over a message.
+    QString StatusShown();
 
     QTemporaryDir home;
     platform::ScriptedModalDriver modal;
