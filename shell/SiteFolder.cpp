@@ -99,3 +99,19 @@ QString CSiteFolder::SaveFolder() {
 QString CSiteFolder::IndexFile() {
     return QDir(SaveFolder()).filePath(QString::fromStdString(App().GetSiteName()) + ".qor");
 }
+
+bool CSiteFolder::IsWithinSiteFolder(const QString& path) {
+    const QString site = GetSiteFolder();
+    if (site.isEmpty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(site.toStdString(), error);
+    const std::filesystem::path target =
+        error ? std::filesystem::path()
+              : std::filesystem::weakly_canonical(path.toStdString(), error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = target.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
