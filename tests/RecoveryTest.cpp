@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLockFile>
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <cstdio>
 
@@ -269,6 +271,51 @@ TEST_F(Recovery, ACopyCutShortIsNotOffered) {
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
     StartNewSite("shop"); // the start dialog comes with no question before it
     EXPECT_FALSE(Offered());
+}
+
+// A copy is written back to the folder its manifest names, under the name it
+// gives: a manifest edited to name another site is never offered, and the
+// copy is left where it is.
+TEST_F(Recovery, ACopyIsOfferedOnlyForTheSiteItWasMadeFrom) {
+    StartNewSite("other");
+    Run(ID_FILE_SAVE);
+    CloseSite();
+    Restart();
+    ChangeThenEndUncleanly();
+    QDirIterator found(RecoveryFolder(), {"recovery.txt"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    const QString manifest = found.next();
+    const QString made = ReadFile(manifest);
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    const struct {
+        const char* line;
+        QString tampered;
+    } cases[] = {
+        {"SiteName=", "SiteName=" + encoded("../other/other")},
+        {"SiteFolder=", "SiteFolder=" + encoded(SiteFolder("other"))}, // stays for the start
+    };
+    for (const auto& each : cases) {
+        QStringList lines = made.split('\n');
+        for (QString& line : lines) {
+            if (line.startsWith(each.line))
+                line = each.tampered;
+        }
+        QFile file(manifest);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n').toLatin1());
+        file.close();
+        EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty()) << each.line;
+        EXPECT_TRUE(QFile::exists(manifest)) << each.line;
+    }
+    const QString others = ReadFile(SiteFolder("other") + "/home.xml");
+    QueueStart(false);
+    modal.QueueFile("");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Offered());
+    EXPECT_EQ(ReadFile(SiteFolder("other") + "/home.xml"), others);
 }
 
 // A process that has ended, for locks and markers left behind by it.
