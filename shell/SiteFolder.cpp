@@ -34,6 +34,8 @@ void CSiteFolder::NewSite(QWidget* owner) {
     for (;;) {
         dialog.DoModal();
         std::string name = dialog.GetSiteName();
+        if (name.empty() && CLumoApp::Instance().IsEnding())
+            return; // no one is there to give a name
         if (name.empty()) {
             platform::MessageBox("Please enter a name for your site");
             continue;
