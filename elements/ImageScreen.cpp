@@ -276,6 +276,12 @@ QString CImageScreen::StartFolder() const {
 
 int CImageScreen::UploadImageFile() {
     platform::WriteLog("IMAGE UploadImageFile");
+    // Asked before the chooser opens: the chosen file would be copied into
+    // the site's folder.
+    if (const CMainFrameServices* frame = App().GetMainFrame();
+        frame && frame->RefusedWhileReadOnly("no picture can be chosen from this window, as a "
+                                             "chosen picture is copied into the site's folder."))
+        return kNotLoaded;
     platform::SetStatusText(
         "Browse and select an image file (gif or jpg format), or click Cancel to cancel.");
     IPageView* view = GetView();

@@ -1,6 +1,7 @@
 #include "model/MainFrameServices.h"
 
 #include "platform/Log.h"
+#include "platform/Modal.h"
 
 // Each text takes the site's colours when its editor is made, so the open
 // pages need them again only when one really changes: opening a site sets the
@@ -17,6 +18,14 @@ void CMainFrameServices::SetTextColour(platform::ColourRef colour) {
         return;
     text_ = colour;
     ApplyColoursToPages();
+}
+
+bool CMainFrameServices::RefusedWhileReadOnly(const std::string& refused) const {
+    if (!IsReadOnly())
+        return false;
+    platform::MessageBox("This site is open read-only here, as another Webloom has it open: " +
+                         refused);
+    return true;
 }
 
 void CMainFrameServices::SetStaticImages(const std::string&, const std::string&) {

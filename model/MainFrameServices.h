@@ -32,6 +32,12 @@ public:
 
     // How many pages the site has open.
     virtual int GetDocCount() const { return 0; }
+    // Whether the site is open read-only, because another Webloom has it open.
+    virtual bool IsReadOnly() const { return false; }
+    // Nothing is written into a site folder open read-only: true then, once
+    // the user has been told why what they asked for cannot be done
+    // (refused: "it cannot be saved from this window.").
+    bool RefusedWhileReadOnly(const std::string& refused) const;
     // Every open page's image element of that NAME shows the file.
     virtual void SetStaticImages(const std::string& name, const std::string& file);
     // Every open page's element of that NAME, oldest page first.

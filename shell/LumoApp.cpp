@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/SessionLog.h"
+#include "platform/StopSignals.h"
 #include "shell/AboutDlg.h"
 #include "shell/AppStart.h"
 #include "shell/ChildFrame.h"
@@ -90,6 +91,7 @@ void ShowOnScreen(QWidget& window) {
 
 bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenSessionLog(platform::DefaultLogPath());
+    stopSignals_ = std::make_unique<platform::StopSignals>([this] { EndUnasked(); });
     CImageScreen::ResetLastImageFolder();
     platform::WriteLog("NEW CMainFrame");
     mainFrame_ = std::make_unique<CMainFrame>();
@@ -132,6 +134,24 @@ bool CLumoApp::InitInstance(const QStringList& arguments) {
         document->OpenSite();
     }
     return true;
+}
+
+int CLumoApp::Run() {
+    // A signal during the start-up's questions ends the program before its
+    // event loop has begun.
+    return ending_ ? 0 : QApplication::exec();
+}
+
+void CLumoApp::EndUnasked() {
+    if (ending_)
+        return;
+    platform::WriteLog("APP - stop signal: ending without saving");
+    ending_ = true;
+    mainFrame_->KeepUnsavedChanges();
+    // Every event loop ends, a dialog's too, as if cancelled; then the pages
+    // close unasked as the application goes, the preview's pages and the
+    // site's lock with them.
+    QCoreApplication::exit(0);
 }
 
 // Copies left by a program that did not end cleanly are offered before

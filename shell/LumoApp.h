@@ -7,6 +7,9 @@
 
 class CDocManager;
 class CMainFrame;
+namespace platform {
+class StopSignals;
+}
 
 // The program: starts up in order (log, main window, tag table, the first
 // page or the file named on the command line, the start dialog) and holds
@@ -23,6 +26,17 @@ public:
 
     // arguments: the command line without the program's name.
     bool InitInstance(const QStringList& arguments);
+    // The event loop, until the main window closes or a stop signal comes;
+    // the program's exit code.
+    int Run();
+    // A stop signal came (the desktop logging out, systemd stopping the
+    // program): it ends as after a close nobody chose. Nothing is asked and
+    // nothing of the site is saved; the unsaved changes are kept in a
+    // recovery copy, which the next start offers.
+    void EndUnasked();
+    // From EndUnasked on: every question that is still open, or that would
+    // come, is answered as cancelled.
+    bool IsEnding() const { return ending_; }
 
     CMainFrame& GetMainFrame() const { return *mainFrame_; }
     CDocManager& GetDocManager() const { return *docManager_; }
@@ -39,6 +53,8 @@ private:
     // True when a recovered site was opened.
     bool OfferRecovery();
 
+    std::unique_ptr<platform::StopSignals> stopSignals_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::unique_ptr<CDocManager> docManager_;
+    bool ending_ = false;
 };

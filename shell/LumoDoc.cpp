@@ -448,6 +448,10 @@ void CLumoDoc::SaveAs() {
         platform::SetStatusText(QString()); // cancelled: nothing to say
         return;
     }
+    if (CSiteFolder::IsWithinSiteFolder(chosen) &&
+        MainFrame().RefusedWhileReadOnly("it cannot be saved into its own folder from this "
+                                         "window. Choose another folder for a copy of it."))
+        return;
     QString name = QFileInfo(chosen).fileName();
     const int extension = name.lastIndexOf(".qor");
     if (extension >= 0)

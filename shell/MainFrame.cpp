@@ -217,6 +217,9 @@ void CMainFrame::SetHandlers() {
     SetHandler(ID_HOSTING_SETTINGS, [this] {
         // The open site's own settings; with no site, the defaults of every site.
         const bool siteOpen = !documents_.empty() && FindInSite("mainlayout") != nullptr;
+        if (siteOpen &&
+            RefusedWhileReadOnly("its hosting settings cannot be changed from this window."))
+            return;
         CHostingSettingsDialog dialog(
             siteOpen ? CSiteFolder::GetSiteFolder() : QString(),
             QString::fromStdString(App().GetSiteName()),
@@ -412,7 +415,9 @@ void CMainFrame::OnSiteChanged() {
 }
 
 void CMainFrame::WriteRecoveryCopy() {
-    if (!IsSiteModified() || App().GetSiteFolder().empty())
+    // A site open read-only belongs to the Webloom that holds it, and so do
+    // its recovery copies.
+    if (!IsSiteModified() || App().GetSiteFolder().empty() || readOnly_ || recoverySeconds_ <= 0)
         return;
     const platform::QuietLog quiet;
     CRecoveryStore::Snapshot snapshot;
@@ -440,6 +445,12 @@ void CMainFrame::WriteRecoveryCopy() {
     }
     if (!snapshot.pageFiles.empty())
         recovery_->Write(std::move(snapshot));
+}
+
+void CMainFrame::KeepUnsavedChanges() {
+    recoveryTimer_->stop();
+    WriteRecoveryCopy();
+    recovery_->Finish();
 }
 
 void CMainFrame::ForgetRecoveryCopy() {
@@ -673,11 +684,8 @@ void CMainFrame::ApplyColoursToPages() {
 }
 
 bool CMainFrame::SaveSite() {
-    if (readOnly_) {
-        platform::MessageBox("This site is open read-only here, as another Webloom has it open: "
-                             "it cannot be saved from this window.");
+    if (RefusedWhileReadOnly("it cannot be saved from this window."))
         return false;
-    }
     platform::SetStatusText("Saving site...");
     platform::WaitCursor busy;
     platform::WriteLog("MainFrame - save site");

@@ -71,13 +71,16 @@ public:
     // save over each other. Another program's site may be opened read-only;
     // false when the user chose not to open it.
     bool TakeSite(const QString& folder);
-    bool IsReadOnly() const { return readOnly_; }
+    bool IsReadOnly() const override { return readOnly_; }
     // Opens a site as a recovery copy kept it, every page unsaved.
     void OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy);
     CRecoveryStore& GetRecoveryStore();
     // Takes the site's state on this thread and has the copy written on the
     // store's own.
     void WriteRecoveryCopy();
+    // The program ends without anyone to ask: the unsaved changes go into a
+    // recovery copy at once, complete on disk when this returns.
+    void KeepUnsavedChanges();
     void OnFileOpen();
     // False when the site stays open: the user cancelled, or saving failed.
     bool CloseSite();

@@ -1,5 +1,6 @@
 #include "shell/PreviewCommand.h"
 
+#include "platform/StopSignals.h"
 #include "shell/PreviewServer.h"
 #include "shell/RenderProcess.h"
 
@@ -8,34 +9,14 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-int stopWriter = -1; // the signal handler's end of the stop pipe
-
-void OnStopSignal(int) {
-    const char stop = 1;
-    [[maybe_unused]] const ssize_t written = ::write(stopWriter, &stop, 1);
-}
-
 // Quits the event loop when standard input ends or a stop signal comes.
 class StopWatch {
 public:
-    StopWatch() {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_) == 0) {
-            stopWriter = pipe_[0];
-            struct sigaction action = {};
-            action.sa_handler = OnStopSignal;
-            sigemptyset(&action.sa_mask);
-            sigaction(SIGTERM, &action, nullptr);
-            sigaction(SIGINT, &action, nullptr);
-            signals_ = std::make_unique<QSocketNotifier>(pipe_[1], QSocketNotifier::Read);
-            QObject::connect(signals_.get(), &QSocketNotifier::activated,
-                             [] { QCoreApplication::quit(); });
-        }
+    StopWatch() : signals_([] { QCoreApplication::quit(); }) {
         input_ = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(input_.get(), &QSocketNotifier::activated, [this] {
             char bytes[256];
@@ -45,23 +26,9 @@ public:
             }
         });
     }
-    ~StopWatch() {
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
-        stopWriter = -1;
-        signals_.reset();
-        input_.reset();
-        if (pipe_[0] >= 0) {
-            ::close(pipe_[0]);
-            ::close(pipe_[1]);
-        }
-    }
-    StopWatch(const StopWatch&) = delete;
-    StopWatch& operator=(const StopWatch&) = delete;
 
 private:
-    int pipe_[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> signals_;
+    const platform::StopSignals signals_;
     std::unique_ptr<QSocketNotifier> input_;
 };
 

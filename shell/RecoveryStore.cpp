@@ -1,5 +1,6 @@
 #include "shell/RecoveryStore.h"
 
+#include "model/FileNames.h"
 #include "platform/Log.h"
 #include "platform/WholeFile.h"
 
@@ -58,8 +59,10 @@ QString Decoded(const QString& text) {
     return QUrl::fromPercentEncoding(text.toLatin1());
 }
 
-// The copy's manifest, or nothing when the copy is not complete.
-std::optional<CRecoveryStore::LeftCopy> ReadCopy(const QString& folder) {
+// The copy's manifest, or nothing when the copy is not complete or is not a
+// copy of the site its folder is kept for (key): such a copy is never
+// offered, and left where it is, as it may hold someone's typing.
+std::optional<CRecoveryStore::LeftCopy> ReadCopy(const QString& folder, const QString& key) {
     QFile manifest(QDir(folder).filePath(kManifest));
     if (!manifest.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -95,6 +98,13 @@ std::optional<CRecoveryStore::LeftCopy> ReadCopy(const QString& folder) {
     }
     if (!ended || copy.siteFolder.isEmpty() || !copy.made.isValid())
         return std::nullopt;
+    // Written back, the copy goes to the folder it names, and its index
+    // file under the name it gives: neither may be another site's.
+    if (SiteKey(copy.siteFolder) != key || !IsPlainFileName(copy.siteName + ".qor")) {
+        platform::WriteLog("Recovery - not offered, as it is no copy of the site it names: " +
+                           folder.toStdString());
+        return std::nullopt;
+    }
     copy.siteChangedSince = SiteStamp(copy.siteFolder) > stamp;
     return copy;
 }
@@ -189,7 +199,7 @@ std::vector<CRecoveryStore::LeftCopy> CRecoveryStore::FindLeftCopies() {
         QStringList names = copies.entryList({QString(kCopyPrefix) + "*"}, QDir::Dirs);
         std::sort(names.begin(), names.end(), std::greater<>());
         for (const QString& name : names) {
-            if (std::optional<LeftCopy> copy = ReadCopy(copies.filePath(name))) {
+            if (std::optional<LeftCopy> copy = ReadCopy(copies.filePath(name), site)) {
                 found.push_back(*copy);
                 break; // the newest complete copy of the site
             }

@@ -34,6 +34,8 @@ void CSiteFolder::NewSite(QWidget* owner) {
     for (;;) {
         dialog.DoModal();
         std::string name = dialog.GetSiteName();
+        if (name.empty() && CLumoApp::Instance().IsEnding())
+            return; // no one is there to give a name
         if (name.empty()) {
             platform::MessageBox("Please enter a name for your site");
             continue;
@@ -98,4 +100,20 @@ QString CSiteFolder::SaveFolder() {
 
 QString CSiteFolder::IndexFile() {
     return QDir(SaveFolder()).filePath(QString::fromStdString(App().GetSiteName()) + ".qor");
+}
+
+bool CSiteFolder::IsWithinSiteFolder(const QString& path) {
+    const QString site = GetSiteFolder();
+    if (site.isEmpty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(site.toStdString(), error);
+    const std::filesystem::path target =
+        error ? std::filesystem::path()
+              : std::filesystem::weakly_canonical(path.toStdString(), error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = target.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
 }

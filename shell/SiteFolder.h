@@ -21,4 +21,7 @@ public:
     // The index file a save writes: the site's name + ".qor" in SaveFolder().
     static QString IndexFile();
     static QString GetSiteFolder();
+    // Whether path is the site folder or lies inside it, however it is
+    // spelt (links followed as far as the path exists).
+    static bool IsWithinSiteFolder(const QString& path);
 };

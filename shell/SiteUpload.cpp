@@ -265,6 +265,9 @@ bool CSiteUpload::Connect(CUploader& uploader, const std::string& secret, const 
 
 void CSiteUpload::Publish(bool check) {
     platform::WriteLog("MAINFRAME - starting upload");
+    if (frame_.RefusedWhileReadOnly("it cannot be uploaded from this window, as uploading saves "
+                                    "it and keeps in its folder the list of what was sent."))
+        return;
     if (!frame_.SaveSite())
         return; // the save has said what went wrong; the old pages must not go out
     if (!PagesAreComplete())

@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
     CLumoApp lumo;
     if (!lumo.InitInstance(QCoreApplication::arguments().mid(1)))
         return 1;
-    return app.exec();
+    return lumo.Run();
 }

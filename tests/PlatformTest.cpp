@@ -1,5 +1,5 @@
 // The platform layer: text drawn from a kept layout, the log, where the installed data is found,
-// the modal seam and the status text.
+// the modal seam, the status text and the stop signals.
 #include "platform/CDC.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
@@ -8,6 +8,7 @@
 #include "platform/ScriptedModalDriver.h"
 #include "platform/ShapedText.h"
 #include "platform/StatusText.h"
+#include "platform/StopSignals.h"
 
 #include "tests/support/QtPrinters.h"
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,6 +260,26 @@ TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
         EXPECT_EQ(dc.MayShow(each.rect), each.shows) << each.what;
         painter.restore();
     }
+}
+
+// The first signal reaches the event loop; a second, while the first waits
+// there, ends the program the default way.
+TEST(StopSignals, TheFirstReachesTheEventLoopASecondEndsAtOnce) {
+    int stops = 0;
+    {
+        const platform::StopSignals watching([&stops] { ++stops; });
+        ::raise(SIGTERM);
+        EXPECT_TRUE(QTest::qWaitFor([&stops] { return stops == 1; }));
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const platform::StopSignals watching([] {});
+            ::raise(SIGTERM);
+            ::raise(SIGTERM);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 } // namespace

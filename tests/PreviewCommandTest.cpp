@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -77,6 +78,17 @@ TEST_F(PreviewCommand, EndsAtOnceWhenItsInputIsEmpty) {
     for (int run = 0; run < 3; ++run) {
         Start(true);
         ASSERT_TRUE(process.waitForFinished(30000)) << "still serving after run " << run;
+        ExpectEndedCleanly();
+    }
+}
+
+// Stopped by systemd, Ctrl+C or a terminal closed, it still removes its pages.
+TEST_F(PreviewCommand, EachStopSignalEndsItCleanly) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Start();
+        ASSERT_NE(Port(), 0) << "signal " << signal;
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000)) << "signal " << signal;
         ExpectEndedCleanly();
     }
 }

@@ -11,23 +11,32 @@
 #include "shell/RecoveryStore.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TeaShop.h"
 #include "tests/support/TextAccess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+// What the program and the tests make in the temporary folder.
+const QStringList kTemporaryFolders = {"Webloom1-*", "webloom-site-*", "webloom_tests-*"};
 
 const char kQuestionStart[] = "Webloom was not closed properly. Recover the changes to the site "
                               "shop made at ";
@@ -170,8 +179,10 @@ TEST_F(Recovery, ACloseTheUserChoseLeavesNoCopy) {
 }
 
 // The program itself, run by this test binary in a child process that the
-// test kills: WEBLOOM_CHILD_HOME names the home folder the two share, and
-// WEBLOOM_CHILD_SCENARIO what the child does before it says so on stdout.
+// test kills or stops: WEBLOOM_CHILD_HOME names the home folder the two
+// share, and WEBLOOM_CHILD_SCENARIO what the child does before it says so on
+// stdout. The child's temporary folder is in that home, so that whatever a
+// killed child leaves there goes with the test's own folder.
 class KilledProgram : public Recovery {
 protected:
     bool IsChild() const { return qEnvironmentVariableIsSet("WEBLOOM_CHILD_SCENARIO"); }
@@ -182,10 +193,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", (shared + "/.config").toUtf8());
         qputenv("WEBLOOM_SETTINGS", (shared + "/settings.ini").toUtf8());
         qputenv("WEBLOOM_LOG", (shared + "/pxlog.txt").toUtf8());
+        const QString scenario = qEnvironmentVariable("WEBLOOM_CHILD_SCENARIO");
         StartNewSite("shop");
         QueueStyle(4, "products");
         Run(ID_FILE_NEW);
         Run(ID_FILE_SAVE);
+        if (scenario == "stopped")
+            Run(ID_PREVIEW_SITE); // its web pages wait in a temporary folder while served
         Type(DocNamed("home"), "heading", "Typed before the kill");
         modal.QueueDialog([](QDialog& dialog) {
             dialog.findChild<QLineEdit*>("productName")->setText("Tea pot");
@@ -194,21 +208,26 @@ protected:
             Press(dialog, "OK");
         });
         Run(ID_ADD_PRODUCT);
-        if (qEnvironmentVariable("WEBLOOM_CHILD_SCENARIO") == "copied")
+        if (scenario == "copied")
             WaitForCopy();
         std::printf("ready\n");
         std::fflush(stdout);
+        if (scenario == "stopped") {
+            EXPECT_EQ(app->Run(), 0); // until the stop signal
+            return;
+        }
         for (;;) // until killed
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1000);
     }
-    // Runs the child until it is ready, then kills it.
-    void RunAndKill(const char* scenario, int recoverySeconds) {
+    // Starts the child and waits until it is ready.
+    void StartChild(const char* scenario, int recoverySeconds) {
         QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
             .setValue("Editor/RecoverySeconds", recoverySeconds);
-        QProcess child;
+        ASSERT_TRUE(QDir().mkpath(ChildTemp()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("WEBLOOM_CHILD_SCENARIO", scenario);
         environment.insert("WEBLOOM_CHILD_HOME", home.path());
+        environment.insert("TMPDIR", ChildTemp());
         child.setProcessEnvironment(environment);
         child.setWorkingDirectory(home.path()); // earlier tests may have left a folder gone
         child.start(QCoreApplication::applicationFilePath(),
@@ -223,10 +242,16 @@ protected:
                 said += child.readAllStandardOutput();
         ASSERT_TRUE(said.contains("ready\n"))
             << said.toStdString() << child.readAllStandardError().toStdString();
+    }
+    void RunAndKill(const char* scenario, int recoverySeconds) {
+        StartChild(scenario, recoverySeconds);
         kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(-1);
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
     }
+    QString ChildTemp() const { return home.filePath("tmp"); }
+
+    QProcess child;
 };
 
 TEST_F(KilledProgram, RecoversWhatTheCopyHeld) {
@@ -259,6 +284,90 @@ TEST_F(KilledProgram, BeforeTheFirstCopyTheSiteIsAsSaved) {
     EXPECT_FALSE(ReadFile(SiteFolder("shop") + "/CatalogueData.xml").contains("A100"));
 }
 
+// A desktop logging out or systemd stopping the program: it ends as after a
+// close nobody chose, without a question, keeping what was typed in a
+// recovery copy and nothing else: the site as saved, its lock released, no
+// temporary folder (the preview's pages, the child's own home) left.
+TEST_F(KilledProgram, AStopSignalKeepsTheChangesAndLeavesNothingBehind) {
+    if (IsChild())
+        return RunChild();
+    StartChild("stopped", 3600); // the program's timer writes no copy meanwhile
+    ASSERT_EQ(QDir(ChildTemp()).entryList({"webloom-site-*"}, QDir::Dirs).size(), 1);
+    kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    child.waitForFinished(-1);
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    const std::vector<CRecoveryStore::LeftCopy> copies = CRecoveryStore::FindLeftCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0].folder + "/home.xml").contains("Typed before the kill"));
+    EXPECT_TRUE(ReadFile(copies[0].folder + "/CatalogueData.xml").contains("A100"));
+    EXPECT_FALSE(ReadFile(SiteFolder("shop") + "/home.xml").contains("Typed before the kill"));
+    EXPECT_FALSE(QFile::exists(SiteFolder("shop") + "/webloom.lock"));
+    EXPECT_EQ(QDir(ChildTemp()).entryList(kTemporaryFolders, QDir::AllEntries), QStringList());
+}
+
+// The real program, stopped by each signal that a desktop, systemd or a
+// terminal sends, wherever it is: it ends with 0 and leaves neither the
+// site's lock nor a temporary folder.
+class StoppedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir().mkpath(Temp()));
+        teashop::Copy(Site());
+    }
+    QString Site() const { return home.filePath("Documents/QORWebloom/teashop"); }
+    QString Temp() const { return home.filePath("tmp"); }
+    void Start(const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        environment.insert("WEBLOOM_SETTINGS", home.filePath("settings.ini"));
+        environment.insert("WEBLOOM_LOG", home.filePath("pxlog.txt"));
+        environment.insert("TMPDIR", Temp());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(WEBLOOM_BINARY, arguments);
+    }
+
+    QTemporaryDir home;
+    QProcess program;
+};
+
+TEST_F(StoppedProgram, EndsCleanlyWhereverItIs) {
+    const QString lock = Site() + "/webloom.lock";
+    const auto dialogShown = [this] {
+        QFile log(home.filePath("pxlog.txt"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("AppStart dialog");
+    };
+    const auto siteOpen = [&lock] {
+        return QFile::exists(lock);
+    };
+    const struct {
+        const char* where;
+        QStringList arguments;
+        std::function<bool()> ready;
+        int signal;
+    } cases[] = {
+        {"at the start dialog", {}, dialogShown, SIGTERM},
+        {"with a site open", {Site() + "/teashop.qor"}, siteOpen, SIGTERM},
+        {"with a site open", {Site() + "/teashop.qor"}, siteOpen, SIGINT},
+        {"with a site open", {Site() + "/teashop.qor"}, siteOpen, SIGHUP},
+    };
+    for (const auto& each : cases) {
+        QFile::remove(home.filePath("pxlog.txt"));
+        Start(each.arguments);
+        ASSERT_TRUE(QTest::qWaitFor(each.ready, 30000)) << each.where;
+        kill(static_cast<pid_t>(program.processId()), each.signal);
+        ASSERT_TRUE(program.waitForFinished(30000)) << each.where << ", signal " << each.signal;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << each.where << each.signal;
+        EXPECT_EQ(program.exitCode(), 0) << each.where << ", signal " << each.signal;
+        EXPECT_FALSE(QFile::exists(lock)) << each.where << ", signal " << each.signal;
+        EXPECT_EQ(QDir(Temp()).entryList(kTemporaryFolders, QDir::AllEntries), QStringList())
+            << each.where << ", signal " << each.signal;
+    }
+}
+
 // Killed while writing: the copy has no manifest and is never offered.
 TEST_F(Recovery, ACopyCutShortIsNotOffered) {
     QDir().mkpath(RecoveryFolder() + "/0123456789abcdef/copy-0000000000000001");
@@ -269,6 +378,51 @@ TEST_F(Recovery, ACopyCutShortIsNotOffered) {
     EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
     StartNewSite("shop"); // the start dialog comes with no question before it
     EXPECT_FALSE(Offered());
+}
+
+// A copy is written back to the folder its manifest names, under the name it
+// gives: a manifest edited to name another site is never offered, and the
+// copy is left where it is.
+TEST_F(Recovery, ACopyIsOfferedOnlyForTheSiteItWasMadeFrom) {
+    StartNewSite("other");
+    Run(ID_FILE_SAVE);
+    CloseSite();
+    Restart();
+    ChangeThenEndUncleanly();
+    QDirIterator found(RecoveryFolder(), {"recovery.txt"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    const QString manifest = found.next();
+    const QString made = ReadFile(manifest);
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    const struct {
+        const char* line;
+        QString tampered;
+    } cases[] = {
+        {"SiteName=", "SiteName=" + encoded("../other/other")},
+        {"SiteFolder=", "SiteFolder=" + encoded(SiteFolder("other"))}, // stays for the start
+    };
+    for (const auto& each : cases) {
+        QStringList lines = made.split('\n');
+        for (QString& line : lines) {
+            if (line.startsWith(each.line))
+                line = each.tampered;
+        }
+        QFile file(manifest);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n').toLatin1());
+        file.close();
+        EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty()) << each.line;
+        EXPECT_TRUE(QFile::exists(manifest)) << each.line;
+    }
+    const QString others = ReadFile(SiteFolder("other") + "/home.xml");
+    QueueStart(false);
+    modal.QueueFile("");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Offered());
+    EXPECT_EQ(ReadFile(SiteFolder("other") + "/home.xml"), others);
 }
 
 // A process that has ended, for locks and markers left behind by it.

@@ -1,0 +1,137 @@
+// A site that another Webloom has open, opened here read-only: it may be
+// looked at and changed in memory, but no command writes anything into its
+// folder, and each refused command says why, once.
+#include "elements/ImageScreen.h"
+#include "shell/CommandIds.h"
+#include "shell/LumoDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/RecoveryStore.h"
+#include "tests/support/ShellFixture.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
+#include <functional>
+
+namespace {
+
+const QString kReadOnly = "This site is open read-only here, as another Webloom has it open: ";
+
+class ReadOnlySite : public ShellFixture {
+protected:
+    // The saved site "shop" (a home page with a picture slot, a catalogue
+    // with one product), held by another program and opened here read-only.
+    void OpenHeldSite() {
+        StartNewSite("shop", 2);
+        QueueStyle(4, "products");
+        Run(ID_FILE_NEW);
+        QueueProduct("Cup", "cup", "4.50");
+        Run(ID_ADD_PRODUCT);
+        Run(ID_FILE_SAVE);
+        CloseSite();
+        other = std::make_unique<QLockFile>(SiteFolder("shop") + "/webloom.lock");
+        ASSERT_TRUE(other->tryLock(0));
+        modal.QueueAnswer(platform::Answer::Yes); // open it read-only
+        OpenSite("shop");
+        ASSERT_TRUE(Frame().IsReadOnly());
+        ASSERT_NE(DocNamed("products"), nullptr);
+        Type(DocNamed("home"), "heading", "Typed in the second window");
+        modal.ClearMessages();
+    }
+    // Every file and folder of the site folder, with its size and hash.
+    QStringList Listing() {
+        QStringList listing;
+        const QString folder = SiteFolder("shop");
+        QDirIterator each(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString path = each.next();
+            QFile file(path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "folder";
+            listing << path.mid(folder.size()) + " " + QString::number(bytes.size()) + " " +
+                           QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        }
+        listing.sort();
+        return listing;
+    }
+    CImageScreen* Image(const char* page, const std::string& name) {
+        return dynamic_cast<CImageScreen*>(DocNamed(page)->FindObject(name));
+    }
+
+    std::unique_ptr<QLockFile> other; // the other program's hold on the site
+};
+
+TEST_F(ReadOnlySite, NoCommandWritesIntoItsFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString refused; // what the one message says after kReadOnly
+    };
+    const std::vector<Case> cases = {
+        {"Save Site", [this] { Run(ID_FILE_SAVE); }, "it cannot be saved from this window."},
+        {"Save Site As, into its own folder",
+         [this] {
+             modal.QueueFile(SiteFolder("shop"));
+             Run(ID_FILE_SAVE_AS);
+         },
+         "it cannot be saved into its own folder from this window. Choose another folder for a "
+         "copy of it."},
+        {"Save Site As, into a folder inside it",
+         [this] {
+             modal.QueueFile(SiteFolder("shop") + "/shop.qor");
+             Run(ID_FILE_SAVE_AS);
+         },
+         "it cannot be saved into its own folder from this window. Choose another folder for a "
+         "copy of it."},
+        {"a picture for the page", [this] { Image("home", "picture")->OnClick(); },
+         "no picture can be chosen from this window, as a chosen picture is copied into the "
+         "site's folder."},
+        {"a picture for the product", [this] { Image("products", "cupimage")->OnClick(); },
+         "no picture can be chosen from this window, as a chosen picture is copied into the "
+         "site's folder."},
+        {"Hosting Settings", [this] { Run(ID_HOSTING_SETTINGS); },
+         "its hosting settings cannot be changed from this window."},
+        {"Upload Site", [this] { Run(ID_UPLOAD_SITE); },
+         "it cannot be uploaded from this window, as uploading saves it and keeps in its folder "
+         "the list of what was sent."},
+    };
+    OpenHeldSite();
+    ASSERT_NE(Image("home", "picture"), nullptr);
+    ASSERT_NE(Image("products", "cupimage"), nullptr);
+    const QStringList before = Listing();
+    for (const Case& each : cases) {
+        each.act();
+        Settle();
+        EXPECT_EQ(Messages(), QStringList{kReadOnly + each.refused}) << each.what;
+        EXPECT_TRUE(modal.Unexpected().isEmpty()) << each.what; // no chooser, no dialog
+        EXPECT_EQ(Listing(), before) << each.what;
+        modal.ClearMessages();
+    }
+    EXPECT_TRUE(Frame().IsReadOnly());
+    EXPECT_TRUE(Frame().IsSiteModified()); // what was typed is still there
+}
+
+// The copies of a site belong to the program that holds it; this one writes none.
+TEST_F(ReadOnlySite, ChangesMakeNoRecoveryCopy) {
+    OpenHeldSite();
+    const QStringList before = Listing();
+    Frame().WriteRecoveryCopy();
+    Frame().GetRecoveryStore().Finish();
+    EXPECT_TRUE(CRecoveryStore::FindLeftCopies().empty());
+    EXPECT_EQ(Messages(), QStringList());
+    EXPECT_EQ(Listing(), before);
+}
+
+// Saved as a copy elsewhere, the site is this program's own and is written.
+TEST_F(ReadOnlySite, SaveAsIntoAnotherFolderMakesAWritableCopy) {
+    OpenHeldSite();
+    const QStringList before = Listing();
+    modal.QueueFile(SiteFolder("shop2"));
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Listing(), before);
+    EXPECT_FALSE(Frame().IsReadOnly());
+    EXPECT_TRUE(ReadFile(SiteFolder("shop2") + "/home.xml").contains("second window"));
+}
+
+} // namespace
