@@ -64,12 +64,17 @@ void WriteIcon(const QDir& output, const publish::Site& site, CWebPictures& pict
 // For Apache web hosts, which most hosts that take FTP are; others ignore
 // it. Pages are asked for again on every visit, so that a visitor always
 // gets the newest; the names of the files in assets/ change with their
-// content, so browsers may keep those for a year.
+// content, so browsers may keep those for a year. Each directive stands
+// inside the test for the module that defines it: a directive of a module
+// the host has not loaded makes every page an error 500. The compressing
+// needs two: mod_filter's AddOutputFilterByType and mod_deflate's DEFLATE.
 const char kServerSettings[] =
     "# Made by Webloom with the site's pages: changes made here are lost.\n"
+    "<IfModule mod_filter.c>\n"
     "<IfModule mod_deflate.c>\n"
     "AddOutputFilterByType DEFLATE text/html text/css text/javascript application/javascript "
     "application/xml text/xml text/plain image/x-icon image/vnd.microsoft.icon\n"
+    "</IfModule>\n"
     "</IfModule>\n"
     "<IfModule mod_headers.c>\n"
     "Header set Cache-Control \"no-cache\"\n"
