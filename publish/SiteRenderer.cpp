@@ -169,11 +169,8 @@ void WritePages(const publish::Site& site, CWebPictures& pictures, const CPageWr
     pageFiles.Finish();
 }
 
-void Render(const QString& indexFile, const QDir& output, const publish::RenderOptions& options,
-            publish::RenderResult& result) {
-    CSiteReader reader(indexFile);
-    const publish::Site site = reader.Read();
-    result.warnings = reader.GetWarnings();
+void Write(const publish::Site& site, const QDir& siteFolder, const QDir& output,
+           const publish::RenderOptions& options, publish::RenderResult& result) {
     const QString address = CheckedAddress(options.siteAddress, result.warnings);
 
     // Each file written makes its folder when missing.
@@ -182,7 +179,7 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     links.stylesheet = WriteAsset(output, "site", "css");
     links.script = WriteAsset(output, "site", "js");
     WriteOutputFile(output.filePath(".htaccess"), kServerSettings);
-    CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);
+    CWebPictures pictures(siteFolder, output);
     WriteIcon(output, site, pictures);
     const std::string payPalUrl =
         CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString();
@@ -193,6 +190,18 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     std::vector<std::string> pictureWarnings = pictures.GetWarnings();
     std::sort(pictureWarnings.begin(), pictureWarnings.end());
     result.warnings.insert(result.warnings.end(), pictureWarnings.begin(), pictureWarnings.end());
+    result.links.insert(result.links.end(), pictures.GetLinks().begin(), pictures.GetLinks().end());
+}
+
+void Render(const QString& indexFile, const QString& outputFolder,
+            const publish::RenderOptions& options, publish::RenderResult& result) {
+    CSiteReader reader(indexFile);
+    const publish::Site site = reader.Read();
+    result.warnings = reader.GetWarnings();
+    result.links = reader.GetLinks();
+    Write(site, QFileInfo(indexFile).absoluteDir(), QDir(outputFolder), options, result);
+    std::sort(result.links.begin(), result.links.end());
+    result.links.erase(std::unique(result.links.begin(), result.links.end()), result.links.end());
 }
 
 } // namespace
@@ -208,7 +217,7 @@ RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
     const platform::InstallFolderKept installFolder;
     const CFilesKept layoutSheets;
     try {
-        Render(indexFile, QDir(outputFolder), options, result);
+        Render(indexFile, outputFolder, options, result);
     } catch (const CPublishError& error) {
         result.error = error.what();
     }

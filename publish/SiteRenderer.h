@@ -35,6 +35,10 @@ struct RenderResult {
     // Things left out of an otherwise complete site, such as a picture that
     // cannot be read.
     std::vector<std::string> warnings;
+    // The site's files left out for being symbolic links (whose targets
+    // are never read), by their place in the site folder ("images/logo.gif"),
+    // sorted.
+    std::vector<std::string> links;
 };
 
 RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
