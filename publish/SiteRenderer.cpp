@@ -12,6 +12,7 @@
 #include "publish/PublishError.h"
 #include "publish/SiteIcon.h"
 #include "publish/SiteReader.h"
+#include "publish/StagedOutput.h"
 #include "publish/WebPictures.h"
 #include "shop/StandardCreators.h"
 
@@ -199,7 +200,13 @@ void Render(const QString& indexFile, const QString& outputFolder,
     const publish::Site site = reader.Read();
     result.warnings = reader.GetWarnings();
     result.links = reader.GetLinks();
-    Write(site, QFileInfo(indexFile).absoluteDir(), QDir(outputFolder), options, result);
+    CStagedOutput output(outputFolder);
+    try {
+        Write(site, QFileInfo(indexFile).absoluteDir(), QDir(output.Path()), options, result);
+        output.PutInPlace();
+    } catch (const CPublishError& error) {
+        throw CPublishError(output.AtTarget(error.what()));
+    }
     std::sort(result.links.begin(), result.links.end());
     result.links.erase(std::unique(result.links.begin(), result.links.end()), result.links.end());
 }

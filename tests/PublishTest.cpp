@@ -600,19 +600,61 @@ TEST_F(RenderCommand, LinkedPicturesAreNamedInOneWarning) {
                    "out:\n  images/cups.jpg\n  images/shopfront.jpg\n");
 }
 
-TEST_F(RenderCommand, FullDiskKeepsTheLastPagesWhole) {
+// A render that runs out of room leaves no half site: a new folder is not
+// made, and the site rendered there before stays as it was, whatever else
+// the folder holds. Nothing is left beside it either.
+TEST_F(RenderCommand, FullDiskLeavesNoHalfSiteAndTheLastOneWhole) {
     FullDisk disk(scratch.filePath("disk"));
     const QString out = scratch.filePath("disk/out");
+    const QByteArray about = ReadAll(site.filePath("about_us.xml"));
+    // One page far larger than the rest of the site: all else fits.
+    QByteArray large = about;
+    large.replace("Our shop in the high street",
+                  QByteArray("Our shop in the high street. ").repeated(40000));
+    WriteAll(site.filePath("about_us.xml"), large);
+    const auto leftBeside = [&] {
+        return QDir(scratch.filePath("disk"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^(?!\\.filler$|out$)"));
+    };
+    disk.Fill(256 * 1024);
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(leftBeside(), QStringList());
+
+    disk.Free();
+    WriteAll(site.filePath("about_us.xml"), about);
+    WriteAll(out + "/contact.php", "<?php // the owner's own form");
     ASSERT_EQ(Run(site.filePath("teashop.qor"), out), 0) << err.toStdString();
     const std::map<QString, QByteArray> before = Contents(out);
-    QByteArray home = ReadAll(site.filePath("home.xml"));
-    home.replace("Rosie's Tea Rooms", QByteArray("Rosie's Tea Rooms, ").repeated(500));
-    WriteAll(site.filePath("home.xml"), home);
-    disk.Fill();
-
+    EXPECT_TRUE(before.count("index.html"));
+    WriteAll(site.filePath("about_us.xml"), large);
+    disk.Fill(256 * 1024);
     EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
-    EXPECT_TRUE(err.startsWith("error: cannot write " + out)) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
+        << err.toStdString();
     EXPECT_EQ(Contents(out), before);
+    EXPECT_EQ(leftBeside(), QStringList());
+}
+
+// A folder that holds other things keeps them: the site's files replace
+// only those of the same names.
+TEST_F(RenderCommand, RenderIntoAFolderKeepsWhatElseItHolds) {
+    const QString out = scratch.filePath("out");
+    WriteAll(out + "/contact.php", "<?php // the owner's own form");
+    WriteAll(out + "/assets/fonts/own.woff", "font");
+    WriteAll(out + "/index.html", "the owner's old home page");
+    ASSERT_TRUE(QFile::link("contact.php", out + "/form.php"));
+    ASSERT_EQ(Run(site.filePath("teashop.qor"), out), 0) << err.toStdString();
+    EXPECT_EQ(ReadAll(out + "/contact.php"), "<?php // the owner's own form");
+    EXPECT_EQ(ReadAll(out + "/assets/fonts/own.woff"), "font");
+    EXPECT_EQ(QFileInfo(out + "/form.php").symLinkTarget(), out + "/contact.php");
+    EXPECT_TRUE(ReadAll(out + "/index.html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(QDir(out + "/assets").entryList({"site.*"}).size(), 2);
+    EXPECT_EQ(QDir(scratch.path()).entryList({".out*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 // Pages are written while the next is made: a page that fails still fails
