@@ -15,9 +15,9 @@
 //
 // Reads the site with the program's loader and registers its shared
 // elements, so it runs in a process with no site open (the --render
-// command); it leaves no static objects behind. The site is made in a new
-// folder beside the output folder and takes its place only when complete:
-// a failed render leaves the output folder as it was (see CStagedOutput).
+// command); it leaves no static objects behind. The site is made in a hidden
+// folder and moved into the output folder only when complete: a failed
+// render leaves the output folder as it was (see CStagedOutput).
 namespace publish {
 
 struct RenderOptions {

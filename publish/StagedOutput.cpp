@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,17 +21,11 @@ QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-std::string Reason(int error) {
-    return std::strerror(error);
-}
-
-// A new hidden folder beside path, named after it; "" (with errno) when
-// none can be made.
-QString NewFolderBeside(const QString& path, const char* purpose) {
-    const QFileInfo info(path);
+// A new hidden folder in folder; "" (with errno) when none can be made.
+QString NewHiddenFolder(const QString& folder) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString candidate = info.absolutePath() + "/." + info.fileName() + "." + purpose +
-                                  "-" + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString candidate = folder + "/.webloom-rendering-" +
+                                  QString::number(QRandomGenerator::global()->generate(), 36);
         if (::mkdir(Native(candidate).constData(), 0777) == 0)
             return candidate;
         if (errno != EEXIST)
@@ -54,103 +49,86 @@ QStringList Entries(const QString& folder) {
                                   QDir::NoDotAndDotDot);
 }
 
-bool Rename(const QString& from, const QString& to) {
-    return std::rename(Native(from).constData(), Native(to).constData()) == 0;
-}
-
-struct Move {
-    QString from;
-    QString to;
-};
-
-// The entries of the target that the new site does not replace, to be
-// carried into it. A folder in one and a file in the other is refused: the
-// user's folder would go, or the site would lack one of its own.
-void FindWhatStays(const QString& target, const QString& stage, const QString& below,
-                   std::vector<Move>& stays) {
-    for (const QString& name : Entries(target + below)) {
+// A folder in one and a file in the other cannot take each other's place:
+// the user's folder would go, or the site would lack one of its own.
+void RefuseWhatIsInTheWay(const QString& stage, const QString& target, const QString& below) {
+    for (const QString& name : Entries(stage + below)) {
         const QString inside = below + "/" + name;
-        const Kind old = KindOf(target + inside);
         const Kind made = KindOf(stage + inside);
-        if (made == Kind::None)
-            stays.push_back({target + inside, stage + inside});
-        else if (old == Kind::Folder && made == Kind::Folder)
-            FindWhatStays(target, stage, inside, stays);
-        else if (old == Kind::Folder || made == Kind::Folder)
+        const Kind there = KindOf(target + inside);
+        if (made == Kind::Folder && there == Kind::Folder)
+            RefuseWhatIsInTheWay(stage, target, inside);
+        else if (there != Kind::None && (made == Kind::Folder) != (there == Kind::Folder))
             throw CPublishError("cannot write " + (target + inside).toStdString() + ": a " +
-                                (old == Kind::Folder ? "folder" : "file") +
+                                (there == Kind::Folder ? "folder" : "file") +
                                 " of that name is in the way");
     }
 }
 
-// Puts back what was carried over, and says why the target stays as it was.
-[[noreturn]] void Fail(const QString& target, const std::vector<Move>& done) {
-    const int error = errno;
-    for (auto move = done.rbegin(); move != done.rend(); ++move)
-        Rename(move->to, move->from);
-    throw CPublishError("cannot write " + target.toStdString() + ": " + Reason(error));
+// Folders (assets and pictures) first, index.html last: a visitor meanwhile
+// never meets a page whose files are not there yet.
+int Order(const QString& name, Kind kind) {
+    if (kind == Kind::Folder)
+        return 0;
+    return name == "index.html" ? 3 : name.endsWith(".html") ? 2 : 1;
+}
+
+void MoveInto(const QString& stage, const QString& target, const QString& below) {
+    struct Entry {
+        int order;
+        QString inside;
+        bool intoFolder; // a folder of the site where the target has one
+    };
+    std::vector<Entry> entries;
+    for (const QString& name : Entries(stage + below)) {
+        const QString inside = below + "/" + name;
+        const Kind made = KindOf(stage + inside);
+        entries.push_back({Order(name, made), inside,
+                           made == Kind::Folder && KindOf(target + inside) == Kind::Folder});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (const Entry& entry : entries) {
+        if (entry.intoFolder) {
+            MoveInto(stage, target, entry.inside);
+        } else if (std::rename(Native(stage + entry.inside).constData(),
+                               Native(target + entry.inside).constData()) != 0) {
+            throw CPublishError("cannot write " + (target + entry.inside).toStdString() + ": " +
+                                std::strerror(errno));
+        }
+    }
 }
 
 } // namespace
 
-CStagedOutput::CStagedOutput(const QString& target) : named_(QDir::cleanPath(target)) {
-    const QFileInfo info(named_);
+CStagedOutput::CStagedOutput(const QString& target) : target_(QDir::cleanPath(target)) {
+    const QFileInfo info(target_);
     if (info.exists() && !info.isDir())
-        throw CPublishError("cannot write " + named_.toStdString() + ": it is not a folder");
-    target_ = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    if (!QDir().mkpath(QFileInfo(target_).absolutePath()))
-        throw CPublishError("cannot write " + named_.toStdString());
-    stage_ = NewFolderBeside(target_, "rendering");
-    if (stage_.isEmpty())
-        throw CPublishError("cannot write " + named_.toStdString() + ": no folder can be made " +
-                            "beside it: " + Reason(errno));
+        throw CPublishError("cannot write " + target_.toStdString() + ": it is not a folder");
+    madeTarget_ = !info.exists();
+    if (madeTarget_ && !QDir().mkpath(target_))
+        throw CPublishError("cannot write " + target_.toStdString());
+    stage_ = NewHiddenFolder(target_);
+    if (stage_.isEmpty()) {
+        const std::string reason = std::strerror(errno);
+        if (madeTarget_)
+            QDir().rmdir(target_);
+        throw CPublishError("cannot write " + target_.toStdString() + ": " + reason);
+    }
 }
 
 CStagedOutput::~CStagedOutput() {
-    if (!placed_)
-        QDir(stage_).removeRecursively();
+    QDir(stage_).removeRecursively();
+    // Empty unless the site was put in place.
+    if (madeTarget_)
+        QDir().rmdir(target_);
 }
 
 void CStagedOutput::PutInPlace() {
-    if (KindOf(target_) == Kind::None) {
-        if (!Rename(stage_, target_))
-            Fail(named_, {});
-        placed_ = true;
-        return;
-    }
-    // The new folder keeps the old one's permissions.
-    struct stat old {};
-    if (::stat(Native(target_).constData(), &old) != 0 ||
-        ::chmod(Native(stage_).constData(), old.st_mode & 07777) != 0)
-        Fail(named_, {});
-    std::vector<Move> stays;
-    FindWhatStays(target_, stage_, QString(), stays);
-    std::vector<Move> done;
-    for (const Move& move : stays) {
-        if (!Rename(move.from, move.to))
-            Fail(named_, done);
-        done.push_back(move);
-    }
-    // A folder renamed onto an empty one replaces it.
-    const QString aside = NewFolderBeside(target_, "previous");
-    if (aside.isEmpty() || !Rename(target_, aside)) {
-        const int error = errno;
-        if (!aside.isEmpty())
-            QDir().rmdir(aside);
-        errno = error;
-        Fail(named_, done);
-    }
-    if (!Rename(stage_, target_)) {
-        const int error = errno;
-        Rename(aside, target_);
-        errno = error;
-        Fail(named_, done);
-    }
-    placed_ = true;
-    // What is left there are the files the new site replaced.
-    QDir(aside).removeRecursively();
+    RefuseWhatIsInTheWay(stage_, target_, QString());
+    MoveInto(stage_, target_, QString());
 }
 
 std::string CStagedOutput::AtTarget(const std::string& message) const {
-    return QString::fromStdString(message).replace(stage_, named_).toStdString();
+    return QString::fromStdString(message).replace(stage_, target_).toStdString();
 }

@@ -3,32 +3,36 @@
 #include <QString>
 #include <string>
 
-// The folder a render writes into: a new one beside the target, which takes
-// the target's place only once the site in it is complete. A render that
-// fails half way (a full disk) leaves no half site, and a site rendered there
-// before stays as it was. Whatever else the target holds stays too: it moves
-// into the new folder before the two change places, so that only the files
-// the new site replaces go, as when the site is written over them.
+// The folder a render writes into: a hidden one inside the target, whose
+// files take their places in the target only once the site in it is
+// complete. A render that fails half way (a full disk) leaves no half site,
+// and a site rendered there before stays as it was. Whatever else the target
+// holds stays where it is: the site's files replace only those of the same
+// names, as when they were written over them. Renaming the finished files
+// in needs no room on the disk, and works where the target is a disk of its
+// own or its folder cannot be written.
 class CStagedOutput {
 public:
-    // Throws CPublishError when no folder can be made beside the target.
+    // Makes the target when missing. Throws CPublishError when it cannot be
+    // written.
     explicit CStagedOutput(const QString& target);
-    // Removes the new folder unless it took the target's place.
+    // Removes what is not in place, and a target it made.
     ~CStagedOutput();
     CStagedOutput(const CStagedOutput&) = delete;
     CStagedOutput& operator=(const CStagedOutput&) = delete;
 
     // Where the site is written.
     const QString& Path() const { return stage_; }
-    // Throws CPublishError, with the target as it was, when that cannot be.
+    // Moves the site's files into the target, the pictures and assets first
+    // and index.html last. Throws CPublishError, and moves nothing, when a
+    // folder stands where the site has a file or the other way round.
     void PutInPlace();
-    // A message that names a file of the new folder, naming its place in
+    // A message that names a file of the hidden folder, naming its place in
     // the target instead: the user knows no other folder.
     std::string AtTarget(const std::string& message) const;
 
 private:
-    QString named_;  // the target as the user named it
-    QString target_; // the folder it is, through a link
+    QString target_;
     QString stage_;
-    bool placed_ = false;
+    bool madeTarget_ = false;
 };

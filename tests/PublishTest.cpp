@@ -602,7 +602,7 @@ TEST_F(RenderCommand, LinkedPicturesAreNamedInOneWarning) {
 
 // A render that runs out of room leaves no half site: a new folder is not
 // made, and the site rendered there before stays as it was, whatever else
-// the folder holds. Nothing is left beside it either.
+// the folder holds. Nothing is left behind either.
 TEST_F(RenderCommand, FullDiskLeavesNoHalfSiteAndTheLastOneWhole) {
     FullDisk disk(scratch.filePath("disk"));
     const QString out = scratch.filePath("disk/out");
@@ -612,17 +612,19 @@ TEST_F(RenderCommand, FullDiskLeavesNoHalfSiteAndTheLastOneWhole) {
     large.replace("Our shop in the high street",
                   QByteArray("Our shop in the high street. ").repeated(40000));
     WriteAll(site.filePath("about_us.xml"), large);
-    const auto leftBeside = [&] {
+    // Anything of the render but the site in place.
+    const auto leftOver = [&] {
         return QDir(scratch.filePath("disk"))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-            .filter(QRegularExpression("^(?!\\.filler$|out$)"));
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .filter(QRegularExpression("^(?!\\.filler$|out$)")) +
+               QDir(out).entryList({".webloom*"}, QDir::AllEntries | QDir::Hidden);
     };
     disk.Fill(256 * 1024);
     EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
     EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
         << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_EQ(leftBeside(), QStringList());
+    EXPECT_EQ(leftOver(), QStringList());
 
     disk.Free();
     WriteAll(site.filePath("about_us.xml"), about);
@@ -636,7 +638,7 @@ TEST_F(RenderCommand, FullDiskLeavesNoHalfSiteAndTheLastOneWhole) {
     EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
         << err.toStdString();
     EXPECT_EQ(Contents(out), before);
-    EXPECT_EQ(leftBeside(), QStringList());
+    EXPECT_EQ(leftOver(), QStringList());
 }
 
 // A folder that holds other things keeps them: the site's files replace
@@ -653,8 +655,7 @@ TEST_F(RenderCommand, RenderIntoAFolderKeepsWhatElseItHolds) {
     EXPECT_EQ(QFileInfo(out + "/form.php").symLinkTarget(), out + "/contact.php");
     EXPECT_TRUE(ReadAll(out + "/index.html").startsWith("<!DOCTYPE html>"));
     EXPECT_EQ(QDir(out + "/assets").entryList({"site.*"}).size(), 2);
-    EXPECT_EQ(QDir(scratch.path()).entryList({".out*"}, QDir::AllEntries | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(QDir(out).entryList({".webloom*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 // Pages are written while the next is made: a page that fails still fails
