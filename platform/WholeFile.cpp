@@ -65,6 +65,10 @@ std::optional<std::string> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    return ReadWholeFile(file);
+}
+
+std::optional<std::string> ReadWholeFile(QFile& file) {
     std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
     const qint64 got = file.read(bytes.data(), static_cast<qint64>(bytes.size()));
     if (got < 0)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QFile;
+
 namespace platform {
 
 // Whether a written file must reach the disk before the write counts as done.
@@ -22,5 +24,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes,
 // The bytes of the regular file at path; nothing when there is none (a
 // folder opens, but reads as nothing) or it cannot be read.
 std::optional<std::string> ReadWholeFile(const QString& path);
+// The same of a file open for reading.
+std::optional<std::string> ReadWholeFile(QFile& file);
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "model/LoadError.h"
 #include "model/PageScreen.h"
 #include "model/TableScreen.h"
+#include "platform/InsideFolder.h"
 #include "platform/WholeFile.h"
 #include "publish/PageMerge.h"
 #include "publish/PublishError.h"
@@ -112,11 +113,13 @@ Site CSiteReader::Read() {
     std::string navFile;
     std::map<std::string, std::string> fileNames;
     for (const std::string& fileName : ReadIndexFile()) {
-        Page page = ReadPage(fileName, navFile);
-        if (!fileNames.emplace(page.fileName, fileName).second)
-            throw CPublishError("page files " + fileNames[page.fileName] + " and " + fileName +
-                                " both hold the page " + page.name);
-        site.pages.push_back(std::move(page));
+        std::optional<Page> page = ReadPage(fileName, navFile);
+        if (!page)
+            continue;
+        if (!fileNames.emplace(page->fileName, fileName).second)
+            throw CPublishError("page files " + fileNames[page->fileName] + " and " + fileName +
+                                " both hold the page " + page->name);
+        site.pages.push_back(std::move(*page));
     }
     // A page without a banner of its own shows the one an earlier page
     // shares.
@@ -159,11 +162,18 @@ std::vector<std::string> CSiteReader::ReadIndexFile() {
     return index.lines;
 }
 
-CSiteReader::LoadedTree CSiteReader::LoadSiteFile(const std::string& fileName) {
-    const QString path = folder_.filePath(QString::fromStdString(fileName));
+std::optional<CSiteReader::LoadedTree> CSiteReader::LoadSiteFile(const std::string& fileName) {
     // Read from the site folder alone: the loader's Load would also look in
     // the layouts folder.
-    const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+    QFile file;
+    const platform::OpenedInside opened =
+        platform::OpenInsideFolder(folder_.path(), QString::fromStdString(fileName), file);
+    if (opened == platform::OpenedInside::Link) {
+        links_.push_back(fileName);
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes =
+        opened == platform::OpenedInside::File ? platform::ReadWholeFile(file) : std::nullopt;
     if (!bytes)
         throw CPublishError("the site file " + fileName + " is missing");
     try {
@@ -174,9 +184,16 @@ CSiteReader::LoadedTree CSiteReader::LoadSiteFile(const std::string& fileName) {
     }
 }
 
-Page CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
-    const LoadedTree root = LoadSiteFile(fileName);
-    auto* pageRoot = root ? As<CPageScreen>(*root) : nullptr;
+bool CSiteReader::HasEntry(const char* fileName) const {
+    const QFileInfo entry(folder_.filePath(fileName));
+    return entry.isFile() || entry.isSymLink();
+}
+
+std::optional<Page> CSiteReader::ReadPage(const std::string& fileName, std::string& navFile) {
+    const std::optional<LoadedTree> root = LoadSiteFile(fileName);
+    if (!root)
+        return std::nullopt;
+    auto* pageRoot = *root ? As<CPageScreen>(**root) : nullptr;
     if (!pageRoot)
         throw CPublishError("the page file " + fileName + " is damaged: it holds no page");
     Page page;
@@ -281,11 +298,10 @@ void CSiteReader::ReadTable(CScreen& table, Page& page, std::vector<Block>& bloc
 }
 
 void CSiteReader::ReadNavTitles(const std::string& navFile, std::vector<Page>& pages) {
-    if (navFile.empty() || !IsPlainFileName(navFile) ||
-        !QFileInfo(folder_.filePath(QString::fromStdString(navFile))).isFile())
+    if (navFile.empty() || !IsPlainFileName(navFile) || !HasEntry(navFile.c_str()))
         return; // every entry shows its page's TITLE
-    const LoadedTree root = LoadSiteFile(navFile);
-    auto* bar = root ? As<CNavBarScreen>(*root) : nullptr;
+    const std::optional<LoadedTree> root = LoadSiteFile(navFile);
+    auto* bar = root && *root ? As<CNavBarScreen>(**root) : nullptr;
     if (!bar)
         return;
     std::map<std::string, Page*> byLink; // page names are the site's own
@@ -318,10 +334,12 @@ long long CSiteReader::Postage(const std::string& stored) {
 }
 
 std::vector<Product> CSiteReader::ReadProducts() {
-    if (!QFileInfo(folder_.filePath(kCatalogueFile)).isFile())
+    if (!HasEntry(kCatalogueFile))
         return {};
-    const LoadedTree root = LoadSiteFile(kCatalogueFile);
-    auto* catalogue = root ? As<CCatalogueScreen>(*root) : nullptr;
+    const std::optional<LoadedTree> root = LoadSiteFile(kCatalogueFile);
+    if (!root)
+        return {};
+    auto* catalogue = *root ? As<CCatalogueScreen>(**root) : nullptr;
     if (!catalogue)
         throw CPublishError(std::string("the catalogue data file ") + kCatalogueFile +
                             " is damaged: it holds no catalogue");

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ public:
     publish::Site Read();
     // Problems that leave something out and let the render go on.
     const std::vector<std::string>& GetWarnings() const { return warnings_; }
+    // The site files left out for being symbolic links, in the order read.
+    const std::vector<std::string>& GetLinks() const { return links_; }
 
 private:
     std::vector<std::string> ReadIndexFile();
-    publish::Page ReadPage(const std::string& fileName, std::string& navFile);
+    // Nothing for a page file that is a link.
+    std::optional<publish::Page> ReadPage(const std::string& fileName, std::string& navFile);
     void ReadBlocks(CScreen& element, publish::Page& page, std::vector<publish::Block>& blocks);
     void ReadTable(CScreen& table, publish::Page& page, std::vector<publish::Block>& blocks);
     void ReadNavTitles(const std::string& navFile, std::vector<publish::Page>& pages);
@@ -43,10 +47,14 @@ private:
     std::string CheckedPicture(const std::string& source, const std::string& where);
     // A file's tree, which may be a shared element: that is only released.
     using LoadedTree = std::unique_ptr<CScreen, void (*)(CScreen*)>;
-    LoadedTree LoadSiteFile(const std::string& fileName);
+    // Nothing for a file that is a link: it is never read.
+    std::optional<LoadedTree> LoadSiteFile(const std::string& fileName);
+    // Whether the site folder has an entry of that name, a link included.
+    bool HasEntry(const char* fileName) const;
 
     QDir folder_;
     QString indexFile_;
     std::unique_ptr<CPageMerge> merge_; // the page being read
     std::vector<std::string> warnings_;
+    std::vector<std::string> links_;
 };

@@ -12,6 +12,7 @@
 #include "publish/PublishError.h"
 #include "publish/SiteIcon.h"
 #include "publish/SiteReader.h"
+#include "publish/StagedOutput.h"
 #include "publish/WebPictures.h"
 #include "shop/StandardCreators.h"
 
@@ -64,12 +65,17 @@ void WriteIcon(const QDir& output, const publish::Site& site, CWebPictures& pict
 // For Apache web hosts, which most hosts that take FTP are; others ignore
 // it. Pages are asked for again on every visit, so that a visitor always
 // gets the newest; the names of the files in assets/ change with their
-// content, so browsers may keep those for a year.
+// content, so browsers may keep those for a year. Each directive stands
+// inside the test for the module that defines it: a directive of a module
+// the host has not loaded makes every page an error 500. The compressing
+// needs two: mod_filter's AddOutputFilterByType and mod_deflate's DEFLATE.
 const char kServerSettings[] =
     "# Made by Webloom with the site's pages: changes made here are lost.\n"
+    "<IfModule mod_filter.c>\n"
     "<IfModule mod_deflate.c>\n"
     "AddOutputFilterByType DEFLATE text/html text/css text/javascript application/javascript "
     "application/xml text/xml text/plain image/x-icon image/vnd.microsoft.icon\n"
+    "</IfModule>\n"
     "</IfModule>\n"
     "<IfModule mod_headers.c>\n"
     "Header set Cache-Control \"no-cache\"\n"
@@ -164,11 +170,8 @@ void WritePages(const publish::Site& site, CWebPictures& pictures, const CPageWr
     pageFiles.Finish();
 }
 
-void Render(const QString& indexFile, const QDir& output, const publish::RenderOptions& options,
-            publish::RenderResult& result) {
-    CSiteReader reader(indexFile);
-    const publish::Site site = reader.Read();
-    result.warnings = reader.GetWarnings();
+void Write(const publish::Site& site, const QDir& siteFolder, const QDir& output,
+           const publish::RenderOptions& options, publish::RenderResult& result) {
     const QString address = CheckedAddress(options.siteAddress, result.warnings);
 
     // Each file written makes its folder when missing.
@@ -177,7 +180,7 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     links.stylesheet = WriteAsset(output, "site", "css");
     links.script = WriteAsset(output, "site", "js");
     WriteOutputFile(output.filePath(".htaccess"), kServerSettings);
-    CWebPictures pictures(QFileInfo(indexFile).absoluteDir(), output);
+    CWebPictures pictures(siteFolder, output);
     WriteIcon(output, site, pictures);
     const std::string payPalUrl =
         CheckedPayPalUrl(options.payPalUrl, result.warnings).toStdString();
@@ -188,6 +191,24 @@ void Render(const QString& indexFile, const QDir& output, const publish::RenderO
     std::vector<std::string> pictureWarnings = pictures.GetWarnings();
     std::sort(pictureWarnings.begin(), pictureWarnings.end());
     result.warnings.insert(result.warnings.end(), pictureWarnings.begin(), pictureWarnings.end());
+    result.links.insert(result.links.end(), pictures.GetLinks().begin(), pictures.GetLinks().end());
+}
+
+void Render(const QString& indexFile, const QString& outputFolder,
+            const publish::RenderOptions& options, publish::RenderResult& result) {
+    CSiteReader reader(indexFile);
+    const publish::Site site = reader.Read();
+    result.warnings = reader.GetWarnings();
+    result.links = reader.GetLinks();
+    CStagedOutput output(outputFolder);
+    try {
+        Write(site, QFileInfo(indexFile).absoluteDir(), QDir(output.Path()), options, result);
+        output.PutInPlace();
+    } catch (const CPublishError& error) {
+        throw CPublishError(output.AtTarget(error.what()));
+    }
+    std::sort(result.links.begin(), result.links.end());
+    result.links.erase(std::unique(result.links.begin(), result.links.end()), result.links.end());
 }
 
 } // namespace
@@ -203,7 +224,7 @@ RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,
     const platform::InstallFolderKept installFolder;
     const CFilesKept layoutSheets;
     try {
-        Render(indexFile, QDir(outputFolder), options, result);
+        Render(indexFile, outputFolder, options, result);
     } catch (const CPublishError& error) {
         result.error = error.what();
     }

@@ -15,7 +15,9 @@
 //
 // Reads the site with the program's loader and registers its shared
 // elements, so it runs in a process with no site open (the --render
-// command); it leaves no static objects behind.
+// command); it leaves no static objects behind. The site is made in a hidden
+// folder and moved into the output folder only when complete: a failed
+// render leaves the output folder as it was (see CStagedOutput).
 namespace publish {
 
 struct RenderOptions {
@@ -35,6 +37,10 @@ struct RenderResult {
     // Things left out of an otherwise complete site, such as a picture that
     // cannot be read.
     std::vector<std::string> warnings;
+    // The site's files left out for being symbolic links (whose targets
+    // are never read), by their place in the site folder ("images/logo.gif"),
+    // sorted.
+    std::vector<std::string> links;
 };
 
 RenderResult RenderSite(const QString& indexFile, const QString& outputFolder,

@@ -1,6 +1,7 @@
 #include "publish/WebPictures.h"
 
 #include "model/PageWidths.h"
+#include "platform/InsideFolder.h"
 #include "platform/PictureFile.h"
 #include "publish/HtmlText.h"
 #include "publish/OutputFile.h"
@@ -135,16 +136,23 @@ std::optional<CWebPictures::Copy> CWebPictures::CopyAt(const std::string& source
 }
 
 std::optional<CWebPictures::Picture> CWebPictures::Decode(const std::string& source) {
-    const QString path = siteFolder_.filePath(QString::fromStdString(source));
     const auto fail = [&](const QString& reason) -> std::optional<Picture> {
         unreadable_.insert(source);
         warnings_.push_back("the picture " + source + " cannot be read (" + reason.toStdString() +
                             ") and is left out");
         return std::nullopt;
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    switch (platform::OpenInsideFolder(siteFolder_.path(), QString::fromStdString(source), file)) {
+    case platform::OpenedInside::File:
+        break;
+    case platform::OpenedInside::Link:
+        unreadable_.insert(source);
+        links_.push_back(source);
+        return std::nullopt;
+    case platform::OpenedInside::Failed:
         return fail("no such file");
+    }
     if (file.size() > qint64(platform::kMostPictureMegabytes) * 1024 * 1024)
         return fail("larger than " + QString::number(platform::kMostPictureMegabytes) + " MB");
     Picture picture;

@@ -37,7 +37,8 @@ public:
     CWebPictures(const QDir& siteFolder, const QDir& outputFolder);
 
     // The picture at the site-relative path, for a slot the given pixels
-    // wide; nothing (with a warning) when it cannot be read. Throws
+    // wide; nothing (with a warning) when it cannot be read, or when it is a
+    // symbolic link (named in GetLinks: a link's target is never read). Throws
     // CPublishError when the copy cannot be written.
     std::optional<Shown> Place(const std::string& source, int slotWidth);
     // The picture's pixels, upright, or nothing (with a warning, once) when
@@ -45,6 +46,8 @@ public:
     std::optional<QImage> Pixels(const std::string& source);
     // Once every page is made.
     const std::vector<std::string>& GetWarnings() const { return warnings_; }
+    // The pictures left out for being symbolic links, once every page is made.
+    const std::vector<std::string>& GetLinks() const { return links_; }
 
 private:
     struct Picture {
@@ -82,4 +85,5 @@ private:
     std::map<std::string, QByteArray> usedNames_;        // the SHA-256 of each name's bytes
     std::set<std::string> unreadable_;
     std::vector<std::string> warnings_;
+    std::vector<std::string> links_;
 };

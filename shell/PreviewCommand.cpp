@@ -3,6 +3,7 @@
 #include "platform/StopSignals.h"
 #include "shell/PreviewServer.h"
 #include "shell/RenderProcess.h"
+#include "shell/SiteRender.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,6 +46,10 @@ int RunPreviewCommand(const QString& indexFile, std::ostream& out, std::ostream&
         err << "error: " << render.Error().toStdString() << std::endl;
         return 2;
     }
+    std::vector<std::string> links;
+    for (const QString& link : render.LinksLeftOut())
+        links.push_back(link.toStdString());
+    PrintLinksLeftOut(links, err);
     const QString first = CRenderProcess::FirstPage(pages.path());
     CPreviewServer server;
     if (!server.Serve(pages.path().toStdString())) {

@@ -1,6 +1,7 @@
 #include "shell/RenderProcess.h"
 
 #include "platform/Log.h"
+#include "shell/SiteRender.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,18 @@ QString Program() {
     return renderer.isEmpty() ? QCoreApplication::applicationFilePath() : renderer;
 }
 
+// The names that follow the warning of links left out.
+QStringList LinksIn(const QString& errors) {
+    QStringList links;
+    const QStringList lines = errors.split('\n');
+    const qsizetype start = lines.indexOf(QString("warning: ") + kLinksLeftOut);
+    if (start < 0)
+        return links;
+    for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith("  "); ++i)
+        links << lines[i].mid(2);
+    return links;
+}
+
 } // namespace
 
 QString CRenderProcess::FirstPage(const QString& outDir) {
@@ -28,6 +41,7 @@ QString CRenderProcess::FirstPage(const QString& outDir) {
 
 bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
     error_.clear();
+    links_.clear();
     QProcess process;
     process.setProgram(Program());
     process.setArguments({"--render", indexFile, outDir});
@@ -46,8 +60,9 @@ bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
         error_ = "The program that makes the web pages could not be started: " + Program();
         return false;
     }
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString output = QString::fromUtf8(process.readAllStandardError()).trimmed();
+        const QString output = errors.trimmed();
         const qsizetype at = output.lastIndexOf("error: ");
         error_ = at >= 0 ? output.mid(at + 7) : output;
         if (error_.isEmpty())
@@ -55,5 +70,9 @@ bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
         platform::WriteLog("MAINFRAME - rendering failed: " + error_.toStdString());
         return false;
     }
+    links_ = LinksIn(errors);
+    if (!links_.isEmpty())
+        platform::WriteLog("MAINFRAME - rendering left out links to other files: " +
+                           links_.join(", ").toStdString());
     return true;
 }

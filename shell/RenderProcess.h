@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Makes the web pages of a saved site by running "webloom --render" as a
 // process of its own, so that rendering shares no state with the open site.
@@ -11,6 +12,9 @@ public:
     // when the pages could not be made; Error() then says why.
     bool Run(const QString& indexFile, const QString& outDir);
     const QString& Error() const { return error_; }
+    // The site's files that the pages leave out for being symbolic links,
+    // by their place in the site folder.
+    const QStringList& LinksLeftOut() const { return links_; }
 
     // The page of made pages that a visitor comes to first: the home page,
     // else the first page made; "" when there is none.
@@ -18,4 +22,5 @@ public:
 
 private:
     QString error_;
+    QStringList links_;
 };

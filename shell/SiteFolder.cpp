@@ -2,6 +2,7 @@
 
 #include "model/AppServices.h"
 #include "platform/Folders.h"
+#include "platform/InsideFolder.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "shell/LumoApp.h"
@@ -11,7 +12,55 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <filesystem>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Copied { Yes, Link, Failed };
+
+// Copies a picture from one images folder to the other, with errno in error
+// when it fails. A symbolic link is not copied, wherever it leads: its
+// target may be anything of the user's. Nor is one written through.
+Copied CopyPicture(const QString& from, const QString& to, const QString& name, int& error) {
+    QFile source;
+    switch (platform::OpenInsideFolder(from, name, source, &error)) {
+    case platform::OpenedInside::File:
+        break;
+    case platform::OpenedInside::Link:
+        return Copied::Link;
+    case platform::OpenedInside::Failed:
+        return Copied::Failed;
+    }
+    const int target = ::open(QFile::encodeName(QDir(to).filePath(name)).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (target < 0) {
+        error = errno;
+        return Copied::Failed;
+    }
+    off_t copied = 0;
+    const off_t size = source.size();
+    while (copied < size && error == 0) {
+        const ssize_t sent = ::sendfile(target, source.handle(), &copied, size - copied);
+        if (sent <= 0)
+            error = sent < 0 ? errno : EIO; // shorter than it was
+    }
+    if (::close(target) != 0 && error == 0)
+        error = errno;
+    return error == 0 ? Copied::Yes : Copied::Failed;
+}
+
+void LinksNotCopied(const QStringList& links) {
+    if (!links.isEmpty())
+        platform::MessageBox(
+            "These files of the site are links to other files, and were not copied:\n" +
+            links.join('\n'));
+}
+
+} // namespace
 
 QString CSiteFolder::GetSiteFolder() {
     return QString::fromStdString(App().GetSiteFolder());
@@ -76,21 +125,27 @@ bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
     const QString oldImages = QDir(oldFolder).filePath("images");
     if (QFileInfo(oldImages).canonicalFilePath() == QFileInfo(newImages).canonicalFilePath())
         return true; // saved again into the same folder: nothing to copy
+    if (!oldFolder.isEmpty() && QFileInfo(oldImages).isSymLink()) {
+        LinksNotCopied({"images"});
+        return true;
+    }
     QDir listing(oldImages);
     if (oldFolder.isEmpty() || !listing.exists() || !listing.isReadable()) {
         platform::MessageBox("File System Error\nSome Image files may be lost");
         return true;
     }
+    QStringList links;
     for (const QString& name :
-         listing.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        std::error_code error;
-        std::filesystem::copy_file(QDir(oldImages).filePath(name).toStdString(),
-                                   QDir(newImages).filePath(name).toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error)
+         listing.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        int error = 0;
+        const Copied copied = CopyPicture(oldImages, newImages, name, error);
+        if (copied == Copied::Link)
+            links << "images/" + name;
+        else if (copied == Copied::Failed)
             platform::MessageBox("Couldn't copy " + name +
-                                 "\nError code: " + QString::number(error.value()));
+                                 "\nError code: " + QString::number(error));
     }
+    LinksNotCopied(links);
     return true;
 }
 

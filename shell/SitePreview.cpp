@@ -18,14 +18,14 @@ CSitePreview::CSitePreview(CMainFrame& frame) : frame_(frame) {}
 
 CSitePreview::~CSitePreview() = default;
 
-std::unique_ptr<QTemporaryDir> CSitePreview::MakePages(CMainFrame& frame) {
+CSitePreview::Pages CSitePreview::MakePages(CMainFrame& frame) {
     const QString indexFile = CSiteFolder::IndexFile();
     auto pages = std::make_unique<QTemporaryDir>(QDir::temp().filePath("webloom-site-XXXXXX"));
     if (!pages->isValid()) {
         platform::MessageBox("The web pages could not be made: no temporary folder could be "
                              "created.\n" +
                              pages->errorString());
-        return nullptr;
+        return {};
     }
     platform::SetStatusText("Making the web pages...");
     CRenderProcess render;
@@ -38,17 +38,23 @@ std::unique_ptr<QTemporaryDir> CSitePreview::MakePages(CMainFrame& frame) {
     platform::SetStatusText(QString());
     if (!made) {
         platform::MessageBox("The web pages could not be made from your site:\n" + render.Error());
-        return nullptr;
+        return {};
     }
-    return pages;
+    return {std::move(pages), render.LinksLeftOut()};
 }
 
 void CSitePreview::Run() {
     platform::WriteLog("MAINFRAME - preview site");
     if (!frame_.SaveSite())
         return; // the save has said what went wrong
-    if (std::unique_ptr<QTemporaryDir> pages = MakePages(frame_))
-        Show(std::move(pages));
+    Pages made = MakePages(frame_);
+    if (!made.folder)
+        return;
+    if (!made.linksLeftOut.isEmpty())
+        platform::MessageBox("These files of the site are links to other files, and are left out "
+                             "of the web pages:\n" +
+                             made.linksLeftOut.join('\n'));
+    Show(std::move(made.folder));
 }
 
 void CSitePreview::Show(std::unique_ptr<QTemporaryDir> pages) {

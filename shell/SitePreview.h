@@ -3,6 +3,7 @@
 #include "shell/PreviewServer.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CMainFrame;
@@ -28,9 +29,14 @@ public:
     // The address being served, or "" when there is no preview.
     QString Address() const { return QString::fromStdString(server_.Address()); }
 
-    // Makes the saved site's web pages in a new temporary folder; null after
-    // telling the user why they could not be made.
-    static std::unique_ptr<QTemporaryDir> MakePages(CMainFrame& frame);
+    struct Pages {
+        std::unique_ptr<QTemporaryDir> folder;
+        // The site's files they leave out for being symbolic links.
+        QStringList linksLeftOut;
+    };
+    // Makes the saved site's web pages in a new temporary folder; no folder
+    // after telling the user why they could not be made.
+    static Pages MakePages(CMainFrame& frame);
 
 private:
     CMainFrame& frame_;

@@ -7,6 +7,15 @@
 #include "shell/ConsoleModalDriver.h"
 #include "shell/IndexFile.h"
 
+void PrintLinksLeftOut(const std::vector<std::string>& links, std::ostream& err) {
+    if (links.empty())
+        return;
+    err << "warning: " << kLinksLeftOut << "\n";
+    for (const std::string& link : links)
+        err << "  " << link << "\n";
+    err.flush();
+}
+
 int RenderSiteFolder(const std::string& indexFile, const std::string& outputFolder,
                      std::ostream& err) {
     const QString index = QString::fromStdString(indexFile);
@@ -22,6 +31,7 @@ int RenderSiteFolder(const std::string& indexFile, const std::string& outputFold
     platform::InstallModalDriver(nullptr);
     for (const std::string& warning : result.warnings)
         err << "warning: " << warning << std::endl;
+    PrintLinksLeftOut(result.links, err);
     if (!result.error.empty()) {
         err << "error: " << result.error << std::endl;
         return 2;

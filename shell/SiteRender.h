@@ -2,6 +2,14 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+// The warning that names the site's files left out for being symbolic
+// links, one a line after it, each after two spaces.
+constexpr char kLinksLeftOut[] =
+    "these files of the site are links to other files, and are left out:";
+
+void PrintLinksLeftOut(const std::vector<std::string>& links, std::ostream& err);
 
 // "webloom --render SITE.qor OUTDIR": makes the static web site of a saved
 // site without a window. The site's address comes from the Hosting

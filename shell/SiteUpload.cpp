@@ -293,8 +293,8 @@ void CSiteUpload::Publish(bool check) {
 
     // The web pages go beside the site's own files, so that any web host
     // that takes files by FTP publishes a working shop.
-    std::unique_ptr<QTemporaryDir> webPages = CSitePreview::MakePages(frame_);
-    if (!webPages) {
+    CSitePreview::Pages webPages = CSitePreview::MakePages(frame_);
+    if (!webPages.folder) {
         WipeSecret(secret);
         return;
     }
@@ -319,7 +319,16 @@ void CSiteUpload::Publish(bool check) {
         // The index file the save has just written.
         DropUnlistedPages(CIndexFileReader::Read(CSiteFolder::IndexFile()).lines, list);
     }
-    AddWebPages(webPages->path().toStdString(), list);
+    AddWebPages(webPages.folder->path().toStdString(), list);
+    QStringList links = webPages.linksLeftOut;
+    for (const std::string& link : list.links)
+        links << QString::fromStdString(link);
+    links.removeDuplicates();
+    links.sort();
+    if (!links.isEmpty())
+        platform::MessageBox(
+            "These files of the site are links to other files, and are not sent:\n" +
+            links.join('\n'));
     Outcome outcome;
     outcome.listedAll = !list.pagesBrokenOff && !list.imagesBrokenOff && !list.webPagesBrokenOff;
     // The files are read while the server is being reached: over a real
@@ -417,7 +426,7 @@ void CSiteUpload::Publish(bool check) {
         const QString folder = QString::fromStdString(siteFolder);
         CWebPreviewDialog preview(
             folder, hosting, QString::fromStdString(siteName),
-            [this, &webPages] { frame_.GetPreview().Show(std::move(webPages)); });
+            [this, &webPages] { frame_.GetPreview().Show(std::move(webPages.folder)); });
         preview.DoModal();
     }
 }

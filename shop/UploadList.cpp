@@ -24,15 +24,20 @@ bool HasXmlExtension(const std::string& name) {
 // broke off. A folder that cannot be opened adds nothing and is not an error.
 template <typename Filter>
 bool AddEntries(const fs::path& folder, const std::string& remotePrefix, Filter keep,
-                std::vector<UploadItem>& items) {
+                UploadList& list) {
     std::error_code error;
     fs::directory_iterator entry(folder, error);
     if (error)
         return true;
     for (; entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (keep(name))
-            items.push_back({entry->path().string(), remotePrefix + name});
+        if (!keep(name))
+            continue;
+        std::error_code unknown; // then it is sent, and that fails with the reason
+        if (entry->is_symlink(unknown))
+            list.links.push_back(remotePrefix + name);
+        else
+            list.items.push_back({entry->path().string(), remotePrefix + name});
     }
     return !error;
 }
@@ -42,9 +47,14 @@ bool AddEntries(const fs::path& folder, const std::string& remotePrefix, Filter 
 UploadList ListUploadFiles(const std::string& siteFolder) {
     UploadList list;
     const fs::path folder(siteFolder);
-    list.pagesBrokenOff = !AddEntries(folder, "", HasXmlExtension, list.items);
-    list.imagesBrokenOff = !AddEntries(
-        folder / "images", "images/", [](const std::string&) { return true; }, list.items);
+    list.pagesBrokenOff = !AddEntries(folder, "", HasXmlExtension, list);
+    const fs::path images = folder / "images";
+    std::error_code error;
+    if (fs::is_symlink(images, error))
+        list.links.push_back("images");
+    else
+        list.imagesBrokenOff = !AddEntries(
+            images, "images/", [](const std::string&) { return true; }, list);
     return list;
 }
 

@@ -16,12 +16,16 @@ struct UploadList {
     bool pagesBrokenOff = false;
     bool imagesBrokenOff = false;
     bool webPagesBrokenOff = false;
+    // Entries left out for being symbolic links, by their place in the site
+    // folder ("images/logo.gif"): wherever a link leads, it is never sent.
+    std::vector<std::string> links;
 };
 
 // Every "*.xml" entry of the site folder under its own name, then every entry
 // of its images folder as "images/" + name, each in the order the folder lists
 // them. A sub-folder is listed like a file (and fails when sent); a missing
-// images folder gives no pictures.
+// images folder gives no pictures. Symbolic links go to links instead, the
+// images folder too ("images").
 UploadList ListUploadFiles(const std::string& siteFolder);
 
 // Drops the site folder's page files that its index no longer lists: a

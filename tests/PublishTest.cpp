@@ -251,8 +251,8 @@ TEST_F(Publish, SameSiteGivesSameBytes) {
 TEST_F(Publish, SamePictureInTwoFoldersIsOneFile) {
     for (const char* folder : {"images/a", "images/b"}) {
         ASSERT_TRUE(QDir().mkpath(site.filePath(folder)));
-        ASSERT_TRUE(testpictures::WriteJpeg(site.filePath(QString(folder) + "/cup.jpg"),
-                                            QSize(600, 400)));
+        ASSERT_TRUE(
+            testpictures::WriteJpeg(site.filePath(QString(folder) + "/cup.jpg"), QSize(600, 400)));
     }
     WriteCatalogue("<PRODUCT NAME=\"A1\" PRICE=\"100\" CURRENCY=\"POUNDS\">\r\n"
                    "<TEXT NAME=\"shortname\">One</TEXT>\r\n"
@@ -293,6 +293,58 @@ TEST_F(Publish, PicturesOutsideTheSiteOrUnreadableAreLeftOut) {
     EXPECT_TRUE(products.contains("data-code=\"A2\""));
     EXPECT_FALSE(
         QDir(out.filePath("assets/img")).entryList(QDir::Files).join(' ').contains("secret"));
+}
+
+// A site file or picture that is a symbolic link is never read, wherever it
+// leads (a link within the site too): the render leaves it out, names it,
+// and makes the rest of the site.
+TEST_F(Publish, LinkedSiteFilesAreLeftOutAndNamed) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(testpictures::WriteJpeg(outside.filePath("secret.jpg"), QSize(123, 45)));
+    ASSERT_TRUE(QDir().mkpath(outside.filePath("photos")));
+    for (const QString& picture : QDir(site.filePath("images")).entryList(QDir::Files))
+        WriteAll(outside.filePath("photos/" + picture),
+                 ReadAll(site.filePath("images/" + picture)));
+    QByteArray page = ReadAll(site.filePath("about_us.xml"));
+    WriteAll(outside.filePath("about_us.xml"), page.replace("About us", "Secret notes"));
+    QByteArray catalogue = ReadAll(site.filePath("CatalogueData.xml"));
+    WriteAll(outside.filePath("CatalogueData.xml"), catalogue.replace("Tea pot", "Secret pot"));
+    const struct {
+        const char* link;
+        QString to;
+        std::vector<std::string> named;
+        const char* gone; // the output file that is not made
+    } cases[] = {
+        {"images/shopfront.jpg",
+         outside.filePath("secret.jpg"),
+         {"images/shopfront.jpg"},
+         "assets/img/shopfront"},
+        {"images/cups.jpg", "teapot.jpg", {"images/cups.jpg"}, "assets/img/cups"},
+        {"images",
+         outside.filePath("photos"),
+         {"images/banner.jpg", "images/cups.jpg", "images/leaf.gif", "images/shopfront.jpg",
+          "images/teapot.jpg"},
+         "assets/img"},
+        {"about_us.xml", outside.filePath("about_us.xml"), {"about_us.xml"}, "about_us.html"},
+        {"CatalogueData.xml", outside.filePath("CatalogueData.xml"), {"CatalogueData.xml"}, ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir linked;
+        CopyTeaShop(linked.path());
+        const QString at = linked.filePath(c.link);
+        ASSERT_TRUE(QFileInfo(at).isDir() ? QDir(at).removeRecursively() : QFile::remove(at));
+        ASSERT_TRUE(QFile::link(c.to, at)) << c.link;
+        QTemporaryDir made;
+        const publish::RenderResult result =
+            publish::RenderSite(linked.filePath("teashop.qor"), made.path(), {});
+        EXPECT_EQ(result.error, "") << c.link;
+        EXPECT_EQ(result.links, c.named) << c.link;
+        ASSERT_TRUE(QFile::exists(made.filePath("index.html"))) << c.link;
+        for (const auto& [name, bytes] : Contents(made.path())) {
+            EXPECT_FALSE(name.startsWith(c.gone) && *c.gone) << c.link << " " << name.toStdString();
+            EXPECT_FALSE(bytes.contains("Secret")) << c.link << " " << name.toStdString();
+        }
+    }
 }
 
 class WebPictures : public ::testing::Test {
@@ -537,19 +589,73 @@ TEST_F(RenderCommand, NestingBeyondTheLimitIsDamage) {
     EXPECT_TRUE(html.contains("<div class=\"cell\">\n<p>At the bottom</p>")) << html.size();
 }
 
-TEST_F(RenderCommand, FullDiskKeepsTheLastPagesWhole) {
+// The program names the links it leaves out on its error output, one message.
+TEST_F(RenderCommand, LinkedPicturesAreNamedInOneWarning) {
+    for (const char* picture : {"images/cups.jpg", "images/shopfront.jpg"}) {
+        ASSERT_TRUE(QFile::remove(site.filePath(picture)));
+        ASSERT_TRUE(QFile::link("teapot.jpg", site.filePath(picture)));
+    }
+    ASSERT_EQ(Run(site.filePath("teashop.qor"), scratch.filePath("out")), 0) << err.toStdString();
+    EXPECT_EQ(err, "warning: these files of the site are links to other files, and are left "
+                   "out:\n  images/cups.jpg\n  images/shopfront.jpg\n");
+}
+
+// A render that runs out of room leaves no half site: a new folder is not
+// made, and the site rendered there before stays as it was, whatever else
+// the folder holds. Nothing is left behind either.
+TEST_F(RenderCommand, FullDiskLeavesNoHalfSiteAndTheLastOneWhole) {
     FullDisk disk(scratch.filePath("disk"));
     const QString out = scratch.filePath("disk/out");
+    const QByteArray about = ReadAll(site.filePath("about_us.xml"));
+    // One page far larger than the rest of the site: all else fits.
+    QByteArray large = about;
+    large.replace("Our shop in the high street",
+                  QByteArray("Our shop in the high street. ").repeated(40000));
+    WriteAll(site.filePath("about_us.xml"), large);
+    // Anything of the render but the site in place.
+    const auto leftOver = [&] {
+        return QDir(scratch.filePath("disk"))
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .filter(QRegularExpression("^(?!\\.filler$|out$)")) +
+               QDir(out).entryList({".webloom*"}, QDir::AllEntries | QDir::Hidden);
+    };
+    disk.Fill(256 * 1024);
+    EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
+        << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(leftOver(), QStringList());
+
+    disk.Free();
+    WriteAll(site.filePath("about_us.xml"), about);
+    WriteAll(out + "/contact.php", "<?php // the owner's own form");
     ASSERT_EQ(Run(site.filePath("teashop.qor"), out), 0) << err.toStdString();
     const std::map<QString, QByteArray> before = Contents(out);
-    QByteArray home = ReadAll(site.filePath("home.xml"));
-    home.replace("Rosie's Tea Rooms", QByteArray("Rosie's Tea Rooms, ").repeated(500));
-    WriteAll(site.filePath("home.xml"), home);
-    disk.Fill();
-
+    EXPECT_TRUE(before.count("index.html"));
+    WriteAll(site.filePath("about_us.xml"), large);
+    disk.Fill(256 * 1024);
     EXPECT_EQ(Run(site.filePath("teashop.qor"), out), 2);
-    EXPECT_TRUE(err.startsWith("error: cannot write " + out)) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("error: cannot write " + out + "/about_us.html"))
+        << err.toStdString();
     EXPECT_EQ(Contents(out), before);
+    EXPECT_EQ(leftOver(), QStringList());
+}
+
+// A folder that holds other things keeps them: the site's files replace
+// only those of the same names.
+TEST_F(RenderCommand, RenderIntoAFolderKeepsWhatElseItHolds) {
+    const QString out = scratch.filePath("out");
+    WriteAll(out + "/contact.php", "<?php // the owner's own form");
+    WriteAll(out + "/assets/fonts/own.woff", "font");
+    WriteAll(out + "/index.html", "the owner's old home page");
+    ASSERT_TRUE(QFile::link("contact.php", out + "/form.php"));
+    ASSERT_EQ(Run(site.filePath("teashop.qor"), out), 0) << err.toStdString();
+    EXPECT_EQ(ReadAll(out + "/contact.php"), "<?php // the owner's own form");
+    EXPECT_EQ(ReadAll(out + "/assets/fonts/own.woff"), "font");
+    EXPECT_EQ(QFileInfo(out + "/form.php").symLinkTarget(), out + "/contact.php");
+    EXPECT_TRUE(ReadAll(out + "/index.html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(QDir(out + "/assets").entryList({"site.*"}).size(), 2);
+    EXPECT_EQ(QDir(out).entryList({".webloom*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 // Pages are written while the next is made: a page that fails still fails

@@ -282,6 +282,35 @@ TEST_F(Shell, SaveAsCopiesSiteAndPictures) {
     EXPECT_EQ(DocNamed("home")->GetTitle(), "shop2/home");
 }
 
+// A picture that is a symbolic link is not copied, wherever it leads, nor
+// is a picture written through a link in the new folder.
+TEST_F(Shell, SaveAsCopiesNoLinkAndWritesThroughNone) {
+    const QString folder = MakeSavedSite();
+    WriteFile(folder + "/images/logo.gif", "GIF89a");
+    WriteFile(home.filePath("private/id_ed25519"), "PRIVATE KEY");
+    WriteFile(home.filePath("private/diary.txt"), "my diary");
+    ASSERT_TRUE(QFile::link(home.filePath("private/id_ed25519"), folder + "/images/key.gif"));
+    ASSERT_TRUE(QFile::link("logo.gif", folder + "/images/same.gif"));
+    const QString target = home.filePath("elsewhere/shop2");
+    ASSERT_TRUE(QDir().mkpath(target + "/images"));
+    ASSERT_TRUE(QFile::link(home.filePath("private/diary.txt"), target + "/images/logo.gif"));
+    modal.QueueFile(target);
+    modal.ClearMessages();
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(App().GetSiteName(), "shop2");
+    EXPECT_EQ(Messages(),
+              (QStringList{"A folder has been created for your site:\n\n" + target,
+                           "Couldn't copy logo.gif\nError code: 40",
+                           "These files of the site are links to other files, and were not "
+                           "copied:\nimages/key.gif\nimages/same.gif"}));
+    EXPECT_EQ(ReadFile(home.filePath("private/diary.txt")), "my diary");
+    for (const char* name : {"key.gif", "same.gif"}) {
+        const QFileInfo copy(target + "/images/" + name);
+        EXPECT_FALSE(copy.exists() || copy.isSymLink()) << name;
+    }
+    EXPECT_TRUE(QFile::exists(target + "/home.xml"));
+}
+
 TEST_F(Shell, SiteSavedAsNameWithExtensionReopens) {
     MakeSavedSite();
     const QString target = home.filePath("elsewhere/shop2.qor");

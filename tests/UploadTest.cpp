@@ -9,6 +9,7 @@
 #include "shop/Uploader.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FtpServer.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/HttpGet.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/SshServer.h"
@@ -271,6 +272,68 @@ TEST_F(Upload, FileThatCannotBeSentIsReportedAndTheRestArrives) {
     EXPECT_TRUE(Messages().last().contains("images/holiday"));
     EXPECT_TRUE(QFile::exists(ServerHome() + "/images/cake.gif"));
     EXPECT_TRUE(opened.isEmpty()); // no preview after a partial upload
+}
+
+// A picture that is a symbolic link is never sent, wherever it leads: not
+// as the site's own file, not as a picture of the web pages.
+TEST_F(Upload, LinkedPicturesAreNotSentAndAreNamed) {
+    const QString chosen = home.filePath("pictures/logo.gif");
+    ASSERT_TRUE(testpictures::WriteGif(chosen, QSize(64, 16)));
+    QueueStart(true);
+    QueueSiteName("shop1");
+    QueueStyle(0);
+    QueueBanner(true);
+    modal.QueueFile(chosen);
+    ASSERT_TRUE(Start());
+    // The banner's file, and one more, turned into links to private files.
+    const QString photo = home.filePath("private/holiday.gif");
+    const QString key = home.filePath("private/id_ed25519");
+    ASSERT_TRUE(testpictures::WriteGif(photo, QSize(48, 16)));
+    ASSERT_TRUE(testpictures::WriteBytes(key, "-----BEGIN OPENSSH PRIVATE KEY-----\n"));
+    const QString images = SiteFolder("shop1") + "/images/";
+    ASSERT_TRUE(QFile::remove(images + "logo.gif"));
+    ASSERT_TRUE(QFile::link(photo, images + "logo.gif"));
+    ASSERT_TRUE(QFile::link(key, images + "key.gif"));
+    StartServer("shop1");
+    modal.ClearMessages();
+
+    QueuePassword(kPassword);
+    QueuePreview("&Cancel");
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Status(), "Site Uploaded");
+    EXPECT_EQ(Messages(), QStringList{"These files of the site are links to other files, and "
+                                      "are not sent:\nimages/key.gif\nimages/logo.gif"});
+    ASSERT_TRUE(QFile::exists(ServerHome() + "/index.html"));
+    const QByteArray photoBytes = testpictures::ReadBytes(photo);
+    for (const auto& [name, inode] : ServerFiles()) {
+        const QByteArray bytes = testpictures::ReadBytes(ServerHome() + "/" + name);
+        EXPECT_FALSE(name.contains("logo") || name.contains("key")) << name.toStdString();
+        EXPECT_FALSE(bytes.contains("PRIVATE KEY")) << name.toStdString();
+        EXPECT_NE(bytes, photoBytes) << name.toStdString();
+    }
+}
+
+// Web pages that cannot be made for want of room are not sent at all.
+TEST_F(Upload, FullTemporaryFolderSendsNothing) {
+    StartNewSite("shop1");
+    StartServer("shop1");
+    FullDisk disk(home.filePath("tmp"));
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", home.filePath("tmp").toUtf8());
+    disk.Fill();
+    QueuePassword(kPassword);
+    Run(ID_UPLOAD_SITE);
+    disk.Free();
+    qputenv("TMPDIR", temporary);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("The web pages could not be made from your site:\ncannot "
+                                         "write " +
+                                         home.filePath("tmp/webloom-site-")))
+        << Messages()[0].toStdString();
+    EXPECT_EQ(ServerFiles(), (std::map<QString, ino_t>()));
+    EXPECT_EQ(
+        QDir(home.filePath("tmp")).entryList({"*webloom-site-*"}, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 }
 
 TEST_F(Upload, OnlyWhatChangedIsSentAndAnUnchangedSiteSendsNothing) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ FullDisk::~FullDisk() {
         umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 }
 
-void FullDisk::Fill() {
+void FullDisk::Fill(qint64 roomLeft) {
     if (mounted_) {
         QFile filler(QDir(folder_).filePath(kFiller));
         if (!filler.open(QIODevice::Append | QIODevice::Unbuffered))
@@ -36,6 +37,8 @@ void FullDisk::Fill() {
         // What a block leaves free still holds small files: fill it byte by byte.
         while (filler.write("x", 1) == 1) {
         }
+        if (roomLeft > 0)
+            filler.resize(std::max<qint64>(0, filler.size() - roomLeft));
         return;
     }
     if (limited_)
@@ -44,7 +47,7 @@ void FullDisk::Fill() {
     std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &oldLimit_);
     rlimit limit = oldLimit_;
-    limit.rlim_cur = 1;
+    limit.rlim_cur = std::max<rlim_t>(1, static_cast<rlim_t>(roomLeft));
     limited_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
