@@ -281,7 +281,8 @@ void CSiteUpload::Publish(bool check) {
 
     CPasswordDialog dialog(
         platform::ReadHostingSettings(QString::fromStdString(App().GetSiteFilesFolder())),
-        [] { return App().GetSiteName(); }, [this] { frame_.RunCommand(ID_FILE_SAVE_AS); });
+        [] { return App().GetSiteName(); }, [this] { frame_.RunCommand(ID_FILE_SAVE_AS); },
+        check ? CPasswordDialog::Purpose::CheckServer : CPasswordDialog::Purpose::Upload);
     platform::SetStatusText("Making connection to server...");
     if (dialog.DoModal() != 1)
         return;

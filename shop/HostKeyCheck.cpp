@@ -41,17 +41,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A host that known_hosts can name as it is: no blank or control character
-// to end the name or the line, none that a pattern or the port's brackets use.
-bool CanStandInKnownHosts(const std::string& host) {
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= ' ' || byte == 0x7f || std::strchr(",*?![]|#@", c) != nullptr)
-            return false;
-    }
-    return !host.empty();
-}
-
 } // namespace
 
 void CHostKeyCheck::Install(CURL* curl, const std::string& knownHostsFile, const std::string& host,
@@ -132,7 +121,7 @@ bool CHostKeyCheck::TrustOffered(std::string& error) const {
         error = "no known_hosts file is set";
         return false;
     }
-    if (!CanStandInKnownHosts(m_host)) {
+    if (!CKnownHosts::CanName(m_host)) {
         error = "the server's name \"" + m_host + "\" cannot be written to known_hosts";
         return false;
     }

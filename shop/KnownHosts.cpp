@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -272,6 +273,15 @@ std::string CKnownHosts::NameOf(const std::string& host, int port) {
     for (char& c : lower)
         c = Lower(c);
     return port == 22 ? lower : "[" + lower + "]:" + std::to_string(port);
+}
+
+bool CKnownHosts::CanName(const std::string& host) {
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7f || std::strchr(",*?![]|#@", c) != nullptr)
+            return false;
+    }
+    return !host.empty();
 }
 
 std::string CKnownHosts::KeyTypeOf(const std::string& key) {

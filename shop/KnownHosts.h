@@ -56,6 +56,10 @@ public:
     // The name OpenSSH looks a server up by: "host" on port 22, else
     // "[host]:port", in lower case.
     static std::string NameOf(const std::string& host, int port);
+    // Whether a line can name the host as it is: no blank or control
+    // character to end the name or the line, none that patterns, hashed
+    // names or the port's brackets use.
+    static bool CanName(const std::string& host);
     // The type name a key blob starts with ("ssh-ed25519",
     // "ecdsa-sha2-nistp256"); "" when the blob has none.
     static std::string KeyTypeOf(const std::string& key);

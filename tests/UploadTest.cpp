@@ -395,7 +395,12 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     EXPECT_FALSE(QFile::exists(stylesheet));
 
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "C&heck the server"); });
-    QueuePassword(kPassword);
+    // The password dialog speaks of checking.
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Check the Server");
+        Fill(dialog, "password", kPassword);
+        Press(dialog, "C&heck");
+    });
     QueuePreview("&Cancel");
     Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
