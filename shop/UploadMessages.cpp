@@ -60,7 +60,7 @@ std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer&
     case ConnectResult::Status::TlsNotOffered:
         return "The server " + server.host +
                " does not offer an encrypted connection (TLS), so your password was not sent."
-               "\n\nPlease ask your web host for FTP with TLS, or change the encryption in "
+               "\n\nPlease ask your web host for FTP with TLS, or choose another protocol in "
                "Hosting Settings.";
     case ConnectResult::Status::HostKeyChanged:
         return "Nothing was sent: the key of the server " + HostAndPort(server) +
@@ -90,7 +90,7 @@ std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer&
                "again later.";
     return "Could not connect to " + HostAndPort(server) + " by " + (sftp ? "SFTP" : "FTP") + ": " +
            result.errorText +
-           "\n\nPlease check the host, port, user name, password and encryption in Hosting "
+           "\n\nPlease check the protocol, host, port, user name and password in Hosting "
            "Settings, then try again.";
 }
 

@@ -445,7 +445,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         EXPECT_EQ(Box(shown, "ftpUser")->text(), "");
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "");
         EXPECT_EQ(Box(shown, "ftpTimeout")->text(), "30");
-        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 0);
+        EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 0);
         EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         EXPECT_EQ(Box(shown, "siteAddress")->text(), "");
 
@@ -455,7 +455,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         Retype(shown, "ftpUser", "bob");
         Retype(shown, "ftpFolder", "www/shop");
         Retype(shown, "ftpTimeout", "5");
-        shown.findChild<QComboBox*>("tls")->setCurrentIndex(1);
+        shown.findChild<QComboBox*>("protocol")->setCurrentIndex(2); // TLS when offered
         Tick(shown, "ftpPassive");
         ClickNamed(shown, "okButton");
     });
@@ -476,11 +476,11 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
     modal.QueueDialog([](QDialog& shown) {
         EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.other.example");
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "www/shop");
-        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 2);
+        EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 3);
         EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         Retype(shown, "ftpUser", "");
         Retype(shown, "ftpFolder", "");
-        shown.findChild<QComboBox*>("tls")->setCurrentIndex(0);
+        shown.findChild<QComboBox*>("protocol")->setCurrentIndex(0);
         ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);
