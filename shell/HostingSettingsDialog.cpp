@@ -108,7 +108,8 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
     siteAddressBox_->setToolTip("Where visitors find your site, such as "
                                 "https://www.yourshop.co.uk/: search engines are told so.");
     passiveBox_->setObjectName("ftpPassive");
-    passiveBox_->setToolTip("Needed by some networks behind a router or firewall.");
+    passiveBox_->setToolTip("Transfers that routers and firewalls let through. Clear it for "
+                            "active mode, which only some old servers need.");
     sendSiteFilesBox_->setObjectName("sendSiteFiles");
     sendSiteFilesBox_->setToolTip("The pages and pictures as Webloom keeps them, beside the web "
                                   "pages: the hosting service needs them, other web hosts do not.");

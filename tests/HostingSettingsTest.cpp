@@ -133,6 +133,7 @@ TEST_F(HostingSettingsTest, NothingStoredIsTheBuiltInService) {
     EXPECT_EQ(read.port, 21);
     EXPECT_EQ(read.user, "");
     EXPECT_EQ(read.tls, platform::TlsMode::Required);
+    EXPECT_TRUE(read.passive); // home routers let passive transfers through
     EXPECT_EQ(read.timeoutSeconds, 30);
     EXPECT_TRUE(read.isServiceHost);
     EXPECT_TRUE(read.sendSiteFiles);

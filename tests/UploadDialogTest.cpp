@@ -446,7 +446,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "");
         EXPECT_EQ(Box(shown, "ftpTimeout")->text(), "30");
         EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 0);
-        EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         EXPECT_EQ(Box(shown, "siteAddress")->text(), "");
 
         Retype(shown, "ftpHost", " ftp.other.example ");
@@ -466,7 +466,8 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
     EXPECT_EQ(stored.user, "bob");
     EXPECT_EQ(stored.folder, "www/shop");
     EXPECT_EQ(stored.tls, platform::TlsMode::Try);
-    EXPECT_TRUE(stored.passive);
+    EXPECT_FALSE(stored.passive); // active, as chosen
+    EXPECT_EQ(Stored("FtpPassive"), false);
     EXPECT_EQ(stored.timeoutSeconds, 5);
     EXPECT_EQ(stored.siteAddress, "https://www.rosies.example/");
     EXPECT_EQ(Stored("Tls"), "try");
@@ -477,7 +478,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.other.example");
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "www/shop");
         EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 3);
-        EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         Retype(shown, "ftpUser", "");
         Retype(shown, "ftpFolder", "");
         shown.findChild<QComboBox*>("protocol")->setCurrentIndex(0);

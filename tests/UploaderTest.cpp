@@ -567,7 +567,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(defaults.port, 21);
     EXPECT_EQ(defaults.user, "shop1");
     EXPECT_EQ(defaults.remoteFolder, "");
-    EXPECT_FALSE(defaults.passive);
+    EXPECT_TRUE(defaults.passive);
     EXPECT_EQ(defaults.tls, Tls::Required);
     EXPECT_EQ(defaults.timeoutSeconds, 30);
     EXPECT_EQ(platform::GetSupportAddress(), "support@skyvane.example");
@@ -579,7 +579,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
         settings.setValue("FtpPort", 2121);
         settings.setValue("FtpUser", "bob");
         settings.setValue("FtpFolder", "www");
-        settings.setValue("FtpPassive", true);
+        settings.setValue("FtpPassive", false); // a choice stored before keeps counting
         settings.setValue("Tls", "try");
         settings.setValue("FtpTimeout", 5);
     }
@@ -588,7 +588,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(set.port, 2121);
     EXPECT_EQ(set.user, "bob");
     EXPECT_EQ(set.remoteFolder, "www");
-    EXPECT_TRUE(set.passive);
+    EXPECT_FALSE(set.passive);
     EXPECT_EQ(set.tls, Tls::Try);
     EXPECT_EQ(set.timeoutSeconds, 5);
 
