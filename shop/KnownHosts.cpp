@@ -150,6 +150,12 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
+// A line as OpenSSH writes it: the names, the key's type and the key.
+std::string LineOf(const std::string& names, const std::string& key) {
+    return names + " " + CKnownHosts::KeyTypeOf(key) + " " +
+           QByteArray(key.data(), qsizetype(key.size())).toBase64().toStdString();
+}
+
 // Whether the entry's names are this one server's alone: one hashed name,
 // or one plain name without patterns.
 bool NamesOnly(const CKnownHosts::Entry& entry, const std::string& host, int port) {
@@ -222,15 +228,13 @@ std::string CKnownHosts::WithKeyReplaced(const std::string& text, const std::str
             names = entry->names;
         replaced.insert(entry->line);
     }
-    const std::string encoded =
-        QByteArray(key.data(), qsizetype(key.size())).toBase64().toStdString();
     const std::vector<std::string_view> lines = Lines(text);
     std::string result;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (replaced.count(i) == 0)
             result.append(lines[i]).append("\n");
         else if (i == *replaced.begin())
-            result += names + " " + KeyTypeOf(key) + " " + encoded + "\n";
+            result += LineOf(names, key) + "\n";
     }
     if (replaced.empty())
         result += LineFor(host, port, key) + "\n";
@@ -240,8 +244,7 @@ std::string CKnownHosts::WithKeyReplaced(const std::string& text, const std::str
 }
 
 std::string CKnownHosts::LineFor(const std::string& host, int port, const std::string& key) {
-    return NameOf(host, port) + " " + KeyTypeOf(key) + " " +
-           QByteArray(key.data(), qsizetype(key.size())).toBase64().toStdString();
+    return LineOf(NameOf(host, port), key);
 }
 
 bool CKnownHosts::Names(const Entry& entry, const std::string& host, int port) {
