@@ -16,10 +16,14 @@ const QByteArray kDashes = "-----";
 // The binary key starts with this magic and its NUL.
 const QByteArray kOpenSshMagic = QByteArray("openssh-key-v1", 15);
 
+// Enough of the base64 to hold the magic and the cipher's name, and none of
+// the key itself.
+constexpr qsizetype kOpenSshHead = 160;
+
 // OpenSSH's format: the magic, then the cipher's name as a string (a
 // 32-bit big-endian length and the bytes).
 KeyEncryption OpenSshEncryption(const QByteArray& body) {
-    const QByteArray key = QByteArray::fromBase64(body);
+    const QByteArray key = QByteArray::fromBase64(body.left(kOpenSshHead));
     if (!key.startsWith(kOpenSshMagic) || key.size() < kOpenSshMagic.size() + 4)
         return KeyEncryption::Unknown;
     const auto byte = [&](qsizetype i) {
