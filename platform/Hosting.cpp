@@ -191,7 +191,7 @@ HostingSettings ReadHostingSettings(const QString& siteFolder) {
         settings.port = DefaultPort(settings.protocol);
     settings.user = layers.Text("FtpUser");
     settings.folder = layers.Text("FtpFolder");
-    settings.passive = layers.Find("FtpPassive", Flag).value_or(false);
+    settings.passive = layers.Find("FtpPassive", Flag).value_or(true);
     settings.tls = layers.Find("Tls", Tls).value_or(TlsMode::Required);
     settings.timeoutSeconds = layers.Find("FtpTimeout", Timeout).value_or(30);
     settings.connections = layers.Find("Connections", Connections).value_or(2);

@@ -47,8 +47,9 @@ struct HostingSettings {
     QString user;
     // The folder on the server the site goes to; empty means the login folder.
     QString folder;
-    // Passive transfers, for users behind NAT; off by default.
-    bool passive = false;
+    // Passive transfers, which home routers and firewalls let through; on
+    // by default. Off is active mode, for the odd server that needs it.
+    bool passive = true;
     // "required" (the default), "try" or "off"; anything else counts as
     // required, so that a mistyped setting never sends the password in the clear.
     TlsMode tls = TlsMode::Required;

@@ -12,7 +12,16 @@ namespace platform {
 
 // RecoverDiscardLater answers Yes for Recover, No for Discard, Cancel for Later.
 // YesNoDefaultNo: a question where Enter must not say yes by accident.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo, YesNoCancel, RecoverDiscardLater };
+// TrustNewKeyOrNo: as YesNoDefaultNo, with Yes saying "Trust the new key".
+enum class Buttons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoDefaultNo,
+    YesNoCancel,
+    RecoverDiscardLater,
+    TrustNewKeyOrNo
+};
 enum class Answer { Ok, Cancel, Yes, No };
 
 struct FileRequest {

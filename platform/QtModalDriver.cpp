@@ -17,6 +17,7 @@ QMessageBox::StandardButtons ToStandardButtons(Buttons buttons) {
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
     case Buttons::YesNoDefaultNo:
+    case Buttons::TrustNewKeyOrNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
     case Buttons::RecoverDiscardLater:
@@ -50,7 +51,9 @@ Answer QtModalDriver::ShowMessage(const QString& text, const QString& caption, B
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Later"));
         box.setDefaultButton(QMessageBox::Yes);
     }
-    if (buttons == Buttons::YesNoDefaultNo)
+    if (buttons == Buttons::TrustNewKeyOrNo)
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Trust the new key"));
+    if (buttons == Buttons::YesNoDefaultNo || buttons == Buttons::TrustNewKeyOrNo)
         box.setDefaultButton(QMessageBox::No);
     return ToAnswer(box.exec());
 }

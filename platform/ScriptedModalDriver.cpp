@@ -53,8 +53,10 @@ Answer ScriptedModalDriver::ShowMessage(const QString& text, const QString& capt
         return Answer::Ok;
     if (answers_.empty()) {
         NoteUnexpected("question: " + text);
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
-                                                                               : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ||
+                       buttons == Buttons::TrustNewKeyOrNo
+                   ? Answer::No
+                   : Answer::Cancel;
     }
     const Answer answer = answers_.front();
     answers_.pop_front();

@@ -15,6 +15,7 @@ platform::Answer CConsoleModalDriver::ShowMessage(const QString& text, const QSt
     case platform::Buttons::YesNoCancel:
         return platform::Answer::Yes;
     case platform::Buttons::YesNoDefaultNo:
+    case platform::Buttons::TrustNewKeyOrNo:
         return platform::Answer::No;
     case platform::Buttons::RecoverDiscardLater:
         return platform::Answer::Cancel; // nothing is recovered or lost unasked

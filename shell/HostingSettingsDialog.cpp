@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -28,11 +29,28 @@ using platform::TlsMode;
 constexpr int kHighestPort = 65535;
 constexpr int kLongestTimeout = 24 * 60 * 60; // seconds
 
-// The combo boxes list the protocols and the TLS modes in the order of their enums.
-static_assert(static_cast<int>(HostingProtocol::Ftp) == 0 &&
-              static_cast<int>(HostingProtocol::Sftp) == 1);
-static_assert(static_cast<int>(TlsMode::Required) == 0 && static_cast<int>(TlsMode::Try) == 1 &&
-              static_cast<int>(TlsMode::Off) == 2);
+// The protocol and its encryption are one choice, the safe ones first: TLS
+// means nothing to SFTP, and "FTP with TLS" must not go with "never encrypt".
+struct Transport {
+    const char* text;
+    HostingProtocol protocol;
+    TlsMode tls; // FTP's only
+};
+const Transport kTransports[] = {
+    {"FTP with TLS", HostingProtocol::Ftp, TlsMode::Required},
+    {"SFTP", HostingProtocol::Sftp, TlsMode::Required},
+    {"FTP with TLS when the server offers it", HostingProtocol::Ftp, TlsMode::Try},
+    {"FTP without encryption (the password is sent readable)", HostingProtocol::Ftp, TlsMode::Off},
+};
+
+int TransportOf(HostingProtocol protocol, TlsMode tls) {
+    for (int i = 0; i < int(std::size(kTransports)); ++i) {
+        if (kTransports[i].protocol == protocol &&
+            (protocol == HostingProtocol::Sftp || kTransports[i].tls == tls))
+            return i;
+    }
+    return 0;
+}
 
 QLineEdit* Field(const char* name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -68,16 +86,17 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
       protocolBox_(new QComboBox(this)), hostBox_(Field("ftpHost", this)),
       portBox_(Field("ftpPort", this)), userBox_(Field("ftpUser", this)),
       keyFileBox_(Field("keyFile", this)), browseKeyFile_(new QPushButton("&Browse...", this)),
-      folderBox_(Field("ftpFolder", this)), tlsBox_(new QComboBox(this)),
-      passiveBox_(new QCheckBox("&Use passive mode", this)), timeoutBox_(Field("ftpTimeout", this)),
-      siteAddressBox_(Field("siteAddress", this)),
+      folderBox_(Field("ftpFolder", this)), passiveBox_(new QCheckBox("&Use passive mode", this)),
+      timeoutBox_(Field("ftpTimeout", this)), siteAddressBox_(Field("siteAddress", this)),
       sendSiteFilesBox_(new QCheckBox("Also send the site's &own files", this)),
       checkServerButton_(new QPushButton("C&heck the server", this)) {
     const bool forSite = !siteFolder_.isEmpty();
     setWindowTitle(forSite ? "Hosting Settings for " + siteName : QString("Hosting Settings"));
 
     protocolBox_->setObjectName("protocol");
-    protocolBox_->addItems({"FTP with TLS", "SFTP"}); // in the order of HostingProtocol
+    for (const Transport& transport : kTransports)
+        protocolBox_->addItem(transport.text);
+    protocolBox_->setToolTip("FTP with TLS and SFTP never send your password readable.");
     connect(protocolBox_, &QComboBox::currentIndexChanged, this, [this] { OnProtocolChanged(); });
     userBox_->setPlaceholderText("the site name");
     keyFileBox_->setPlaceholderText("none: log in with the password");
@@ -85,15 +104,12 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
     browseKeyFile_->setObjectName("browseKeyFile");
     connect(browseKeyFile_, &QPushButton::clicked, this, [this] { OnBrowseKeyFile(); });
     folderBox_->setPlaceholderText("the folder you log in to");
-    tlsBox_->setObjectName("tls");
-    tlsBox_->addItems({"Required: upload only to a server that offers encryption",
-                       "Encrypt when the server offers it",
-                       "Never encrypt (the password is sent readable)"});
     siteAddressBox_->setPlaceholderText("the hosting service's address for the site");
     siteAddressBox_->setToolTip("Where visitors find your site, such as "
                                 "https://www.yourshop.co.uk/: search engines are told so.");
     passiveBox_->setObjectName("ftpPassive");
-    passiveBox_->setToolTip("Needed by some networks behind a router or firewall.");
+    passiveBox_->setToolTip("Transfers that routers and firewalls let through. Clear it for "
+                            "active mode, which only some old servers need.");
     sendSiteFilesBox_->setObjectName("sendSiteFiles");
     sendSiteFilesBox_->setToolTip("The pages and pictures as Webloom keeps them, beside the web "
                                   "pages: the hosting service needs them, other web hosts do not.");
@@ -122,7 +138,6 @@ CHostingSettingsDialog::CHostingSettingsDialog(const QString& siteFolder, const 
     form->addRow("User &name", userBox_);
     form->addRow(keyFileLabel, keyFileRow);
     form->addRow("Remote &folder", folderBox_);
-    form->addRow("&Encryption", tlsBox_);
     form->addRow("", passiveBox_);
     form->addRow("&Time-out (seconds)", timeoutBox_);
     form->addRow("Site &address", siteAddressBox_);
@@ -162,14 +177,13 @@ void CHostingSettingsDialog::Load() {
     sendSiteFilesClicked_ = false;
     {
         const QSignalBlocker quiet(protocolBox_);
-        protocolBox_->setCurrentIndex(static_cast<int>(loaded_.protocol));
+        protocolBox_->setCurrentIndex(TransportOf(loaded_.protocol, loaded_.tls));
     }
     hostBox_->setText(loaded_.host);
     portBox_->setText(QString::number(loaded_.port));
     userBox_->setText(loaded_.user);
     keyFileBox_->setText(loaded_.keyFile);
     folderBox_->setText(loaded_.folder);
-    tlsBox_->setCurrentIndex(static_cast<int>(loaded_.tls));
     passiveBox_->setChecked(loaded_.passive);
     timeoutBox_->setText(QString::number(loaded_.timeoutSeconds));
     siteAddressBox_->setText(loaded_.siteAddress);
@@ -178,13 +192,12 @@ void CHostingSettingsDialog::Load() {
 }
 
 HostingProtocol CHostingSettingsDialog::Protocol() const {
-    return static_cast<HostingProtocol>(protocolBox_->currentIndex());
+    return kTransports[protocolBox_->currentIndex()].protocol;
 }
 
-// TLS and passive mode are FTP's; a key file is SFTP's.
+// Passive mode is FTP's; a key file is SFTP's.
 void CHostingSettingsDialog::ShowProtocol() {
     const bool ftp = Protocol() == HostingProtocol::Ftp;
-    tlsBox_->setEnabled(ftp);
     passiveBox_->setEnabled(ftp);
     keyFileBox_->setEnabled(!ftp);
     browseKeyFile_->setEnabled(!ftp);
@@ -267,8 +280,11 @@ bool CHostingSettingsDialog::Store() {
     note("FtpPort", *port, loaded_.port);
     note("FtpUser", userBox_->text().trimmed(), loaded_.user);
     note("FtpFolder", folderBox_->text().trimmed(), loaded_.folder);
-    note("Tls", platform::TlsWord(static_cast<TlsMode>(tlsBox_->currentIndex())),
-         platform::TlsWord(loaded_.tls));
+    // SFTP keeps the encryption FTP had, for a switch back.
+    const TlsMode tls = typed.protocol == HostingProtocol::Sftp
+                            ? loaded_.tls
+                            : kTransports[protocolBox_->currentIndex()].tls;
+    note("Tls", platform::TlsWord(tls), platform::TlsWord(loaded_.tls));
     note("FtpPassive", passiveBox_->isChecked(), loaded_.passive);
     note("FtpTimeout", *timeout, loaded_.timeoutSeconds);
     note("KeyFile", typed.keyFile, loaded_.keyFile);

@@ -56,7 +56,6 @@ private:
     QLineEdit* keyFileBox_;
     QPushButton* browseKeyFile_;
     QLineEdit* folderBox_;
-    QComboBox* tlsBox_;
     QCheckBox* passiveBox_;
     QLineEdit* timeoutBox_;
     QLineEdit* siteAddressBox_;

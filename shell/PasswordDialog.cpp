@@ -4,6 +4,7 @@
 #include "platform/Hosting.h"
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
+#include "shop/KeyFileEncryption.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -37,65 +38,90 @@ void Wipe(std::string& text) {
 
 CPasswordDialog::CPasswordDialog(const platform::HostingSettings& hosting,
                                  std::function<std::string()> siteName,
-                                 std::function<void()> renameSite, QWidget* parent)
-    : QDialog(parent), siteName_(std::move(siteName)), renameSite_(std::move(renameSite)),
-      passwordBox_(new QLineEdit(this)) {
-    // An SFTP key file is unlocked by its passphrase, which may be empty.
-    const bool passphrase =
+                                 std::function<void()> renameSite, Purpose purpose, QWidget* parent)
+    : QDialog(parent), siteName_(std::move(siteName)), renameSite_(std::move(renameSite)) {
+    const bool upload = purpose == Purpose::Upload;
+    // An SFTP key file is unlocked by its passphrase; one without is asked
+    // nothing. A key of a kind not known here may have one, or not.
+    const bool keyFile =
         hosting.protocol == platform::HostingProtocol::Sftp && !hosting.keyFile.isEmpty();
+    const KeyEncryption encryption =
+        keyFile ? KeyFileEncryption(hosting.KeyFilePath().toStdString()) : KeyEncryption::Unknown;
+    const bool asks = !keyFile || encryption != KeyEncryption::None;
     const QString keyName = QFileInfo(hosting.KeyFilePath()).fileName();
+    const QString host = hosting.host;
+    const QString user =
+        hosting.user.isEmpty() ? QString::fromStdString(siteName_()) : hosting.user;
+    const QString andThen =
+        upload ? QString("click \"Upload\"")
+               : QString("click \"Check\": Webloom lists the files on the server and sends "
+                         "again what is missing there or differs from what was sent");
+
     auto* layout = new QVBoxLayout(this);
     if (hosting.isServiceHost) {
-        setWindowTitle("Upload to Server");
-        layout->addLayout(MakeServiceAccountPart());
-        layout->addWidget(MakeParagraph(
-            "If you have signed up with Skyvane, you will have been given a password - "
-            "enter this in the text box below, then click \"Upload\" to upload your site "
-            "to the Internet.",
-            this));
+        setWindowTitle(upload ? "Upload to Server" : "Check the Server");
+        // Checking the server is for an account that has published already.
+        if (upload)
+            layout->addLayout(MakeServiceAccountPart());
     } else {
-        const QString host = hosting.host;
-        const QString user =
-            hosting.user.isEmpty() ? QString::fromStdString(siteName_()) : hosting.user;
-        setWindowTitle("Upload to " + host);
-        layout->addWidget(MakeParagraph(
-            passphrase
-                ? "Enter the passphrase of the key file " + keyName + ", which logs in " + user +
-                      " at " + host +
-                      ", then click \"Upload\". Leave it empty for a key without one."
-                : "Enter the password of " + user + " at " + host + ", then click \"Upload\".",
-            this));
+        setWindowTitle((upload ? "Upload to " : "Check ") + host);
     }
-    layout->addWidget(MakeParagraph("(Depending on the speed of your connection, and the size and "
-                                    "number of the images on your site, this upload may take a few "
-                                    "seconds to a few minutes.)",
-                                    this));
+    QString explanation;
+    if (!asks)
+        explanation = "Webloom logs in " + user + " at " + host + " with the key file " + keyName +
+                      ", which has no passphrase: " + andThen + ".";
+    else if (keyFile)
+        explanation =
+            "Enter the passphrase of the key file " + keyName + ", which logs in " + user + " at " +
+            host + ", then " + andThen + "." +
+            (encryption == KeyEncryption::Unknown ? " Leave it empty for a key without one." : "");
+    else if (hosting.isServiceHost && upload)
+        explanation = "If you have signed up with Skyvane, you will have been given a password - "
+                      "enter this in the text box below, then click \"Upload\" to upload your "
+                      "site to the Internet.";
+    else if (hosting.isServiceHost)
+        explanation =
+            "Enter the password Skyvane gave you in the text box below, then " + andThen + ".";
+    else
+        explanation = "Enter the password of " + user + " at " + host + ", then " + andThen + ".";
+    layout->addWidget(MakeParagraph(explanation, this));
+    layout->addWidget(MakeParagraph(
+        upload ? "(Depending on the speed of your connection, and the size and number of the "
+                 "images on your site, this upload may take a few seconds to a few minutes.)"
+               : "(Depending on the speed of your connection and the number of files on your "
+                 "site, this check may take a few seconds to a few minutes.)",
+        this));
 
-    passwordBox_->setObjectName("password");
-    passwordBox_->setEchoMode(QLineEdit::Password);
-    // The file's own '&' is shown, not taken for the mnemonic.
-    auto* passwordLabel = new QLabel(
-        passphrase ? "&Passphrase of " + QString(keyName).replace('&', "&&") : "&Password", this);
-    passwordLabel->setObjectName("passwordLabel");
-    passwordLabel->setBuddy(passwordBox_);
-    auto* passwordRow = new QHBoxLayout;
-    passwordRow->addWidget(passwordLabel);
-    passwordRow->addWidget(passwordBox_, 1);
+    if (asks) {
+        passwordBox_ = new QLineEdit(this);
+        passwordBox_->setObjectName("password");
+        passwordBox_->setEchoMode(QLineEdit::Password);
+        // The file's own '&' is shown, not taken for the mnemonic.
+        auto* passwordLabel =
+            new QLabel(keyFile ? "&Passphrase of " + QString(keyName).replace('&', "&&")
+                               : QString("&Password"),
+                       this);
+        passwordLabel->setObjectName("passwordLabel");
+        passwordLabel->setBuddy(passwordBox_);
+        auto* passwordRow = new QHBoxLayout;
+        passwordRow->addWidget(passwordLabel);
+        passwordRow->addWidget(passwordBox_, 1);
+        layout->addLayout(passwordRow);
+    }
 
-    QPushButton* upload = Button("&Upload", "uploadButton", this);
-    upload->setDefault(true);
-    connect(upload, &QPushButton::clicked, this, [this] { OnUpload(); });
+    QPushButton* go = Button(upload ? "&Upload" : "C&heck", "uploadButton", this);
+    go->setDefault(true);
+    connect(go, &QPushButton::clicked, this, [this] { OnUpload(); });
     QPushButton* cancel = Button("&Cancel", "cancelButton", this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(upload);
+    buttons->addWidget(go);
     buttons->addWidget(cancel);
 
-    layout->addLayout(passwordRow);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(480, hosting.isServiceHost ? 400 : 220);
+    resize(480, hosting.isServiceHost && upload ? 400 : 220);
 }
 
 // The sign-up and the renaming for a new account, with the service's logo.
@@ -140,7 +166,8 @@ CPasswordDialog::~CPasswordDialog() {
 }
 
 int CPasswordDialog::DoModal() {
-    passwordBox_->setFocus();
+    if (passwordBox_)
+        passwordBox_->setFocus();
     return platform::RunModal(*this) == QDialog::Accepted ? 1 : 0;
 }
 
@@ -161,6 +188,10 @@ void CPasswordDialog::OnSignUp() {
 }
 
 void CPasswordDialog::OnUpload() {
+    if (!passwordBox_) {
+        accept();
+        return;
+    }
     if (passwordBox_->text().size() > kMostPasswordCharacters) {
         platform::MessageBox("The password is longer than " +
                              QString::number(kMostPasswordCharacters) +
@@ -175,5 +206,6 @@ void CPasswordDialog::OnUpload() {
 
 void CPasswordDialog::Forget() {
     Wipe(password_);
-    passwordBox_->clear();
+    if (passwordBox_)
+        passwordBox_->clear();
 }

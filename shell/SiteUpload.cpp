@@ -239,10 +239,17 @@ bool CSiteUpload::PagesAreComplete() {
 bool CSiteUpload::Connect(CUploader& uploader, const std::string& secret, const UploadPeer& peer) {
     ConnectResult connected =
         OffTheGuiThread<ConnectResult>([&] { return uploader.Connect(secret); });
-    if (connected.status == ConnectResult::Status::HostKeyUnknown) {
-        platform::WriteLog("Upload - unknown host key " + connected.hostKeyFingerprint);
-        if (platform::MessageBox(UnknownHostKeyQuestion(connected, peer), "Unknown Server",
-                                 platform::Buttons::YesNoDefaultNo) != platform::Answer::Yes) {
+    const bool unknown = connected.status == ConnectResult::Status::HostKeyUnknown;
+    if (unknown || connected.status == ConnectResult::Status::HostKeyChanged) {
+        platform::WriteLog("Upload - " + std::string(unknown ? "unknown" : "changed") +
+                           " host key " + connected.hostKeyFingerprint);
+        const platform::Answer answer =
+            unknown
+                ? platform::MessageBox(UnknownHostKeyQuestion(connected, peer), "Unknown Server",
+                                       platform::Buttons::YesNoDefaultNo)
+                : platform::MessageBox(ChangedHostKeyQuestion(connected, peer),
+                                       "Server Key Changed", platform::Buttons::TrustNewKeyOrNo);
+        if (answer != platform::Answer::Yes) {
             platform::SetStatusText("Nothing was sent: the server was not trusted.");
             return false;
         }
@@ -275,7 +282,8 @@ void CSiteUpload::Publish(bool check) {
 
     CPasswordDialog dialog(
         platform::ReadHostingSettings(QString::fromStdString(App().GetSiteFilesFolder())),
-        [] { return App().GetSiteName(); }, [this] { frame_.RunCommand(ID_FILE_SAVE_AS); });
+        [] { return App().GetSiteName(); }, [this] { frame_.RunCommand(ID_FILE_SAVE_AS); },
+        check ? CPasswordDialog::Purpose::CheckServer : CPasswordDialog::Purpose::Upload);
     platform::SetStatusText("Making connection to server...");
     if (dialog.DoModal() != 1)
         return;

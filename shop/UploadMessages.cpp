@@ -60,16 +60,20 @@ std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer&
     case ConnectResult::Status::TlsNotOffered:
         return "The server " + server.host +
                " does not offer an encrypted connection (TLS), so your password was not sent."
-               "\n\nPlease ask your web host for FTP with TLS, or change the encryption in "
+               "\n\nPlease ask your web host for FTP with TLS, or choose another protocol in "
                "Hosting Settings.";
     case ConnectResult::Status::HostKeyChanged:
-        return "Nothing was sent: the key of the server " + server.host +
-               " is not the one it had before.\n\nSomeone may be pretending to be your web host "
-               "to catch your password and your site, or the host has replaced its key. Ask your "
-               "web host whether its key has changed. Only if it has, remove the old key of " +
-               server.host + " from " + server.knownHostsFile +
-               " and upload again.\n\nThe server now shows the key " + result.hostKeyFingerprint +
-               ".";
+        return "Nothing was sent: the key of the server " + HostAndPort(server) +
+               " is not the one it had before, and it was not trusted.\n\nThe server now shows "
+               "the key " +
+               result.hostKeyFingerprint + ".";
+    case ConnectResult::Status::HostKeyRevoked:
+        return "Nothing was sent: the key of the server " + HostAndPort(server) +
+               " is revoked.\n\n" + server.knownHostsFile + " marks the key " +
+               result.hostKeyFingerprint +
+               " as revoked: it must never be trusted again, as it may have been stolen, and "
+               "whoever shows it may be pretending to be your web host.\n\nPlease tell your web "
+               "host, and upload again once its server has a new key.";
     case ConnectResult::Status::HostKeyUnknown:
         return "Nothing was sent: the server " + server.host + " was not trusted.";
     case ConnectResult::Status::KeyFileRefused:
@@ -86,7 +90,7 @@ std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer&
                "again later.";
     return "Could not connect to " + HostAndPort(server) + " by " + (sftp ? "SFTP" : "FTP") + ": " +
            result.errorText +
-           "\n\nPlease check the host, port, user name, password and encryption in Hosting "
+           "\n\nPlease check the protocol, host, port, user name and password in Hosting "
            "Settings, then try again.";
 }
 
@@ -95,6 +99,20 @@ std::string UnknownHostKeyQuestion(const ConnectResult& result, const UploadPeer
            " before. Its key is:\n\n" + result.hostKeyFingerprint +
            "\n\nIf your web host gives the same key, or you trust this server, click Yes: it "
            "is remembered, and the site is sent. Click No to send nothing.";
+}
+
+std::string ChangedHostKeyQuestion(const ConnectResult& result, const UploadPeer& peer) {
+    return "The server " + HostAndPort(peer.settings) +
+           " shows another key than the one this computer knows for it, so nothing has been "
+           "sent.\n\nKnown key: " +
+           result.knownHostKeyFingerprint + "\nNew key: " + result.hostKeyFingerprint +
+           "\n\nA changed key can mean that your web host has moved your site to another "
+           "server or renewed its key, or that someone is in the way, pretending to be your web "
+           "host to catch your password and your site.\n\nAsk your web host (by telephone, or "
+           "on its own web site) whether its new key is " +
+           result.hostKeyFingerprint +
+           ". Only if it is, click \"Trust the new key\": it takes the old key's place in " +
+           peer.settings.knownHostsFile + ", and the site is sent. Click No to send nothing.";
 }
 
 std::string FileTransferErrorMessage(const PutResult& result, const std::string& remoteName,

@@ -27,6 +27,8 @@ std::string ConnectFailureMessage(const ConnectResult& result, const UploadPeer&
 
 // The question when the SFTP server's key is not known yet.
 std::string UnknownHostKeyQuestion(const ConnectResult& result, const UploadPeer& peer);
+// The question when the SFTP server's key is not the one known for it.
+std::string ChangedHostKeyQuestion(const ConnectResult& result, const UploadPeer& peer);
 
 // The message box of a file that was not sent.
 std::string FileTransferErrorMessage(const PutResult& result, const std::string& remoteName,

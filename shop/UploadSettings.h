@@ -18,7 +18,8 @@ struct UploadSettings {
     std::string user;
     // Folder on the server, relative to the login folder; empty is the login folder.
     std::string remoteFolder;
-    bool passive = false;
+    bool passive = true; // FTP: passive transfers, else active
+
     Tls tls = Tls::Required;
     // Seconds a connection, a server reply or a stalled transfer may take.
     int timeoutSeconds = 30;

@@ -269,6 +269,7 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
         return {ConnectResult::Status::Failed,
                 CURLE_BAD_FUNCTION_ARGUMENT,
                 "no known_hosts file to check the server's key against",
+                {},
                 {}};
     m_session = std::make_unique<Session>();
     CURL* curl = m_session->curl.get();
@@ -277,6 +278,7 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
         return {ConnectResult::Status::Failed,
                 CURLE_FAILED_INIT,
                 curl_easy_strerror(CURLE_FAILED_INIT),
+                {},
                 {}};
     }
 
@@ -301,7 +303,7 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
         // The key check comes before authentication: a server whose key is
         // not known never sees the password or the key.
-        m_hostKeys->Install(curl, m_settings.knownHostsFile);
+        m_hostKeys->Install(curl, m_settings.knownHostsFile, m_settings.host, m_settings.port);
         if (m_settings.keyFile.empty()) {
             curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD));
             curl_easy_setopt(curl, CURLOPT_PASSWORD, secret.c_str());
@@ -339,14 +341,23 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
         m_session->Perform(UrlOf(IsSftp() ? std::string() : RemotePath({}), true));
 
     ConnectResult result{
-        ConnectStatusOf(code), code, code == CURLE_OK ? "" : m_session->ErrorText(code), {}};
+        ConnectStatusOf(code), code, code == CURLE_OK ? "" : m_session->ErrorText(code), {}, {}};
     if (IsSftp() && code == CURLE_PEER_FAILED_VERIFICATION) {
-        const CHostKeyCheck::Outcome outcome = m_hostKeys->LastOutcome();
-        if (outcome == CHostKeyCheck::Outcome::Unknown)
+        switch (m_hostKeys->LastOutcome()) {
+        case CHostKeyCheck::Outcome::Unknown:
             result.status = ConnectResult::Status::HostKeyUnknown;
-        else if (outcome == CHostKeyCheck::Outcome::Changed)
+            break;
+        case CHostKeyCheck::Outcome::Changed:
             result.status = ConnectResult::Status::HostKeyChanged;
+            break;
+        case CHostKeyCheck::Outcome::Revoked:
+            result.status = ConnectResult::Status::HostKeyRevoked;
+            break;
+        default:
+            break;
+        }
         result.hostKeyFingerprint = m_hostKeys->OfferedFingerprint();
+        result.knownHostKeyFingerprint = m_hostKeys->KnownFingerprint();
     } else if (IsSftp() && code == CURLE_LOGIN_DENIED && !m_settings.keyFile.empty()) {
         result.status = ConnectResult::Status::KeyFileRefused;
     }
@@ -356,14 +367,7 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
 }
 
 bool CUploader::TrustOfferedHostKey(std::string& error) {
-    if (m_hostKeys->LastOutcome() != CHostKeyCheck::Outcome::Unknown) {
-        error = m_hostKeys->LastOutcome() == CHostKeyCheck::Outcome::Changed
-                    ? "the server's key differs from the one known for it"
-                    : "the server offered no new key";
-        return false;
-    }
-    return m_hostKeys->TrustOffered(m_settings.knownHostsFile, m_settings.host, m_settings.port,
-                                    error);
+    return m_hostKeys->TrustOffered(error);
 }
 
 PutResult CUploader::PutFile(const std::string& localPath, const std::string& remoteName,

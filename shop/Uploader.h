@@ -21,6 +21,8 @@ struct ConnectResult {
         HostKeyUnknown,
         // SFTP: known_hosts holds another key for this server (nothing was sent).
         HostKeyChanged,
+        // SFTP: known_hosts marks the server's key as revoked (nothing was sent).
+        HostKeyRevoked,
         // SFTP: the key file is missing, unreadable or its passphrase is wrong.
         KeyFileRefused,
         Failed
@@ -28,9 +30,12 @@ struct ConnectResult {
     Status status = Status::Failed;
     int code = 0;          // libcurl's error code
     std::string errorText; // libcurl's description of it
-    // HostKeyUnknown, HostKeyChanged: the key the server offered, as OpenSSH
-    // shows it ("SHA256:" and the unpadded base64 of the key's SHA-256).
+    // HostKeyUnknown, HostKeyChanged, HostKeyRevoked: the key the server
+    // offered, as OpenSSH shows it ("SHA256:" and the unpadded base64 of the
+    // key's SHA-256).
     std::string hostKeyFingerprint;
+    // HostKeyChanged: the key known_hosts holds for the server instead.
+    std::string knownHostKeyFingerprint;
 };
 
 struct PutResult {
@@ -102,10 +107,12 @@ public:
     // key file's passphrase. On failure nothing stays connected.
     ConnectResult Connect(const std::string& secret);
 
-    // After Connect answered HostKeyUnknown: adds the key the server offered
-    // to knownHostsFile (making it, and its folder, private to the user when
-    // missing), so that the next Connect accepts it. False, with the reason,
-    // when it could not be written or no key was offered.
+    // After Connect answered HostKeyUnknown or HostKeyChanged: makes
+    // knownHostsFile trust the key the server offered, so that the next
+    // Connect accepts it. A new server's key is added (the file, and its
+    // folder, made private to the user when missing); a changed key takes
+    // the place of the old one. False, with the reason, when nothing was
+    // written: it could not be, no key was offered, or the key is revoked.
     bool TrustOfferedHostKey(std::string& error);
 
     // Sends one local file byte for byte to remoteName ("page.xml",

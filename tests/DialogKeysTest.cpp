@@ -122,6 +122,13 @@ const DialogCase kDialogs[] = {
              OtherHost(platform::HostingProtocol::Ftp, ""), [] { return std::string("shop1"); },
              [] {});
      }},
+    {"CheckTheServer",
+     {},
+     [](const ISiteQueries&) {
+         return std::make_unique<CPasswordDialog>(
+             ServiceHost(), [] { return std::string("shop1"); }, [] {},
+             CPasswordDialog::Purpose::CheckServer);
+     }},
     // A file name of the user's own is shown as it is, never as a mnemonic.
     {"UploadWithKeyFile",
      {},

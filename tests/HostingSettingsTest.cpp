@@ -133,6 +133,7 @@ TEST_F(HostingSettingsTest, NothingStoredIsTheBuiltInService) {
     EXPECT_EQ(read.port, 21);
     EXPECT_EQ(read.user, "");
     EXPECT_EQ(read.tls, platform::TlsMode::Required);
+    EXPECT_TRUE(read.passive); // home routers let passive transfers through
     EXPECT_EQ(read.timeoutSeconds, 30);
     EXPECT_TRUE(read.isServiceHost);
     EXPECT_TRUE(read.sendSiteFiles);
@@ -356,16 +357,20 @@ TEST_F(HostingSettingsTest, ProtocolSwitchMovesTheUsualPort) {
         const auto enabled = [&shown](const char* name) {
             return shown.findChild<QWidget*>(name)->isEnabled();
         };
-        EXPECT_TRUE(enabled("tls"));
         EXPECT_TRUE(enabled("ftpPassive"));
         EXPECT_FALSE(enabled("keyFile"));
         EXPECT_FALSE(enabled("browseKeyFile"));
         ChooseProtocol(shown, 1);
         EXPECT_EQ(Box(shown, "ftpPort")->text(), "22");
-        EXPECT_FALSE(enabled("tls"));
         EXPECT_FALSE(enabled("ftpPassive"));
         EXPECT_TRUE(enabled("keyFile"));
         EXPECT_TRUE(enabled("browseKeyFile"));
+        // Every kind of FTP has FTP's port.
+        ChooseProtocol(shown, 3);
+        EXPECT_EQ(Box(shown, "ftpPort")->text(), "21");
+        EXPECT_TRUE(enabled("ftpPassive"));
+        ChooseProtocol(shown, 2);
+        EXPECT_EQ(Box(shown, "ftpPort")->text(), "21");
         ChooseProtocol(shown, 0);
         EXPECT_EQ(Box(shown, "ftpPort")->text(), "21");
         // A port of the user's own stays.
@@ -386,10 +391,69 @@ TEST_F(HostingSettingsTest, ProtocolSwitchMovesTheUsualPort) {
     modal.QueueDialog([](QDialog& shown) {
         EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 1);
         EXPECT_EQ(Box(shown, "ftpPort")->text(), "22");
-        EXPECT_FALSE(shown.findChild<QWidget*>("tls")->isEnabled());
+        EXPECT_FALSE(shown.findChild<QWidget*>("ftpPassive")->isEnabled());
         ClickNamed(shown, "cancelButton");
     });
     EXPECT_EQ(dialog.DoModal(), 0);
+}
+
+// The protocol and its encryption are one choice, so that none contradicts
+// another; the stored keys keep their words, and a pair stored by hand is
+// shown as the choice it means (TLS has no meaning for SFTP).
+TEST_F(HostingSettingsTest, ProtocolAndEncryptionAreOneChoice) {
+    const QStringList choices = {"FTP with TLS", "SFTP", "FTP with TLS when the server offers it",
+                                 "FTP without encryption (the password is sent readable)"};
+    const struct {
+        const char* protocol;
+        const char* tls;
+        int shown;
+    } stored[] = {
+        {"ftp", "required", 0}, {"ftp", "try", 2},  {"ftp", "off", 3},  {"FTP", "Off", 3},
+        {"ftp", "of", 0},       {"sftp", "off", 1}, {"sftp", "try", 1}, {"", "off", 3},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(std::string(c.protocol) + "/" + c.tls);
+        QFile::remove(SiteFile());
+        if (*c.protocol)
+            Site("Protocol", c.protocol);
+        Site("Tls", c.tls);
+        CHostingSettingsDialog dialog(site, "shop1", {});
+        modal.QueueDialog([&](QDialog& shown) {
+            auto* box = shown.findChild<QComboBox*>("protocol");
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            EXPECT_EQ(items, choices);
+            EXPECT_EQ(box->currentIndex(), c.shown);
+            EXPECT_EQ(shown.findChild<QComboBox*>("tls"), nullptr);
+            ClickNamed(shown, "cancelButton");
+        });
+        EXPECT_EQ(dialog.DoModal(), 0);
+    }
+
+    const struct {
+        int chosen;
+        platform::HostingProtocol protocol;
+        platform::TlsMode tls;
+    } chosen[] = {
+        {3, platform::HostingProtocol::Ftp, platform::TlsMode::Off},
+        {2, platform::HostingProtocol::Ftp, platform::TlsMode::Try},
+        {1, platform::HostingProtocol::Sftp, platform::TlsMode::Try}, // TLS as it was
+        {0, platform::HostingProtocol::Ftp, platform::TlsMode::Required},
+    };
+    QFile::remove(SiteFile());
+    CHostingSettingsDialog dialog(site, "shop1", {});
+    for (const auto& c : chosen) {
+        modal.QueueDialog([&](QDialog& shown) {
+            ChooseProtocol(shown, c.chosen);
+            ClickNamed(shown, "okButton");
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(Read().protocol, c.protocol) << c.chosen;
+        EXPECT_EQ(Read().tls, c.tls) << c.chosen;
+    }
+    EXPECT_EQ(SiteValue("Protocol"), "ftp");
+    EXPECT_EQ(SiteValue("Tls"), "required");
 }
 
 TEST_F(HostingSettingsTest, KeyFileIsChosenOrRefused) {

@@ -169,6 +169,17 @@ TEST_F(Platform, QtBoxEnterTakesTheDefaultAndErrorsShowTheErrorIcon) {
     pressEnter(nullptr);
     EXPECT_EQ(driver.ShowMessage("Go on?", QString(), platform::Buttons::YesNo),
               platform::Answer::Yes);
+    QStringList labels;
+    QTimer::singleShot(0, [&labels] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            labels << button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(driver.ShowMessage("Changed key", QString(), platform::Buttons::TrustNewKeyOrNo),
+              platform::Answer::No);
+    EXPECT_TRUE(labels.contains("&Trust the new key")) << labels.join('|').toStdString();
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     pressEnter(&icon);
     driver.ShowError("Could not connect", QString());

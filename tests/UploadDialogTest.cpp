@@ -6,6 +6,7 @@
 #include "shell/HostingSettingsDialog.h"
 #include "shell/PasswordDialog.h"
 #include "shell/WebPreviewDialog.h"
+#include "shop/KeyFileEncryption.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ModelFixture.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -245,6 +247,118 @@ TEST_F(UploadDialogs, PasswordDialogForAnotherHostNamesAccountAndHost) {
     EXPECT_NE(MakePasswordDialog()->findChild<QPushButton*>("signUpButton"), nullptr);
 }
 
+// Keys made by ssh-keygen in each of its formats, with and without a
+// passphrase; anything else cannot tell.
+TEST_F(UploadDialogs, KeyFileSaysWhetherItHasAPassphrase) {
+    const struct {
+        const char* name;
+        QStringList keygen; // "" for a file written here
+        KeyEncryption expected;
+    } cases[] = {
+        {"openssh", {"-t", "ed25519", "-N", ""}, KeyEncryption::None},
+        {"openssh-phrase", {"-t", "ed25519", "-N", "Kp4-phrase"}, KeyEncryption::Passphrase},
+        {"pem", {"-t", "ecdsa", "-m", "PEM", "-N", ""}, KeyEncryption::None},
+        {"pem-phrase", {"-t", "ecdsa", "-m", "PEM", "-N", "Kp4-phrase"}, KeyEncryption::Passphrase},
+        {"pkcs8", {"-t", "ecdsa", "-m", "PKCS8", "-N", ""}, KeyEncryption::None},
+        {"pkcs8-phrase",
+         {"-t", "ecdsa", "-m", "PKCS8", "-N", "Kp4-phrase"},
+         KeyEncryption::Passphrase},
+        {"openssh.pub", {}, KeyEncryption::Unknown},
+        {"missing", {}, KeyEncryption::Unknown},
+        {"armour-only", {}, KeyEncryption::Unknown},
+    };
+    QFile armour(folder.filePath("armour-only"));
+    ASSERT_TRUE(armour.open(QIODevice::WriteOnly));
+    armour.write("-----BEGIN OPENSSH PRIVATE KEY-----\nAAAA\n-----END OPENSSH PRIVATE KEY-----\n");
+    armour.close();
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(c.name);
+        if (!c.keygen.isEmpty()) {
+            ASSERT_EQ(QProcess::execute("/usr/bin/ssh-keygen",
+                                        QStringList{"-q", "-C", "", "-f", path} + c.keygen),
+                      0)
+                << c.name;
+        }
+        EXPECT_EQ(KeyFileEncryption(path.toStdString()), c.expected) << c.name;
+    }
+}
+
+// A key without a passphrase is asked nothing; one with is asked its
+// passphrase alone.
+TEST_F(UploadDialogs, PasswordDialogAsksAKeysPassphraseOnlyWhenItHasOne) {
+    Store("FtpHost", "ftp.other.example");
+    Store("FtpUser", "bob");
+    Store("Protocol", "sftp");
+    const QString plain = folder.filePath("id_plain");
+    const QString locked = folder.filePath("id_locked");
+    ASSERT_EQ(QProcess::execute("/usr/bin/ssh-keygen",
+                                {"-q", "-t", "ed25519", "-C", "", "-N", "", "-f", plain}),
+              0);
+    ASSERT_EQ(QProcess::execute("/usr/bin/ssh-keygen", {"-q", "-t", "ed25519", "-C", "", "-N",
+                                                        "Kp4-phrase", "-f", locked}),
+              0);
+    const auto texts = [](QDialog& dialog) {
+        QStringList all;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            all << label->text();
+        return all.join('|');
+    };
+
+    Store("KeyFile", plain);
+    std::unique_ptr<CPasswordDialog> dialog = MakePasswordDialog();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(), nullptr);
+    EXPECT_TRUE(texts(*dialog).contains("Webloom logs in bob at ftp.other.example with the key "
+                                        "file id_plain, which has no passphrase: click "
+                                        "\"Upload\"."))
+        << texts(*dialog).toStdString();
+    modal.QueueDialog([](QDialog& shown) { ClickNamed(shown, "uploadButton"); });
+    EXPECT_EQ(dialog->DoModal(), 1);
+    EXPECT_EQ(dialog->TakePassword(), "");
+
+    Store("KeyFile", locked);
+    dialog = MakePasswordDialog();
+    EXPECT_TRUE(texts(*dialog).contains("Enter the passphrase of the key file id_locked, which "
+                                        "logs in bob at ftp.other.example, then click "
+                                        "\"Upload\".|"))
+        << texts(*dialog).toStdString();
+    EXPECT_EQ(dialog->findChild<QLabel*>("passwordLabel")->text(), "&Passphrase of id_locked");
+    modal.QueueDialog([](QDialog& shown) {
+        EXPECT_EQ(shown.focusWidget(), Box(shown, "password"));
+        Fill(shown, "password", "Kp4-phrase");
+        ClickNamed(shown, "uploadButton");
+    });
+    EXPECT_EQ(dialog->DoModal(), 1);
+    EXPECT_EQ(dialog->TakePassword(), "Kp4-phrase");
+}
+
+// Opened by "Check the server", the dialog speaks of checking, not uploading.
+TEST_F(UploadDialogs, PasswordDialogForCheckingTheServerSaysSo) {
+    for (const char* host : {"ftp.skyvane.example", "ftp.other.example"}) {
+        SCOPED_TRACE(host);
+        Store("FtpHost", host);
+        CPasswordDialog dialog(
+            platform::ReadHostingSettings({}), [] { return std::string("shop1"); }, [] {},
+            CPasswordDialog::Purpose::CheckServer);
+        QStringList texts{dialog.windowTitle()};
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            texts << button->text();
+        EXPECT_FALSE(texts.join('|').contains("upload", Qt::CaseInsensitive))
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.join('|').contains("click \"Check\": Webloom lists the files on the "
+                                             "server and sends again what is missing there"))
+            << texts.join('|').toStdString();
+        EXPECT_EQ(dialog.findChild<QPushButton*>("uploadButton")->text(), "C&heck");
+        EXPECT_EQ(dialog.findChild<QPushButton*>("signUpButton"), nullptr);
+    }
+    EXPECT_EQ(CPasswordDialog(
+                  platform::ReadHostingSettings({}), [] { return std::string(); }, [] {},
+                  CPasswordDialog::Purpose::CheckServer)
+                  .windowTitle(),
+              "Check ftp.other.example");
+}
+
 class AnotherHostPreview : public UploadDialogs {
 protected:
     void SetUp() override {
@@ -331,8 +445,8 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         EXPECT_EQ(Box(shown, "ftpUser")->text(), "");
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "");
         EXPECT_EQ(Box(shown, "ftpTimeout")->text(), "30");
-        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 0);
-        EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 0);
+        EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         EXPECT_EQ(Box(shown, "siteAddress")->text(), "");
 
         Retype(shown, "ftpHost", " ftp.other.example ");
@@ -341,7 +455,7 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
         Retype(shown, "ftpUser", "bob");
         Retype(shown, "ftpFolder", "www/shop");
         Retype(shown, "ftpTimeout", "5");
-        shown.findChild<QComboBox*>("tls")->setCurrentIndex(1);
+        shown.findChild<QComboBox*>("protocol")->setCurrentIndex(2); // TLS when offered
         Tick(shown, "ftpPassive");
         ClickNamed(shown, "okButton");
     });
@@ -352,7 +466,8 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
     EXPECT_EQ(stored.user, "bob");
     EXPECT_EQ(stored.folder, "www/shop");
     EXPECT_EQ(stored.tls, platform::TlsMode::Try);
-    EXPECT_TRUE(stored.passive);
+    EXPECT_FALSE(stored.passive); // active, as chosen
+    EXPECT_EQ(Stored("FtpPassive"), false);
     EXPECT_EQ(stored.timeoutSeconds, 5);
     EXPECT_EQ(stored.siteAddress, "https://www.rosies.example/");
     EXPECT_EQ(Stored("Tls"), "try");
@@ -362,11 +477,11 @@ TEST_F(UploadDialogs, HostingSettingsShowStoredAndWriteTyped) {
     modal.QueueDialog([](QDialog& shown) {
         EXPECT_EQ(Box(shown, "ftpHost")->text(), "ftp.other.example");
         EXPECT_EQ(Box(shown, "ftpFolder")->text(), "www/shop");
-        EXPECT_EQ(shown.findChild<QComboBox*>("tls")->currentIndex(), 2);
-        EXPECT_TRUE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
+        EXPECT_EQ(shown.findChild<QComboBox*>("protocol")->currentIndex(), 3);
+        EXPECT_FALSE(shown.findChild<QCheckBox*>("ftpPassive")->isChecked());
         Retype(shown, "ftpUser", "");
         Retype(shown, "ftpFolder", "");
-        shown.findChild<QComboBox*>("tls")->setCurrentIndex(0);
+        shown.findChild<QComboBox*>("protocol")->setCurrentIndex(0);
         ClickNamed(shown, "okButton");
     });
     EXPECT_EQ(settings.DoModal(), 1);

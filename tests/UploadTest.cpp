@@ -478,7 +478,12 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     EXPECT_FALSE(QFile::exists(stylesheet));
 
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "C&heck the server"); });
-    QueuePassword(kPassword);
+    // The password dialog speaks of checking.
+    modal.QueueDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Check the Server");
+        Fill(dialog, "password", kPassword);
+        Press(dialog, "C&heck");
+    });
     QueuePreview("&Cancel");
     Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
@@ -573,7 +578,7 @@ protected:
     std::unique_ptr<SshServer> ssh;
 };
 
-TEST_F(SftpUpload, UnknownServerIsAskedAboutAndAChangedKeyIsRefused) {
+TEST_F(SftpUpload, UnknownServerIsAskedAboutAndRememberedOnlyWhenSaid) {
     StartNewSite("shop1");
     StartSsh();
     const QString question = "This computer has not met the server 127.0.0.1";
@@ -605,18 +610,69 @@ TEST_F(SftpUpload, UnknownServerIsAskedAboutAndAChangedKeyIsRefused) {
     Type(DocNamed("home"), "heading", "Fresh scones");
     PublishSite();
     EXPECT_TRUE(ReadFile(ssh->Home() + "/index.html").contains("Fresh scones"));
+}
 
-    // Another key under the same name and port: refused, nothing sent.
+TEST_F(SftpUpload, ChangedKeyShowsBothKeysAndIsTrustedOnlyWhenSaid) {
+    StartNewSite("shop1");
+    StartSsh();
+    const QString own = "[127.0.0.1]:" + QString::number(ssh->Port()) + " ";
+    const QString others = "# Webloom's servers\nshop.example " + ssh->HostKey() + "\n";
+    QDir().mkpath(home.filePath(".ssh"));
+    QFile file(KnownHosts());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((own + ssh->HostKey() + "\n" + others).toUtf8());
+    file.close();
+    PublishSite();
+    const QString oldKey = ssh->HostKeyFingerprint();
     ASSERT_TRUE(ssh->ChangeHostKey());
+    const QByteArray before = ReadFile(KnownHosts()).toUtf8();
+
+    // No: nothing is sent, and nothing is logged in.
     Type(DocNamed("home"), "heading", "Stolen scones");
     QueuePassword("");
+    modal.QueueAnswer(platform::Answer::No);
     Run(ID_UPLOAD_SITE);
-    ASSERT_EQ(modal.Messages().size(), 1u);
-    EXPECT_TRUE(modal.Messages()[0].error);
-    EXPECT_TRUE(Messages()[0].contains("is not the one it had before"))
-        << Messages()[0].toStdString();
+    ASSERT_EQ(modal.Messages().size(), 1u) << Messages().join("\n").toStdString();
+    const platform::ScriptedModalDriver::Shown& asked = modal.Messages()[0];
+    EXPECT_EQ(asked.caption, "Server Key Changed");
+    EXPECT_EQ(asked.buttons, platform::Buttons::TrustNewKeyOrNo);
+    EXPECT_TRUE(asked.text.contains("Known key: " + oldKey)) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("New key: " + ssh->HostKeyFingerprint()));
+    EXPECT_TRUE(asked.text.contains("someone is in the way"));
+    EXPECT_TRUE(asked.text.contains("Ask your web host"));
     EXPECT_FALSE(ReadFile(ssh->Home() + "/index.html").contains("Stolen scones"));
     EXPECT_FALSE(ssh->Log().contains("userauth-request")) << "a login was tried";
+    EXPECT_EQ(ReadFile(KnownHosts()).toUtf8(), before);
+    EXPECT_EQ(Status(), "Nothing was sent: the server was not trusted.");
+    modal.ClearMessages();
+
+    // "Trust the new key": it takes the old one's line, and the upload goes on.
+    Type(DocNamed("home"), "heading", "Moved scones");
+    QueuePassword("");
+    modal.QueueAnswer(platform::Answer::Yes);
+    QueuePreview("&Cancel");
+    Run(ID_UPLOAD_SITE);
+    EXPECT_EQ(Status(), "Site Uploaded") << Messages().join("\n").toStdString();
+    EXPECT_TRUE(ReadFile(ssh->Home() + "/index.html").contains("Moved scones"));
+    EXPECT_EQ(ReadFile(KnownHosts()), own + ssh->HostKey() + "\n" + others);
+}
+
+TEST_F(SftpUpload, RevokedKeyIsRefusedAndSaysSo) {
+    StartNewSite("shop1");
+    StartSsh();
+    QDir().mkpath(home.filePath(".ssh"));
+    QFile file(KnownHosts());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("@revoked * " + ssh->HostKey() + "\n").toUtf8());
+    file.close();
+    QueuePassword("");
+    Run(ID_UPLOAD_SITE);
+    ASSERT_EQ(modal.Messages().size(), 1u); // no question
+    EXPECT_TRUE(modal.Messages()[0].error);
+    EXPECT_TRUE(Messages()[0].contains("is revoked")) << Messages()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(ssh->Home() + "/index.html"));
+    EXPECT_FALSE(ssh->Log().contains("userauth-request")) << "a login was tried";
+    EXPECT_EQ(ReadFile(KnownHosts()), "@revoked * " + ssh->HostKey() + "\n");
 }
 
 } // namespace

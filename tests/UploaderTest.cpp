@@ -13,6 +13,7 @@
 #include "tests/support/SshServer.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -566,7 +567,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(defaults.port, 21);
     EXPECT_EQ(defaults.user, "shop1");
     EXPECT_EQ(defaults.remoteFolder, "");
-    EXPECT_FALSE(defaults.passive);
+    EXPECT_TRUE(defaults.passive);
     EXPECT_EQ(defaults.tls, Tls::Required);
     EXPECT_EQ(defaults.timeoutSeconds, 30);
     EXPECT_EQ(platform::GetSupportAddress(), "support@skyvane.example");
@@ -578,7 +579,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
         settings.setValue("FtpPort", 2121);
         settings.setValue("FtpUser", "bob");
         settings.setValue("FtpFolder", "www");
-        settings.setValue("FtpPassive", true);
+        settings.setValue("FtpPassive", false); // a choice stored before keeps counting
         settings.setValue("Tls", "try");
         settings.setValue("FtpTimeout", 5);
     }
@@ -587,7 +588,7 @@ TEST_F(UploaderTest, SettingsComeFromTheHostingGroup) {
     EXPECT_EQ(set.port, 2121);
     EXPECT_EQ(set.user, "bob");
     EXPECT_EQ(set.remoteFolder, "www");
-    EXPECT_TRUE(set.passive);
+    EXPECT_FALSE(set.passive);
     EXPECT_EQ(set.tls, Tls::Try);
     EXPECT_EQ(set.timeoutSeconds, 5);
 
@@ -825,6 +826,11 @@ protected:
 
     SshServer& Ssh() { return site->Ssh(); }
     int LoginAttempts() { return int(Ssh().Log().count("userauth-request")); }
+    // A key the server does not have, as known_hosts holds a key ("ssh-ed25519 AAAA...").
+    std::string StrangerKey() {
+        const std::string line = ReadBytes(Ssh().StrangerKeyFile().toStdString() + ".pub");
+        return line.substr(0, Ssh().HostKey().size());
+    }
 
     std::unique_ptr<RemoteSite> site;
 };
@@ -885,27 +891,110 @@ TEST_F(SftpTest, UnknownHostKeyStopsTheLoginUntilTheUserTrustsIt) {
     }
 }
 
-TEST_F(SftpTest, ChangedHostKeyIsRefusedBeforeAnySecretIsSent) {
-    WriteBytes(Site() / "home.xml", "home");
-    {
+// known_hosts as OpenSSH reads it: names off port 22 only as "[host]:port",
+// hashed names, patterns, "@revoked" and "@cert-authority" lines, and lines
+// it cannot read skipped without losing the rest.
+TEST_F(SftpTest, KnownHostsLinesCountAsOpenSshReadsThem) {
+    using S = ConnectResult::Status;
+    const std::string key = Ssh().HostKey().toStdString();
+    const std::string port = std::to_string(Ssh().Port());
+    const std::string name = "[127.0.0.1]:" + port;
+    const std::string other = StrangerKey();
+    const struct {
+        const char* what;
+        std::string lines;
+        bool hashed; // names hashed by ssh-keygen -H, as ssh writes them on Debian
+        S expected;
+    } cases[] = {
+        {"its own line", name + " " + key, false, S::Connected},
+        {"hashed", name + " " + key, true, S::Connected},
+        {"the port-22 form", "127.0.0.1 " + key, false, S::HostKeyUnknown},
+        {"the port-22 form hashed", "127.0.0.1 " + key, true, S::HostKeyUnknown},
+        {"another port", "[127.0.0.1]:1" + port + " " + key, false, S::HostKeyUnknown},
+        {"one of several names", "shop.example," + name + " " + key, false, S::Connected},
+        {"a pattern", "[127.0.0.?]:" + port + " " + key, false, S::Connected},
+        {"negated", "*,!" + name + " " + key, false, S::HostKeyUnknown},
+        {"after lines that cannot be read",
+         "garbage\n@unknown " + name + " " + key + "\n" + name + " ssh-ed25519 AAAA!\n" + name +
+             " ssh-rsa " + key.substr(12) + "\n" + name + " " + key,
+         false, S::Connected},
+        {"revoked", "@revoked " + name + " " + key, false, S::HostKeyRevoked},
+        {"revoked beside its trusted line", name + " " + key + "\n@revoked * " + key, false,
+         S::HostKeyRevoked},
+        {"a certificate authority", "@cert-authority " + name + " " + key, false,
+         S::HostKeyUnknown},
+        {"another key", name + " " + other, false, S::HostKeyChanged},
+        {"another key before its own", name + " " + other + "\n" + name + " " + key, false,
+         S::Connected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(site->KnownHosts(), c.lines + "\n");
+        if (c.hashed) {
+            ASSERT_EQ(QProcess::execute(
+                          "/usr/bin/ssh-keygen",
+                          {"-q", "-H", "-f", QString::fromStdString(site->KnownHosts().string())}),
+                      0);
+        }
+        const std::string before = ReadBytes(site->KnownHosts());
+        const int attempts = LoginAttempts();
         CUploader uploader(site->Settings());
-        ASSERT_TRUE(Connected(uploader.Connect(site->Secret())));
+        const ConnectResult result = uploader.Connect(site->Secret());
+        EXPECT_EQ(result.status, c.expected) << result.errorText;
+        if (c.expected != S::Connected) {
+            EXPECT_EQ(LoginAttempts(), attempts) << "a login was tried";
+            EXPECT_EQ(result.hostKeyFingerprint, Ssh().HostKeyFingerprint().toStdString());
+        }
+        if (c.expected == S::HostKeyRevoked) {
+            UploadPeer peer;
+            peer.settings = site->Settings();
+            peer.isService = false;
+            EXPECT_NE(ConnectFailureMessage(result, peer).find("revoked"), std::string::npos)
+                << ConnectFailureMessage(result, peer);
+            std::string error;
+            EXPECT_FALSE(uploader.TrustOfferedHostKey(error));
+        }
+        EXPECT_EQ(ReadBytes(site->KnownHosts()), before);
     }
-    const std::string knownHosts = ReadBytes(site->KnownHosts());
+}
+
+// Refused before any secret goes; trusted, the new key takes the old one's
+// line and every other line of the file stays as it was.
+TEST_F(SftpTest, ChangedHostKeyIsRefusedUntilItTakesTheOldKeysLine) {
+    WriteBytes(Site() / "home.xml", "home");
+    const std::string oldLine = ReadBytes(site->KnownHosts());
+    const std::string oldFingerprint = Ssh().HostKeyFingerprint().toStdString();
+    const std::string others = "# my servers\nshop.example " + Ssh().HostKey().toStdString() +
+                               "\n@revoked * " + StrangerKey() + "\n";
+    WriteBytes(site->KnownHosts(), others.substr(0, 13) + oldLine + others.substr(13));
+    fs::permissions(site->KnownHosts(), fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(Ssh().ChangeHostKey()) << Ssh().Error().toStdString();
+    const std::string before = ReadBytes(site->KnownHosts());
 
     CUploader uploader(site->Settings());
     const ConnectResult result = uploader.Connect(site->Secret());
     EXPECT_EQ(result.status, ConnectResult::Status::HostKeyChanged) << result.errorText;
     EXPECT_EQ(result.hostKeyFingerprint, Ssh().HostKeyFingerprint().toStdString());
+    EXPECT_EQ(result.knownHostKeyFingerprint, oldFingerprint);
     EXPECT_EQ(LoginAttempts(), 0); // the log starts with the new key
     EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
               PutResult::Status::TransferFailed);
-    std::string error;
-    EXPECT_FALSE(uploader.TrustOfferedHostKey(error));
-    EXPECT_NE(error, "");
-    EXPECT_EQ(ReadBytes(site->KnownHosts()), knownHosts);
+    EXPECT_EQ(ReadBytes(site->KnownHosts()), before);
     EXPECT_FALSE(fs::exists(site->Folder()));
+
+    std::string error;
+    ASSERT_TRUE(uploader.TrustOfferedHostKey(error)) << error;
+    const std::string newLine =
+        "[127.0.0.1]:" + std::to_string(Ssh().Port()) + " " + Ssh().HostKey().toStdString() + "\n";
+    EXPECT_EQ(ReadBytes(site->KnownHosts()), others.substr(0, 13) + newLine + others.substr(13));
+    EXPECT_EQ(fs::status(site->KnownHosts()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    const ConnectResult trusted = uploader.Connect(site->Secret());
+    ASSERT_TRUE(Connected(trusted)) << trusted.errorText;
+    EXPECT_EQ(uploader.PutFile((Site() / "home.xml").string(), "home.xml").status,
+              PutResult::Status::Sent);
 }
 
 TEST_F(SftpTest, KeyFilesAndPassphrases) {
