@@ -882,8 +882,12 @@ bool CMainFrame::CloseSite() {
         // Closed as the user chose: no copy is kept.
         if (!readOnly_)
             ForgetRecoveryCopy();
+        // The folder goes with its lock: a page made now is no page of the
+        // closed site, and nothing more is written into its folder.
         siteLock_.reset();
         readOnly_ = false;
+        App().SetSiteFolder("");
+        App().SetSiteName("");
         siteModified_ = false;
         OnSiteChanged();
         return true;

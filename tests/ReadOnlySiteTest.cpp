@@ -226,4 +226,28 @@ INSTANTIATE_TEST_SUITE_P(ReadOnlySite, HeldFolder, ::testing::ValuesIn(kHeldCase
                              return std::string(info.param.name);
                          });
 
+class ClosedSite : public ShellFixture {};
+
+// A page made after Close Site belongs to no site: it is not saved into the
+// closed site's folder, which this program no longer holds.
+TEST_F(ClosedSite, APageMadeAfterItIsNotSavedIntoIt) {
+    StartNewSite("shop");
+    Run(ID_FILE_SAVE);
+    CloseSite();
+    QLockFile other(SiteFolder("shop") + "/webloom.lock"); // opened there since
+    ASSERT_TRUE(other.tryLock(0));
+    const QStringList before = Listing(SiteFolder("shop"));
+    QueueStyle(0);
+    QueueBanner(false);
+    Run(ID_FILE_NEW); // Ctrl+N, with no site open
+    ASSERT_NE(DocNamed("home"), nullptr);
+    Type(DocNamed("home"), "heading", "Typed after the close");
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(Listing(SiteFolder("shop")), before);
+    EXPECT_EQ(Messages(), QStringList());
+    // Saved where pages of no site go, as the start page's are.
+    EXPECT_TRUE(
+        ReadFile(home.filePath("Documents/QORWebloom/home.xml")).contains("Typed after the close"));
+}
+
 } // namespace
