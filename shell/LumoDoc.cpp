@@ -463,7 +463,6 @@ void CLumoDoc::SaveAs() {
     if (!CSiteFolder::CopySiteFolder(chosen))
         return;
     CarryHostingSettings(siteFolder, chosen, siteName, name);
-    MainFrame().TakeSite(chosen);
     App().SetSiteName(name.toStdString());
     MainFrame().RetitleAllPages();
     MainFrame().SaveSite();

@@ -61,6 +61,16 @@ bool IsPageFileLine(const std::string& line) {
            !CIndexFile::IsIndexFileName(QString::fromStdString(line));
 }
 
+const char kLockFile[] = "webloom.lock";
+
+// A lock whose program no longer runs is taken over; no other is.
+std::unique_ptr<QLockFile> TryLockFolder(const QString& folder) {
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(kLockFile));
+    lock->setStaleLockTime(0);
+    lock->tryLock(0);
+    return lock;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -461,11 +471,10 @@ void CMainFrame::ForgetRecoveryCopy() {
 }
 
 bool CMainFrame::TakeSite(const QString& folder) {
-    siteLock_ = std::make_unique<QLockFile>(QDir(folder).filePath("webloom.lock"));
-    // A lock whose program no longer runs is taken over; no other is.
-    siteLock_->setStaleLockTime(0);
+    siteLock_.reset();
     readOnly_ = false;
-    if (siteLock_->tryLock(0))
+    siteLock_ = TryLockFolder(folder);
+    if (siteLock_->isLocked())
         return true;
     qint64 pid = 0;
     QString host;
@@ -480,6 +489,54 @@ bool CMainFrame::TakeSite(const QString& folder) {
         return false;
     readOnly_ = true;
     return true;
+}
+
+bool CMainFrame::TakeFolderToWrite(const QString& folder) {
+    if (HoldsFolder(folder))
+        return true; // saved again into its own folder
+    // Making the folder writes into the one it lies in: that one is asked first.
+    QString held = SiteFolderHeldElsewhere(folder);
+    std::unique_ptr<QLockFile> lock;
+    if (held.isEmpty()) {
+        QDir().mkpath(folder);
+        lock = TryLockFolder(folder);
+        if (lock->error() == QLockFile::LockFailedError)
+            held = folder; // taken in the meantime
+    }
+    if (!held.isEmpty()) {
+        platform::MessageBox("Another Webloom has the site in this folder open, so nothing was "
+                             "written into it:\n\n" +
+                             held);
+        return false;
+    }
+    // A folder that cannot hold the lock cannot hold the site's files either:
+    // the caller or the save says so, and this site keeps what it had.
+    if (lock->isLocked()) {
+        siteLock_ = std::move(lock);
+        readOnly_ = false;
+    }
+    return true;
+}
+
+bool CMainFrame::HoldsFolder(const QString& folder) const {
+    if (!siteLock_ || !siteLock_->isLocked())
+        return false;
+    const QString held =
+        QFileInfo(QFileInfo(siteLock_->fileName()).absolutePath()).canonicalFilePath();
+    return !held.isEmpty() && held == QFileInfo(folder).canonicalFilePath();
+}
+
+QString CMainFrame::SiteFolderHeldElsewhere(const QString& folder) const {
+    for (QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());;) {
+        // Only an existing lock is tried: trying makes one.
+        if (QFileInfo::exists(QDir(at).filePath(kLockFile)) && !HoldsFolder(at) &&
+            TryLockFolder(at)->error() == QLockFile::LockFailedError)
+            return at;
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            return QString();
+        at = parent;
+    }
 }
 
 CRecoveryStore& CMainFrame::GetRecoveryStore() {
@@ -825,8 +882,12 @@ bool CMainFrame::CloseSite() {
         // Closed as the user chose: no copy is kept.
         if (!readOnly_)
             ForgetRecoveryCopy();
+        // The folder goes with its lock: a page made now is no page of the
+        // closed site, and nothing more is written into its folder.
         siteLock_.reset();
         readOnly_ = false;
+        App().SetSiteFolder("");
+        App().SetSiteName("");
         siteModified_ = false;
         OnSiteChanged();
         return true;

@@ -71,6 +71,12 @@ public:
     // save over each other. Another program's site may be opened read-only;
     // false when the user chose not to open it.
     bool TakeSite(const QString& folder);
+    // Takes folder, made here when missing, for a site about to be written
+    // into it (a new site, a copy saved elsewhere), before anything is. When
+    // another Webloom has it, or a site folder it lies in, open, nothing is
+    // made or written: the user is told, this program keeps the site and the
+    // hold it had, and the answer is false.
+    bool TakeFolderToWrite(const QString& folder);
     bool IsReadOnly() const override { return readOnly_; }
     // Opens a site as a recovery copy kept it, every page unsaved.
     void OpenRecoveredSite(const CRecoveryStore::LeftCopy& copy);
@@ -120,6 +126,11 @@ protected:
 
 private:
     void SetBusy(bool busy);
+    // Whether this program holds the lock of folder, however it is spelt.
+    bool HoldsFolder(const QString& folder) const;
+    // folder itself, or a folder it lies in, when that is a site another
+    // Webloom has open; empty when there is none.
+    QString SiteFolderHeldElsewhere(const QString& folder) const;
     // The status bar's message; "Ready" when the text is empty.
     void ShowStatus(const QString& text);
     // After a save: nothing is unsaved any more.

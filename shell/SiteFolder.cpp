@@ -78,11 +78,12 @@ void CSiteFolder::NewSite(QWidget* owner) {
     const QString appFolder = SetAppDirectory();
     platform::WriteLog("NEW CQXSiteNamePicker");
     CQXSiteNamePicker dialog(owner);
+    std::string name;
     QString folder;
     bool isNew = false;
     for (;;) {
         dialog.DoModal();
-        std::string name = dialog.GetSiteName();
+        name = dialog.GetSiteName();
         if (name.empty() && CLumoApp::Instance().IsEnding())
             return; // no one is there to give a name
         if (name.empty()) {
@@ -90,20 +91,18 @@ void CSiteFolder::NewSite(QWidget* owner) {
             continue;
         }
         std::replace(name.begin(), name.end(), ' ', '_');
-        App().SetSiteName(name);
         folder = QDir(appFolder).filePath(QString::fromStdString(name));
-        if (!QDir(folder).exists()) {
-            isNew = true;
-            break;
-        }
-        if (platform::MessageBox(
-                "A site already exists with this name. Would you like to overwrite it?", "",
-                platform::Buttons::YesNo) == platform::Answer::Yes)
+        isNew = !QDir(folder).exists();
+        if (!isNew && platform::MessageBox(
+                          "A site already exists with this name. Would you like to overwrite it?",
+                          "", platform::Buttons::YesNo) != platform::Answer::Yes)
+            continue;
+        // A site another Webloom has open is not made over: another name is asked for.
+        if (CLumoApp::Instance().GetMainFrame().TakeFolderToWrite(folder))
             break;
     }
-    QDir().mkpath(folder);
+    App().SetSiteName(name);
     QDir::setCurrent(folder);
-    CLumoApp::Instance().GetMainFrame().TakeSite(folder);
     App().SetSiteFolder(folder.toStdString());
     if (isNew)
         platform::MessageBox("A new folder will be created for your site:\n\n" + folder);
@@ -112,7 +111,10 @@ void CSiteFolder::NewSite(QWidget* owner) {
 
 bool CSiteFolder::CopySiteFolder(const QString& newFolder) {
     const QString oldFolder = GetSiteFolder();
-    QDir().mkpath(newFolder);
+    // Nothing goes into a folder another Webloom has open, the pictures
+    // included.
+    if (!CLumoApp::Instance().GetMainFrame().TakeFolderToWrite(newFolder))
+        return false;
     if (!QDir::setCurrent(newFolder)) {
         platform::MessageBox("Couldn't create directory");
         return false;

@@ -10,10 +10,12 @@ class CSiteFolder {
 public:
     // The application folder, created when missing and made current.
     static QString SetAppDirectory();
-    // Asks for a site name and makes the new site's folder and images folder.
+    // Asks for a site name and makes the new site's folder and images folder,
+    // taking the folder for this program first.
     static void NewSite(QWidget* owner);
-    // Save As: makes newFolder the site folder and copies the images into it.
-    // False when the site cannot be saved there.
+    // Save As: takes newFolder for this program, makes it the site folder and
+    // copies the images into it. False when the site cannot be saved there:
+    // another Webloom has it open, or it cannot be made.
     static bool CopySiteFolder(const QString& newFolder);
     // The folder site files are written to: the site folder, or the
     // application folder when there is none.

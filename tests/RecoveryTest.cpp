@@ -442,6 +442,21 @@ protected:
         CloseSite();
         modal.ClearMessages();
     }
+    // The lock of "shop" as a program that has ended left it.
+    void LeaveEndedProgramsLock() {
+        QByteArray left;
+        {
+            QLockFile taken(LockPath());
+            ASSERT_TRUE(taken.tryLock(0));
+            QFile file(LockPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            left = file.readAll();
+        }
+        left = QByteArray::number(EndedProcess()) + left.mid(left.indexOf('\n'));
+        QFile file(LockPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(left);
+    }
 };
 
 TEST_F(OneProgramPerSite, ASiteOpenElsewhereIsRefusedOrOpenedReadOnly) {
@@ -471,25 +486,33 @@ TEST_F(OneProgramPerSite, ASiteOpenElsewhereIsRefusedOrOpenedReadOnly) {
 
 TEST_F(OneProgramPerSite, ALockLeftByAnEndedProgramIsTakenOver) {
     SavedSiteClosed();
-    QByteArray left;
-    {
-        QLockFile taken(LockPath());
-        ASSERT_TRUE(taken.tryLock(0));
-        QFile file(LockPath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        left = file.readAll();
-    }
-    left = QByteArray::number(EndedProcess()) + left.mid(left.indexOf('\n'));
-    QFile file(LockPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(left);
-    file.close();
+    LeaveEndedProgramsLock();
     QueueBanner(false);
     OpenSite("shop");
     EXPECT_EQ(Messages(), QStringList());
     EXPECT_NE(DocNamed("home"), nullptr);
     QLockFile other(LockPath());
     EXPECT_FALSE(other.tryLock(0)); // this program holds it now
+}
+
+// Saved as a copy over it, the site moves its hold there.
+TEST_F(OneProgramPerSite, SaveAsTakesOverALockLeftByAnEndedProgram) {
+    SavedSiteClosed();
+    LeaveEndedProgramsLock();
+    QueueSiteName("mine");
+    QueueStyle(0);
+    QueueBanner(false);
+    Run(ID_NEW_SITE);
+    modal.ClearMessages();
+    modal.QueueFile(SiteFolder("shop"));
+    Run(ID_FILE_SAVE_AS);
+    EXPECT_EQ(Messages(),
+              QStringList{"A folder has been created for your site:\n\n" + SiteFolder("shop")});
+    EXPECT_EQ(StatusShown(), "Site saved...");
+    QLockFile shop(LockPath());
+    EXPECT_FALSE(shop.tryLock(0)); // this program holds it now
+    QLockFile mine(SiteFolder("mine") + "/webloom.lock");
+    EXPECT_TRUE(mine.tryLock(0)); // and no longer the one it came from
 }
 
 TEST_F(Recovery, TheLogOfARunThatDidNotEndCleanlyIsKept) {
