@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSettings>
 #include <QTest>
 #include <QUndoStack>
@@ -525,6 +526,30 @@ TEST_F(Undo, TheHistoryKeepsTheStepsSetAndASiteSavedBeforeThemStaysUnsaved) {
     EXPECT_TRUE(Frame().IsSiteModified());
     Run(ID_FILE_SAVE);
     EXPECT_FALSE(Frame().IsSiteModified());
+}
+
+TEST_F(Undo, ADeletedPageLeavingTheHistoryWhileTheOwnerTypesTakesNoneOfTheTyping) {
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat).setValue("Editor/UndoSteps", 2);
+    MakeShop();
+    BringForward("our_story");
+    const QPointer<CChildFrame> window = app->GetDocManager().GetFrame(DocNamed("our_story"));
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE);
+    ASSERT_EQ(DocNamed("our_story"), nullptr);
+    ASSERT_FALSE(window.isNull()); // withdrawn, for Undo
+
+    BringForward("home");
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    CTextEditor* editor = heading->BeginEditing();
+    ASSERT_NE(editor, nullptr);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, " and more");
+    Settle();
+    EXPECT_TRUE(window.isNull()); // closed for good
+    EXPECT_EQ(ActiveDoc(), DocNamed("home"));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, " tea");
+    EXPECT_EQ(ShownText(*heading), "Rosie's Teas and more tea");
 }
 
 TEST(TypingSteps, KeysMakeOneStepUntilAWordEndsOrThePauseIsLong) {
