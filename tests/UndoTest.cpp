@@ -421,7 +421,7 @@ const KeyEdits kKeyEdits[] = {
          QApplication::clipboard()->setText("scones £2\néclairs");
          QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
          QTest::keyClicks(&editor, " and tea");
-         QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier); // the line pasted last
+         QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier); // the last line pasted over
          QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
      },
      "Cakes: scones £2\r\nscones £2\r\néclairs"},
