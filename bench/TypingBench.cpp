@@ -9,9 +9,9 @@
 // text's length costs Qt's own editor. Prints Markdown table rows on stdout
 // and progress on stderr.
 //
-// Times are the processor time of the program's one thread, which does all
-// of the typing and painting: on a shared machine the wall clock would also
-// count the other programs that ran meanwhile.
+// Times are the processor time of the GUI thread, which does all of the
+// typing and painting: on a shared machine the wall clock would also count
+// the other programs that ran meanwhile.
 #include "bench/BenchTable.h"
 #include "bench/PeakMemory.h"
 #include "bench/SiteGenerator.h"
