@@ -35,12 +35,15 @@ CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
     // Typing is undone in the site's history, which outlives the editor.
     document()->setUndoRedoEnabled(false);
     hide();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                KeepGlyphs(position, added);
+                if (owner_ && !settingText_)
+                    RecordEdit(position, removed, added);
+            });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!owner_)
-            return;
-        if (!settingText_)
-            RecordEdit();
-        RequestResizeIfNeeded();
+        if (owner_)
+            RequestResizeIfNeeded();
     });
 }
 
@@ -79,7 +82,6 @@ void CTextEditor::Attach(CTextScreen& owner) {
     if (owner_ != &owner) {
         if (CTextScreen* before = std::exchange(owner_, nullptr))
             before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
-        ++session_;
         setFont(CTextLayout::Font(owner.GetStyle()));
         SetPlainText(owner.GetText());
         PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
@@ -163,12 +165,44 @@ void CTextEditor::SetPlainText(const std::string& text) {
     settingText_ = true;
     setPlainText(QString::fromStdString(WithLfLineEnds(text)));
     settingText_ = false;
-    recorded_ = GetPlainText();
+    TakeShownText();
 }
 
-void CTextEditor::ShowText(const std::string& text, int cursor) {
-    SetPlainText(text);
-    PlaceCursor(cursor, cursor);
+void CTextEditor::ReplaceShown(int position, int length, const QString& text) {
+    const int end = document()->characterCount() - 1;
+    QTextCursor range(document());
+    range.setPosition(std::clamp(position, 0, end));
+    range.setPosition(std::clamp(position + length, 0, end), QTextCursor::KeepAnchor);
+    settingText_ = true;
+    range.insertText(text); // one edit of the document, laid out again where it changed
+    settingText_ = false;
+    shown_.replace(position, length, text);
+    ++session_; // typing after an undo is a step of its own
+    setTextCursor(range);
+}
+
+void CTextEditor::KeepGlyphs(int position, int count) {
+    // A paragraph laid out again would otherwise be shaped anew to place the
+    // cursor and again to paint it, each time the whole paragraph.
+    const QTextBlock last = document()->findBlock(position + count);
+    for (QTextBlock block = document()->findBlock(position); block.isValid();
+         block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+        if (block == last)
+            break;
+    }
+}
+
+void CTextEditor::TakeShownText() {
+    shown_ = CTextScreen::EditorCharacters(document()->toRawText());
+    ++session_;
+}
+
+QString CTextEditor::ShownRange(int position, int count) const {
+    QTextCursor range(document());
+    range.setPosition(position);
+    range.setPosition(position + count, QTextCursor::KeepAnchor);
+    return CTextScreen::EditorCharacters(range.selectedText());
 }
 
 void CTextEditor::PlaceCursor(int anchor, int position) {
@@ -179,12 +213,29 @@ void CTextEditor::PlaceCursor(int anchor, int position) {
     setTextCursor(cursor);
 }
 
-void CTextEditor::RecordEdit() {
-    std::string now = GetPlainText();
-    if (now == recorded_)
-        return;
-    const std::string before = std::exchange(recorded_, now);
-    owner_->OnEdited(before, now, textCursor().position(), session_);
+void CTextEditor::RecordEdit(int position, int removed, int added) {
+    using Change = CTypingCommand::Change;
+    // The document's word may take in the paragraph end after its last
+    // character, which is no character of the text.
+    const int length = document()->characterCount() - 1;
+    const int shown = static_cast<int>(shown_.size());
+    position = std::clamp(position, 0, shown);
+    removed = std::clamp(removed, 0, shown - position);
+    added = std::clamp(added, 0, length - position);
+    Change change;
+    if (shown - removed + added == length) {
+        const QString inserted = ShownRange(position, added);
+        change = Change::Between(shown_.mid(position, removed), inserted);
+        change.position += position;
+        shown_.replace(position, removed, inserted);
+    } else {
+        // A range that does not add up: the whole text tells what changed.
+        const QString before = std::exchange(shown_, QString());
+        TakeShownText();
+        change = Change::Between(before, shown_);
+    }
+    if (!change.IsEmpty())
+        owner_->OnEdited(std::move(change), session_);
 }
 
 bool CTextEditor::event(QEvent* event) {

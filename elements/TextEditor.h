@@ -50,8 +50,10 @@ public:
     // Takes CR LF, LF or CR as line ends. Not an edit of the user's: the
     // owner hears of no change.
     void SetPlainText(const std::string& text);
-    // As SetPlainText, with the cursor placed: Undo and Redo show a change.
-    void ShowText(const std::string& text, int cursor);
+    // Undo and Redo show a change: length characters from position replaced
+    // by text ("\n" line ends), the cursor after it. Not an edit of the
+    // user's either.
+    void ReplaceShown(int position, int length, const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -72,13 +74,23 @@ private:
     void PlaceCursor(int anchor, int position);
     int NeededHeight();
     void RequestResizeIfNeeded();
-    // Tells the owner what the user's edit changed, for the site's history.
-    void RecordEdit();
+    // Tells the owner what the user's edit changed, for the site's history:
+    // the document's own word of where it changed, which may be wider.
+    void RecordEdit(int position, int removed, int added);
+    // The paragraphs from position to position + count keep their shaped
+    // glyphs between layouts.
+    void KeepGlyphs(int position, int count);
+    // Characters of the document, line ends as "\n".
+    QString ShownRange(int position, int count) const;
+    // The document's text is now the user's no more: shown_ takes it whole.
+    void TakeShownText();
 
     CTextScreen* owner_ = nullptr; // not owned; tells the editor before it goes
     int lastLineCount_ = 0;
     bool requesting_ = false;
     bool settingText_ = false;
-    std::string recorded_; // the text before the user's next edit, CR LF
-    int session_ = 0;      // counts the texts taken, so that no step spans two
+    // The document's text as the last edit left it, line ends as "\n", so
+    // that an edit tells what it removed without a copy of the whole text.
+    QString shown_;
+    int session_ = 0; // counts the texts set, so that no step spans two
 };

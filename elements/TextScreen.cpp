@@ -14,6 +14,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,13 +32,17 @@ std::string CTextScreen::Decoded(std::string text) {
     return text;
 }
 
-std::string CTextScreen::EditorForm(const QString& text) {
+QString CTextScreen::EditorCharacters(QString text) {
     // The characters a document takes for the end of a paragraph, and the
     // line separator that the raw text keeps, are all line ends to the file.
-    QString lines = text;
     for (const QChar end : {QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator),
                             QChar(0xfdd0), QChar(0xfdd1)})
-        lines.replace(end, '\n');
+        text.replace(end, '\n');
+    return text;
+}
+
+std::string CTextScreen::EditorForm(const QString& text) {
+    QString lines = EditorCharacters(text);
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace('\r', '\n');
     lines.replace('\n', QStringLiteral("\r\n"));
@@ -214,21 +219,22 @@ void CTextScreen::ReloadEditor() {
     Remeasure();
 }
 
-void CTextScreen::OnEdited(const std::string& before, const std::string& after, int cursor,
-                           int session) {
+void CTextScreen::OnEdited(CTypingCommand::Change change, int session) {
     if (IPageDocument* document = GetDocument())
         document->MarkModified();
     RecordChange(GetMainFrame(),
-                 std::make_unique<CTypingCommand>(*this, before, after, cursor, session));
+                 std::make_unique<CTypingCommand>(*this, std::move(change), session));
 }
 
-void CTextScreen::ShowTyped(const std::string& text, int cursor) {
+void CTextScreen::ReplaceTyped(int position, int length, const QString& text) {
     if (editor_) {
-        editor_->ShowText(text, cursor); // the editor asks for its own size
+        editor_->ReplaceShown(position, length, text); // the editor asks for its own size
     } else {
-        text_ = text;
-        anchor_ = cursor;
-        position_ = cursor;
+        QString characters = EditorCharacters(QString::fromStdString(WithLfLineEnds(text_)));
+        characters.replace(position, length, text);
+        text_ = EditorForm(characters);
+        anchor_ = position + static_cast<int>(text.size());
+        position_ = anchor_;
         Remeasure();
     }
     if (IPageDocument* document = GetDocument())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/TextLayout.h"
+#include "elements/TypingCommand.h"
 #include "model/Screen.h"
 
 #include <QPalette>
@@ -38,18 +39,22 @@ public:
     std::string GetShownText() const;
     // Decodes the buffer and shows it, replacing what was shown.
     void ReloadEditor();
-    // The user changed the editor's text from before to after (CR LF); the
-    // change is a step of the site's history. session tells one taking of
-    // the editor from the next.
-    void OnEdited(const std::string& before, const std::string& after, int cursor, int session);
-    // Shows the text (CR LF) as Undo or Redo leaves it, the cursor placed.
-    void ShowTyped(const std::string& text, int cursor);
+    // The user changed the editor's text; the change is a step of the
+    // site's history. session tells one taking of the editor, or one text
+    // set into it, from the next.
+    void OnEdited(CTypingCommand::Change change, int session);
+    // As Undo or Redo of typing leaves it: length characters from position
+    // (a line end counts one) replaced by text, the cursor after it.
+    void ReplaceTyped(int position, int length, const QString& text);
     // The page file's form of a text as the editor shows it: "&lt;" and
     // "&gt;" decoded, nothing else.
     static std::string Decoded(std::string text);
     // What an editor given the text hands back: CR LF line ends, and the
     // characters it keeps as paragraph ends turned into line ends.
     static std::string EditorForm(const QString& text);
+    // The characters a document keeps as paragraph and line ends, each made
+    // one "\n": the editor's positions stay where they were.
+    static QString EditorCharacters(QString text);
     // The publisher makes the text named "heading" the page's heading.
     static bool IsHeadingName(const std::string& name) { return name == "heading"; }
     CTextLayout::Style GetStyle() const;

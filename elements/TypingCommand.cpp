@@ -1,7 +1,6 @@
 #include "elements/TypingCommand.h"
 
 #include "elements/TextScreen.h"
-#include "model/FileText.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -18,15 +17,10 @@ qint64 Now() {
     return clock.elapsed();
 }
 
-// The text as the editor counts its characters: one line end is one.
-QString Characters(const std::string& text) {
-    return QString::fromStdString(WithLfLineEnds(text));
-}
-
 } // namespace
 
-CTypingCommand::Edit CTypingCommand::Edit::Between(const QString& before, const QString& after,
-                                                   int session, qint64 at) {
+CTypingCommand::Change CTypingCommand::Change::Between(const QString& before,
+                                                       const QString& after) {
     const int shorter = static_cast<int>(std::min(before.size(), after.size()));
     int start = 0;
     while (start < shorter && before[start] == after[start])
@@ -35,13 +29,18 @@ CTypingCommand::Edit CTypingCommand::Edit::Between(const QString& before, const 
     while (same < shorter - start &&
            before[before.size() - 1 - same] == after[after.size() - 1 - same])
         ++same;
+    return {start, before.mid(start, before.size() - start - same),
+            after.mid(start, after.size() - start - same)};
+}
+
+CTypingCommand::Edit CTypingCommand::Edit::Of(const Change& change, int session, qint64 at) {
     Edit edit;
-    edit.start = start;
-    edit.removed = static_cast<int>(before.size()) - start - same;
-    edit.inserted = static_cast<int>(after.size()) - start - same;
+    edit.start = change.position;
+    edit.removed = static_cast<int>(change.removed.size());
+    edit.inserted = static_cast<int>(change.inserted.size());
     if (edit.inserted > 0) {
-        edit.first = after[start];
-        edit.last = after[start + edit.inserted - 1];
+        edit.first = change.inserted.front();
+        edit.last = change.inserted.back();
     }
     edit.kind = edit.removed == 0 && edit.inserted > 0   ? Kind::Insert
                 : edit.inserted == 0 && edit.removed > 0 ? Kind::Delete
@@ -51,13 +50,9 @@ CTypingCommand::Edit CTypingCommand::Edit::Between(const QString& before, const 
     return edit;
 }
 
-CTypingCommand::CTypingCommand(CTextScreen& text, std::string before, std::string after, int cursor,
-                               int session)
-    : QUndoCommand("Typing"), text_(text), before_(std::move(before)), after_(std::move(after)),
-      cursorAfter_(cursor),
-      last_(Edit::Between(Characters(before_), Characters(after_), session, Now())) {
-    cursorBefore_ = last_.start + last_.removed;
-}
+CTypingCommand::CTypingCommand(CTextScreen& text, Change change, int session)
+    : QUndoCommand("Typing"), text_(text), change_(std::move(change)),
+      last_(Edit::Of(change_, session, Now())) {}
 
 int CTypingCommand::id() const {
     return 1; // steps of typing may merge with each other
@@ -85,20 +80,32 @@ bool CTypingCommand::Continues(const Edit& last, const Edit& next) {
 
 bool CTypingCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = static_cast<const CTypingCommand*>(other);
-    if (&next->text_ != &text_ || next->before_ != after_ || !Continues(last_, next->last_))
+    if (&next->text_ != &text_ || !Continues(last_, next->last_))
         return false;
-    after_ = next->after_;
-    cursorAfter_ = next->cursorAfter_;
+    const Change& more = next->change_;
+    const bool deleting = change_.inserted.isEmpty() && more.inserted.isEmpty();
+    if (more.removed.isEmpty() && more.position == change_.position + change_.inserted.size()) {
+        change_.inserted += more.inserted;
+    } else if (deleting && more.position + more.removed.size() == change_.position) {
+        change_.position = more.position; // Backspace
+        change_.removed.prepend(more.removed);
+    } else if (deleting && more.position == change_.position) {
+        change_.removed += more.removed; // Delete
+    } else {
+        return false;
+    }
     last_ = next->last_;
     return true;
 }
 
 void CTypingCommand::undo() {
-    text_.ShowTyped(before_, cursorBefore_);
+    text_.ReplaceTyped(change_.position, static_cast<int>(change_.inserted.size()),
+                       change_.removed);
 }
 
 void CTypingCommand::redo() {
     if (std::exchange(made_, false))
         return;
-    text_.ShowTyped(after_, cursorAfter_);
+    text_.ReplaceTyped(change_.position, static_cast<int>(change_.removed.size()),
+                       change_.inserted);
 }

@@ -3,20 +3,32 @@
 #include <QString>
 #include <QUndoCommand>
 #include <QtGlobal>
-#include <string>
 
 class CTextScreen;
 
 // Typing into one text, as one step of the site's history. Keys typed one
 // after another into the same word, or deleted one by one, without a pause,
 // make one step, as in other editors; a paste or a replaced selection is a
-// step of its own.
+// step of its own. A step keeps only what it changed, so that a long text
+// typed word by word costs the history no more than the words.
 class CTypingCommand : public QUndoCommand {
 public:
     // Longer between two keys is a pause, which ends a step.
     static constexpr qint64 kPauseMs = 1000;
 
-    // One edit, as seen in the text before and after it.
+    // What an edit changed, in the editor's characters (a line end is one
+    // "\n"): at position, removed gave way to inserted.
+    struct Change {
+        int position = 0;
+        QString removed;
+        QString inserted;
+
+        bool IsEmpty() const { return removed.isEmpty() && inserted.isEmpty(); }
+        // The least change that makes after of before.
+        static Change Between(const QString& before, const QString& after);
+    };
+
+    // One edit, as merging looks at it.
     struct Edit {
         enum class Kind { Insert, Delete, Other };
         Kind kind = Kind::Other;
@@ -28,12 +40,11 @@ public:
         int session = 0;
         qint64 at = 0; // milliseconds, on a clock that only goes on
 
-        static Edit Between(const QString& before, const QString& after, int session, qint64 at);
+        static Edit Of(const Change& change, int session, qint64 at);
     };
 
     // The edit is made already, in the editor: the first redo does nothing.
-    CTypingCommand(CTextScreen& text, std::string before, std::string after, int cursor,
-                   int session);
+    CTypingCommand(CTextScreen& text, Change change, int session);
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
@@ -47,10 +58,7 @@ public:
 
 private:
     CTextScreen& text_;
-    std::string before_; // CR LF
-    std::string after_;
-    int cursorBefore_;
-    int cursorAfter_;
-    Edit last_;
+    Change change_; // the whole step's
+    Edit last_;     // the step's last edit
     bool made_ = true;
 };

@@ -52,6 +52,8 @@ namespace {
 constexpr int kRecoverySeconds = 10;
 // How many intervals changes made without a pause may put a copy off.
 constexpr int kMostRecoveryDelays = 6;
+// How many steps Undo can take back, by default; 0 is no limit.
+constexpr int kUndoSteps = 1000;
 
 // Names read from an index file open files of the site folder only, and
 // never another index file (a list naming itself would never end). An empty
@@ -79,6 +81,10 @@ CMainFrame::CMainFrame()
     // Read once: every key typed reaches OnSiteChanged.
     recoverySeconds_ =
         platform::OpenSettings()->value("Editor/RecoverySeconds", kRecoverySeconds).toInt();
+    // Beyond it the oldest steps go. A history takes its limit only while it
+    // is empty, as it is now.
+    GetHistory().setUndoLimit(
+        std::max(0, platform::OpenSettings()->value("Editor/UndoSteps", kUndoSteps).toInt()));
     recoveryTimer_->setSingleShot(true);
     connect(recoveryTimer_, &QTimer::timeout, this, [this] { WriteRecoveryCopy(); });
     setWindowTitle("Webloom1");

@@ -21,12 +21,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
 #include <QTest>
+#include <QUndoStack>
 #include <functional>
 #include <map>
 
@@ -349,10 +353,211 @@ TEST_F(Undo, TypingIsUndoneAWordAtATimeWhereverTheEditorIsNow) {
     EXPECT_EQ(ShownText(*heading), "Fresh ");
 }
 
+// Edits made with the keys into the home page's heading, which starts with
+// the text given (CR LF line ends, as the page keeps them).
+struct KeyEdits {
+    const char* name;
+    const char* start;
+    std::function<void(QWidget&)> keys; // the cursor at the end of the text
+    const char* end;
+};
+
+void PrintTo(const KeyEdits& edits, std::ostream* out) {
+    *out << edits.name;
+}
+
+void Keys(QWidget& editor, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = {}) {
+    for (int each = 0; each < times; ++each)
+        QTest::keyClick(&editor, key, modifiers);
+}
+
+const KeyEdits kKeyEdits[] = {
+    {"WordsTyped", "Since 1921", [](QWidget& editor) { Type(&editor, " Fresh bread £2, café"); },
+     "Since 1921 Fresh bread £2, café"},
+    {"SelectionTypedOver", "Tea £3 each",
+     [](QWidget& editor) {
+         QTest::keyClick(&editor, Qt::Key_Home);
+         Keys(editor, Qt::Key_Right, 4);
+         Keys(editor, Qt::Key_Right, 2, Qt::ShiftModifier);
+         Type(&editor, "£4.50");
+     },
+     "Tea £4.50 each"},
+    {"BackspaceAndDelete", "café crème",
+     [](QWidget& editor) {
+         Keys(editor, Qt::Key_Backspace, 5);
+         QTest::keyClick(&editor, Qt::Key_Home);
+         Keys(editor, Qt::Key_Delete, 2);
+     },
+     "fé "},
+    {"LineBreaksTyped", "Opening times",
+     [](QWidget& editor) {
+         QTest::keyClick(&editor, Qt::Key_Return);
+         QTest::keyClicks(&editor, "Mon to Fri");
+         Keys(editor, Qt::Key_Return, 2);
+         Type(&editor, "Sat é");
+         QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier); // a line, not a paragraph
+         QTest::keyClicks(&editor, "Sun");
+     },
+     "Opening times\r\nMon to Fri\r\n\r\nSat é\r\nSun"},
+    {"LineBreaksDeleted", "one\r\ntwo £\r\nthree é",
+     [](QWidget& editor) {
+         QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+         QTest::keyClick(&editor, Qt::Key_Down);
+         QTest::keyClick(&editor, Qt::Key_Backspace);
+         QTest::keyClick(&editor, Qt::Key_End);
+         QTest::keyClick(&editor, Qt::Key_Delete);
+     },
+     "onetwo £three é"},
+    {"SelectionOverLineBreaksTypedOver", "one\r\ntwo\r\nthree",
+     [](QWidget& editor) {
+         QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+         Keys(editor, Qt::Key_Right, 2);
+         Keys(editor, Qt::Key_Down, 2, Qt::ShiftModifier);
+         Type(&editor, "é ok");
+     },
+     "oné okree"},
+    {"Pasted", "Cakes: ",
+     [](QWidget& editor) {
+         QApplication::clipboard()->setText("scones £2\néclairs");
+         QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+         QTest::keyClicks(&editor, " and tea");
+         QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier); // the last line pasted over
+         QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+     },
+     "Cakes: scones £2\r\nscones £2\r\néclairs"},
+};
+
+class UndoTyping : public Undo, public ::testing::WithParamInterface<KeyEdits> {
+protected:
+    // Undo as far as it goes, then Redo as far as it goes: each step leaves
+    // the text it had when it was made.
+    void WalkHistory(const CTextScreen& heading, const std::map<int, std::string>& texts) {
+        QUndoStack& history = Frame().GetHistory();
+        while (history.canUndo()) {
+            Choose(ID_EDIT_UNDO);
+            EXPECT_EQ(heading.GetShownText(), texts.at(history.index()));
+        }
+        while (history.canRedo()) {
+            Choose(ID_EDIT_REDO);
+            EXPECT_EQ(heading.GetShownText(), texts.at(history.index()));
+        }
+    }
+};
+
+TEST_P(UndoTyping, UndoAndRedoGiveBackEveryStepsTextExactly) {
+    StartNewSite("shop");
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    Type(DocNamed("home"), "heading", QString::fromUtf8(GetParam().start).replace("\r\n", "\n"));
+    QUndoStack& history = Frame().GetHistory();
+    history.clear();
+    CTextEditor* editor = heading->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->moveCursor(QTextCursor::End);
+
+    std::map<int, std::string> texts{{0, heading->GetShownText()}}; // as each step leaves it
+    ASSERT_EQ(texts[0], GetParam().start);
+    QObject::connect(&history, &QUndoStack::indexChanged, editor,
+                     [&](int index) { texts[index] = heading->GetShownText(); });
+    GetParam().keys(*editor);
+    ASSERT_EQ(heading->GetShownText(), GetParam().end);
+    QObject::disconnect(&history, nullptr, editor, nullptr);
+    ASSERT_GE(history.count(), 2) << "one step only";
+
+    WalkHistory(*heading, texts); // into the editor
+    EXPECT_EQ(heading->GetEditor(), editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_EQ(heading->GetEditor(), nullptr);
+    WalkHistory(*heading, texts); // into the text left on the page
+    EXPECT_EQ(heading->GetShownText(), GetParam().end);
+    EXPECT_TRUE(Frame().IsSiteModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UndoTyping, ::testing::ValuesIn(kKeyEdits),
+                         [](const ::testing::TestParamInfo<KeyEdits>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Undo, TypingAfterUndoOrRedoGoesWhereTheyChangedTheText) {
+    StartNewSite("shop");
+    Type(DocNamed("home"), "heading", "Since 1921");
+    Frame().GetHistory().clear();
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    CTextEditor* editor = heading->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, "Fresh ");
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "!");
+
+    Choose(ID_EDIT_UNDO);
+    Choose(ID_EDIT_UNDO);
+    Choose(ID_EDIT_REDO);
+    QTest::keyClicks(editor, "x");
+    EXPECT_EQ(ShownText(*heading), "Fresh xSince 1921");
+    Choose(ID_EDIT_UNDO);
+    Choose(ID_EDIT_UNDO);
+    QTest::keyClicks(editor, "Old ");
+    EXPECT_EQ(ShownText(*heading), "Old Since 1921");
+}
+
+TEST_F(Undo, TheHistoryKeepsTheStepsSetAndASiteSavedBeforeThemStaysUnsaved) {
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat).setValue("Editor/UndoSteps", 3);
+    StartNewSite("shop");
+    Type(DocNamed("home"), "heading", "Tea");
+    Run(ID_FILE_SAVE);
+    ASSERT_FALSE(Frame().IsSiteModified());
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    CTextEditor* editor = heading->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, " and cakes for two"); // a step a word
+
+    // The oldest steps, the save among them, are gone: what is left to undo
+    // still leaves the site as it was not saved.
+    QUndoStack& history = Frame().GetHistory();
+    EXPECT_EQ(history.count(), 3);
+    while (history.canUndo())
+        Choose(ID_EDIT_UNDO);
+    EXPECT_EQ(ShownText(*heading), "Tea and ");
+    EXPECT_TRUE(Frame().IsSiteModified());
+    while (history.canRedo())
+        Choose(ID_EDIT_REDO);
+    EXPECT_EQ(ShownText(*heading), "Tea and cakes for two");
+    EXPECT_TRUE(Frame().IsSiteModified());
+    Run(ID_FILE_SAVE);
+    EXPECT_FALSE(Frame().IsSiteModified());
+}
+
+TEST_F(Undo, ADeletedPageLeavingTheHistoryWhileTheOwnerTypesTakesNoneOfTheTyping) {
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat).setValue("Editor/UndoSteps", 2);
+    MakeShop();
+    BringForward("our_story");
+    const QPointer<CChildFrame> window = app->GetDocManager().GetFrame(DocNamed("our_story"));
+    modal.QueueAnswer(platform::Answer::Yes);
+    Run(ID_FILE_CLOSE);
+    ASSERT_EQ(DocNamed("our_story"), nullptr);
+    ASSERT_FALSE(window.isNull()); // withdrawn, for Undo
+
+    BringForward("home");
+    CTextScreen* heading = Text(DocNamed("home"), "heading");
+    CTextEditor* editor = heading->BeginEditing();
+    ASSERT_NE(editor, nullptr);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, " and more");
+    Settle();
+    EXPECT_TRUE(window.isNull()); // closed for good
+    EXPECT_EQ(ActiveDoc(), DocNamed("home"));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, " tea");
+    EXPECT_EQ(ShownText(*heading), "Rosie's Teas and more tea");
+}
+
 TEST(TypingSteps, KeysMakeOneStepUntilAWordEndsOrThePauseIsLong) {
     using Edit = CTypingCommand::Edit;
     const auto edit = [](const char* before, const char* after, int session, qint64 at) {
-        return Edit::Between(QString::fromUtf8(before), QString::fromUtf8(after), session, at);
+        const auto change =
+            CTypingCommand::Change::Between(QString::fromUtf8(before), QString::fromUtf8(after));
+        return Edit::Of(change, session, at);
     };
     struct Case {
         const char* what;

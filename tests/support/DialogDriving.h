@@ -35,7 +35,7 @@ inline QLineEdit* Box(QDialog& dialog, const char* objectName) {
 
 // QTest::keyClicks knows only ASCII keys; other letters go as key events
 // carrying their text, as an input method would send them.
-inline void Type(QLineEdit* edit, const QString& text) {
+inline void Type(QWidget* edit, const QString& text) {
     for (QChar c : text) {
         if (c.unicode() < 0x80)
             QTest::keyClick(edit, c.toLatin1());
