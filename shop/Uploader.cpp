@@ -1,6 +1,7 @@
 #include "shop/Uploader.h"
 #include "shop/HostKeyCheck.h"
 #include "shop/RemoteListing.h"
+#include "shop/RemoteName.h"
 
 #include <curl/curl.h>
 
@@ -230,7 +231,7 @@ CUploader::CUploader(UploadSettings settings)
 CUploader::~CUploader() = default;
 
 std::string CUploader::RemotePath(const std::string& remoteName) const {
-    return Joined(Trimmed(m_settings.remoteFolder), Trimmed(remoteName));
+    return Joined(Trimmed(m_settings.remoteFolder), remoteName);
 }
 
 std::string CUploader::UrlOf(const std::string& path, bool folder) const {
@@ -247,6 +248,15 @@ std::string CUploader::UrlOf(const std::string& path, bool folder) const {
 }
 
 ConnectResult CUploader::Connect(const std::string& password) {
+    const std::string folder = Trimmed(m_settings.remoteFolder);
+    if (!folder.empty() && !IsPlainRemoteName(folder)) {
+        Close();
+        return {ConnectResult::Status::Failed,
+                CURLE_URL_MALFORMAT,
+                "the folder on the server \"" + ShownRemoteName(m_settings.remoteFolder) +
+                    "\" is not a folder inside the login folder",
+                {}};
+    }
     if (IsSftp())
         return LogIn(password, CURLUSESSL_NONE);
     // TLS protects the control connection, which carries the password. The
@@ -366,18 +376,41 @@ bool CUploader::TrustOfferedHostKey(std::string& error) {
                                     error);
 }
 
+namespace {
+
+template <typename Result> Result NotConnected() {
+    Result result;
+    result.errorCode = CURLE_FAILED_INIT;
+    result.errorText = "not connected";
+    return result;
+}
+
+// Nothing of a name that could lead outside the site's folder, or end a
+// command line, reaches the server.
+template <typename Result> std::optional<Result> Refused(const std::string& remoteName) {
+    if (IsPlainRemoteName(remoteName))
+        return std::nullopt;
+    Result result;
+    result.errorCode = CURLE_URL_MALFORMAT;
+    result.errorText = "\"" + ShownRemoteName(remoteName) +
+                       "\" is not the name of a file inside the site's folder: nothing was sent "
+                       "to the server for it";
+    return result;
+}
+
+} // namespace
+
 PutResult CUploader::PutFile(const std::string& localPath, const std::string& remoteName,
                              const Progress& progress) {
+    if (std::optional<PutResult> refused = Refused<PutResult>(remoteName))
+        return *refused;
     PutResult result;
     if (m_cancelled) {
         result.status = PutResult::Status::Cancelled;
         return result;
     }
-    if (!m_session) {
-        result.errorCode = CURLE_FAILED_INIT;
-        result.errorText = "not connected";
-        return result;
-    }
+    if (!m_session)
+        return NotConnected<PutResult>();
     Session& session = *m_session;
     result.responseCode = session.responseCode;
     result.responseText = session.responseText;
@@ -532,18 +565,9 @@ void CUploader::SettleMissing(RemoteResult& result, const std::string& path) {
         result.status = RemoteResult::Status::Missing;
 }
 
-namespace {
-
-template <typename Result> Result NotConnected() {
-    Result result;
-    result.errorCode = CURLE_FAILED_INIT;
-    result.errorText = "not connected";
-    return result;
-}
-
-} // namespace
-
 FetchResult CUploader::FetchFile(const std::string& remoteName, std::size_t maxBytes) {
+    if (std::optional<FetchResult> refused = Refused<FetchResult>(remoteName))
+        return *refused;
     if (!m_session)
         return NotConnected<FetchResult>();
     const std::string path = RemotePath(remoteName);
@@ -563,6 +587,8 @@ FetchResult CUploader::FetchFile(const std::string& remoteName, std::size_t maxB
 }
 
 StatResult CUploader::StatFile(const std::string& remoteName) {
+    if (std::optional<StatResult> refused = Refused<StatResult>(remoteName))
+        return *refused;
     if (!m_session)
         return NotConnected<StatResult>();
     CURL* curl = m_session->curl.get();
@@ -608,6 +634,8 @@ StatResult CUploader::StatByMlst(const std::string& path) {
 }
 
 RemoteResult CUploader::RemoveFile(const std::string& remoteName) {
+    if (std::optional<RemoteResult> refused = Refused<RemoteResult>(remoteName))
+        return *refused;
     RemoteResult result;
     if (m_cancelled) {
         result.status = RemoteResult::Status::Cancelled;
@@ -638,13 +666,17 @@ ListResult CUploader::List(const std::string& path) {
         return result;
     }
     if (code == CURLE_OK)
-        result.entries =
-            IsSftp() ? ParseSftpListing(m_session->body) : ParseMlsdListing(m_session->body);
+        result.entries = IsSftp() ? ParseSftpListing(m_session->body, &result.refused)
+                                  : ParseMlsdListing(m_session->body, &result.refused);
     SettleMissing(result, path);
     return result;
 }
 
 ListResult CUploader::ListFolder(const std::string& remoteFolder) {
+    if (!remoteFolder.empty()) {
+        if (std::optional<ListResult> refused = Refused<ListResult>(remoteFolder))
+            return *refused;
+    }
     if (!m_session)
         return NotConnected<ListResult>();
     return List(RemotePath(remoteFolder));

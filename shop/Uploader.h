@@ -75,12 +75,17 @@ struct RemoteEntry {
 
 struct ListResult : RemoteResult {
     std::vector<RemoteEntry> entries; // without "." and ".."
+    // Names listed that are no plain names (IsPlainRemoteName): no entries.
+    std::vector<std::string> refused;
 };
 
 // Sends files to an FTP or SFTP server over one login. It holds no Qt objects and
 // shows nothing: it runs on any one thread, and its results are values that
 // the caller shows and logs (the functions in UploadMessages.h make the texts).
 // Only Cancel may be called from another thread.
+//
+// A remote name, or the remote folder setting, that is no plain name
+// (IsPlainRemoteName) fails its request before anything reaches the server.
 //
 // The password goes to libcurl only; the uploader keeps no copy of it, and
 // libcurl's copy goes with the connection (Close or the destructor).

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <set>
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(PublishManifest, TextKeepsEveryNameAndFactAndRefusesWhatIsCutShort) {
     manifest.SetComplete(false);
     manifest.SetServerCopy(CPublishManifest::Stamp{120, 1766000000});
     manifest.Record("images/tea pot #1.gif", Content('a', 0));
-    manifest.Record("odd%name\nwith line end.html", Content('b', 123456789012LL));
+    manifest.Record("odd%name 100%25.html", Content('b', 123456789012LL));
     manifest.Record("index.html", Content('c'));
 
     const std::string text = manifest.Text();
@@ -48,6 +49,59 @@ TEST(PublishManifest, TextKeepsEveryNameAndFactAndRefusesWhatIsCutShort) {
         EXPECT_FALSE(CPublishManifest::Parse(text.substr(0, length))) << length;
     EXPECT_FALSE(CPublishManifest::Parse(text + "file 1 " + std::string(64, 'd') + " x\n"));
     EXPECT_FALSE(CPublishManifest::Parse("<html>not a manifest</html>"));
+}
+
+TEST(PublishManifest, NamesThatCouldLeaveTheFolderAreSetAsideAndTheRestIsRead) {
+    struct Case {
+        const char* stored; // as a hand, or another program, could have written it
+        std::string name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"contact.php", "contact.php", true},
+        {"images/a b~.gif", "images/a b~.gif", true},
+        {"..a", "..a", true},
+        {"100%25.jpg", "100%.jpg", true},
+        {"../keep.txt", "../keep.txt", false},
+        {"images/../../other/keep.txt", "images/../../other/keep.txt", false},
+        {"/cgi-bin/x.cgi", "/cgi-bin/x.cgi", false},
+        {"\\\\host\\share", "\\\\host\\share", false},
+        {"..\\keep.txt", "..\\keep.txt", false},
+        {"images//a.gif", "images//a.gif", false},
+        {"images/", "images/", false},
+        {"./index.html", "./index.html", false},
+        {"~/.bashrc", "~/.bashrc", false},
+        {"images/~root", "images/~root", false},
+        {"x%0D%0ADELE contact.php", "x\r\nDELE contact.php", false},
+        {"tab%09.gif", "tab\t.gif", false},
+        {"nul%00.gif", std::string("nul\0.gif", 8), false},
+        {"del%7F.gif", "del\x7f.gif", false},
+    };
+    std::string text = "webloom publish manifest 1\ndestination ftp://shop1@host:21/\n"
+                       "state partial\n";
+    std::set<std::string> plain;
+    std::set<std::string> refused;
+    for (const Case& test : cases) {
+        text += "file 3 " + std::string(64, 'a') + " " + test.stored + "\n";
+        (test.plain ? plain : refused).insert(test.name);
+    }
+    text += "end " + std::to_string(std::size(cases)) + "\n";
+    // The journal's names are read alike.
+    text += "sent 4 " + std::string(64, 'b') + " ../journal.txt\n";
+    text += "gone ../keep.txt\n";
+    text += "sent 4 " + std::string(64, 'b') + " journal.txt\n";
+    plain.insert("journal.txt");
+    refused.insert("../journal.txt");
+
+    const std::optional<CPublishManifest> read = CPublishManifest::Parse(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Destination(), "ftp://shop1@host:21/");
+    EXPECT_FALSE(read->IsComplete());
+    std::set<std::string> files;
+    for (const auto& [name, entry] : read->Files())
+        files.insert(name);
+    EXPECT_EQ(files, plain);
+    EXPECT_EQ(read->Refused(), refused);
 }
 
 TEST(PublishManifest, JournalOfAnUploadUnderWayCountsUpToItsLastWholeLine) {
