@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -143,6 +144,16 @@ struct CUploader::Session {
     int readErrno = 0;
     const Progress* progress = nullptr;
 
+    // A request ends once no byte has moved for this long, in whatever step
+    // it waits (libcurl's own limits miss some of SFTP's), so that a server
+    // that stops answering never holds an upload; a slow line that still
+    // moves bytes goes on however long a file takes.
+    std::chrono::milliseconds stallLimit{0};
+    std::chrono::steady_clock::time_point lastMove;
+    curl_off_t lastReceived = 0;
+    curl_off_t lastSent = 0;
+    bool stalled = false;
+
     std::string body; // what a request read
     std::size_t bodyLimit = 0;
     bool bodyTooLong = false;
@@ -186,8 +197,18 @@ struct CUploader::Session {
         return length;
     }
 
-    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
-        const Session& session = *static_cast<Session*>(user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        Session& session = *static_cast<Session*>(user);
+        const auto now = std::chrono::steady_clock::now();
+        if (received != session.lastReceived || sent != session.lastSent) {
+            session.lastReceived = received;
+            session.lastSent = sent;
+            session.lastMove = now;
+        } else if (now - session.lastMove > session.stallLimit) {
+            session.stalled = true;
+            return 1; // libcurl ends the request
+        }
         if (session.progress && *session.progress)
             (*session.progress)(static_cast<std::int64_t>(sent));
         return 0;
@@ -206,7 +227,18 @@ struct CUploader::Session {
         body.clear();
         bodyTooLong = false;
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        const CURLcode code = curl_easy_perform(handle);
+        lastMove = std::chrono::steady_clock::now();
+        lastReceived = 0;
+        lastSent = 0;
+        stalled = false;
+        CURLcode code = curl_easy_perform(handle);
+        if (code == CURLE_ABORTED_BY_CALLBACK && stalled) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            const long long seconds = stallLimit.count() / 1000;
+            std::snprintf(errorBuffer, sizeof errorBuffer,
+                          "the server did not answer for %lld second%s", seconds,
+                          seconds == 1 ? "" : "s");
+        }
         curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
@@ -215,7 +247,6 @@ struct CUploader::Session {
         curl_easy_setopt(handle, CURLOPT_POSTQUOTE, nullptr);
         curl_easy_setopt(handle, CURLOPT_FILETIME, 0L);
         curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
         file = nullptr;
         progress = nullptr;
         bodyLimit = 0;
@@ -301,6 +332,8 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_session.get());
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_session.get());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    m_session->stallLimit = std::chrono::seconds(timeout);
     curl_easy_setopt(curl, CURLOPT_USERNAME, m_settings.user.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -453,7 +486,6 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     session.progress = &progress;
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(status.st_size));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, progress ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
     CURLcode code = session.Perform(UrlOf(temporary, false));
@@ -486,7 +518,9 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     } else {
         result.status = PutResult::Status::Sent;
     }
-    if (result.status != PutResult::Status::Sent)
+    // A server that stopped answering would only keep the next step waiting
+    // as long: the next upload removes what is left (Publisher).
+    if (result.status != PutResult::Status::Sent && code != CURLE_OPERATION_TIMEDOUT)
         RemoveTemporary(temporary);
     return result;
 }

@@ -63,10 +63,12 @@ protected:
         server.reset();
         ShellFixture::TearDown();
     }
-    // A server for the site's account, and the Hosting settings pointing at it.
-    void StartServer(const QString& user) {
+    // A server for the site's account, and the Hosting settings pointing at
+    // it; stopAt as FtpServer's.
+    void StartServer(const QString& user, const QString& stopAt = {}) {
         QDir().mkpath(ServerHome());
-        server = std::make_unique<FtpServer>(user, kPassword, ServerHome());
+        server = std::make_unique<FtpServer>(user, kPassword, ServerHome(),
+                                             FtpServer::Security::Plain, stopAt);
         ASSERT_EQ(server->Error().toStdString(), "");
         QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
         settings.beginGroup("Hosting");
@@ -400,6 +402,29 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     Run(ID_HOSTING_SETTINGS);
     EXPECT_EQ(Status(), "Site Uploaded");
     EXPECT_EQ(ReadFile(stylesheet).toUtf8(), css);
+}
+
+TEST_F(Upload, ServerThatStopsAnsweringEndsTheUploadWithAMessage) {
+    StartNewSite("shop1");
+    ASSERT_TRUE(WritePictures(3));
+    StartServer("shop1", "STOR 3"); // it hangs when the third file arrives
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
+        .setValue("Hosting/FtpTimeout", 1);
+    // Should the upload wait for ever, the server goes in the end, and the
+    // upload with it; the server then no longer hangs.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { server->Stop(); });
+    rescue.start(60000);
+    QueuePassword(kPassword);
+    Run(ID_UPLOAD_SITE);
+    EXPECT_TRUE(server->StoppedAnswering()) << "the upload waited until the server went";
+    ASSERT_EQ(Messages().size(), 2) << Messages().join("\n").toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith("The connection to 127.0.0.1 was lost"))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[1].startsWith("Site not fully uploaded: "))
+        << Messages()[1].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // The hosting settings of every site: another host than the service.

@@ -18,10 +18,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -198,6 +201,18 @@ public:
     FtpServer& Ftp() { return *m_ftp; }
     // What the server has seen of the logins: FTP's commands, sshd's log.
     QString Seen() { return m_ftp ? m_ftp->Events().join('\n') : m_ssh->Log(); }
+    void StopAnswering() {
+        if (m_ftp)
+            m_ftp->StopAnswering();
+        else
+            m_ssh->StopAnswering();
+    }
+    void Stop() {
+        if (m_ftp)
+            m_ftp->Stop();
+        else
+            m_ssh->Stop();
+    }
     fs::path KnownHosts() const { return m_root / "known_hosts"; }
     // The login folder and the site's folder on the server's disk.
     fs::path Home() const {
@@ -817,6 +832,87 @@ TEST_P(RemoteTest, FolderSettingThatLeavesTheLoginFolderIsRefusedBeforeLogin) {
     EXPECT_EQ(uploader.PutFile((Site() / "a.txt").string(), "a.txt").status,
               PutResult::Status::Sent);
     EXPECT_EQ(ReadBytes(site->Home() / "www" / "a.txt"), "a");
+}
+
+TEST_P(RemoteTest, ServerThatStopsAnsweringEndsEveryStepWithinTheTimeLimit) {
+    // Large enough to fill every buffer on the way once the server stops
+    // reading.
+    const std::int64_t bigSize = 64 << 20;
+    WriteBytes(Site() / "big.gif", std::string(bigSize, 'b'));
+    WriteBytes(Site() / "a.gif", "a");
+    using Step = std::function<int(CUploader&)>; // the error code it ended with
+    struct Case {
+        const char* step;
+        // Bytes of big.gif sent when the server stops, or -1 to stop before
+        // the step.
+        std::int64_t stopAt;
+        Step run;
+    };
+    const auto put = [this](const char* name) {
+        return [this, name](CUploader& uploader) {
+            return uploader.PutFile((Site() / name).string(), name).errorCode;
+        };
+    };
+    const Case cases[] = {
+        {"a transfer that stalls", 1, put("big.gif")},
+        // What follows the bytes: the server's last reply, the rename.
+        {"the end of a transfer", bigSize, put("big.gif")},
+        {"a put", -1, put("a.gif")},
+        {"a stat", -1,
+         [](CUploader& uploader) {
+             return uploader.StatFile("a.gif").errorCode;
+         }},
+        {"a remove", -1,
+         [](CUploader& uploader) {
+             return uploader.RemoveFile("a.gif").errorCode;
+         }},
+        {"a listing", -1,
+         [](CUploader& uploader) {
+             return uploader.ListFolder("").errorCode;
+         }},
+        {"a fetch", -1,
+         [](CUploader& uploader) {
+             return uploader.FetchFile("a.gif", 10).errorCode;
+         }},
+        {"a login", -1,
+         [this](CUploader& uploader) {
+             return uploader.Connect(site->Secret()).code;
+         }},
+    };
+    constexpr int kTimedOut = 28; // libcurl's CURLE_OPERATION_TIMEDOUT
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.step);
+        site = std::make_unique<RemoteSite>(GetParam(), Root() / test.step);
+        ASSERT_EQ(site->Error(), "");
+        UploadSettings settings = site->Settings();
+        settings.timeoutSeconds = 1;
+        CUploader uploader(settings);
+        ASSERT_TRUE(Connected(uploader.Connect(site->Secret())));
+        ASSERT_EQ(uploader.PutFile((Site() / "a.gif").string(), "a.gif").status,
+                  PutResult::Status::Sent);
+        std::atomic<bool> stopped{false};
+        const CUploader::Progress stopOnTheWay = [&](std::int64_t sent) {
+            if (sent >= test.stopAt && !stopped.exchange(true))
+                site->StopAnswering();
+        };
+        if (test.stopAt < 0)
+            site->StopAnswering();
+        std::future<int> ended = std::async(std::launch::async, [&] {
+            if (test.stopAt >= 0)
+                return uploader.PutFile((Site() / "big.gif").string(), "big.gif", stopOnTheWay)
+                    .errorCode;
+            return test.run(uploader);
+        });
+        // A generous bound: each step takes about the limit, a put two
+        // (the temporary file is removed after it).
+        const bool inTime = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(inTime) << "the step still waits for the server";
+        if (!inTime)
+            site->Stop(); // lets the step end
+        EXPECT_EQ(ended.get(), kTimedOut);
+        uploader.Close();
+        site->Stop();
+    }
 }
 
 TEST_P(RemoteTest, ReaderOnTheServerMeetsTheOldOrTheNewFileNeverAPart) {
