@@ -139,18 +139,49 @@ TEST(PublishPlan, SendsWhatIsNewOrChangedAndRemovesWhatTheSiteNoLongerHas) {
         {"/l/new.gif", "images/new.gif", Content('5')},     // new
         {"/l/gone.gif", "images/gone.gif", {-1, ""}},       // unreadable: tried, so it is reported
     };
-    const PublishPlan plan = MakePublishPlan(files, sent, true);
+    const PublishPlan plan = MakePublishPlan(files, sent, sent, true);
     EXPECT_EQ(Names(plan.toSend), (std::vector<std::string>{"images/old.gif", "images/new.gif",
                                                             "images/gone.gif", "about.html"}));
     EXPECT_EQ(plan.toRemove, std::vector<std::string>{"deleted.html"});
 
     // When a listing of the site broke off, a file missing from it may still
     // be in the site: nothing is removed.
-    EXPECT_TRUE(MakePublishPlan(files, sent, false).toRemove.empty());
+    EXPECT_TRUE(MakePublishPlan(files, sent, sent, false).toRemove.empty());
     // A first upload (no manifest) sends everything and removes nothing.
-    const PublishPlan first = MakePublishPlan(files, CPublishManifest(), true);
+    const PublishPlan first = MakePublishPlan(files, CPublishManifest(), CPublishManifest(), true);
     EXPECT_EQ(first.toSend.size(), files.size());
     EXPECT_TRUE(first.toRemove.empty());
+}
+
+TEST(PublishPlan, RemovesOnlyWhatBothCopiesNameAndLeavesTheRestAlone) {
+    const std::string header = "webloom publish manifest 1\nstate complete\n";
+    const auto read = [&header](const std::vector<std::string>& names) {
+        std::string text = header;
+        for (const std::string& name : names)
+            text += "file 1 " + std::string(64, '1') + " " + name + "\n";
+        return *CPublishManifest::Parse(text + "end " + std::to_string(names.size()) + "\n");
+    };
+    // The copy believed, and the other: each may have been edited by hand,
+    // or made on another computer.
+    const CPublishManifest sent =
+        read({"home.html", "old.html", "contact.php", "../keep.txt", "new.html"});
+    const CPublishManifest other =
+        read({"home.html", "old.html", "cgi-bin/x.cgi", "x%0D%0ADELE contact.php"});
+    const std::vector<PublishFile> files = {{"/l/home.html", "home.html", Content('1', 1)}};
+
+    const PublishPlan plan = MakePublishPlan(files, sent, other, true);
+    EXPECT_TRUE(plan.toSend.empty());
+    EXPECT_EQ(plan.toRemove, std::vector<std::string>{"old.html"});
+    EXPECT_EQ(plan.leftAlone, (std::vector<std::string>{"../keep.txt", "contact.php", "new.html",
+                                                        "x\r\nDELE contact.php"}));
+    // Without the other copy (a first upload from this computer) nothing goes.
+    const PublishPlan alone = MakePublishPlan(files, sent, CPublishManifest(), true);
+    EXPECT_TRUE(alone.toRemove.empty());
+    EXPECT_EQ(alone.leftAlone.size(), 4u);
+    // A site whose listing broke off may still have them: they are not left
+    // alone either, only kept.
+    EXPECT_EQ(MakePublishPlan(files, sent, other, false).leftAlone,
+              (std::vector<std::string>{"../keep.txt", "x\r\nDELE contact.php"}));
 }
 
 TEST(PublishPlan, PicturesAndAssetsGoFirstThenSiteFilesThenPagesAndIndexLast) {
@@ -158,7 +189,7 @@ TEST(PublishPlan, PicturesAndAssetsGoFirstThenSiteFilesThenPagesAndIndexLast) {
     for (const char* name : {"index.html", "home.xml", "about.html", "assets/site.css",
                              "stdmain1_nav.xml", "images/a.gif", "robots.txt", "assets/img/b.jpg"})
         files.push_back({std::string("/l/") + name, name, Content('1')});
-    EXPECT_EQ(Names(MakePublishPlan(files, CPublishManifest(), true).toSend),
+    EXPECT_EQ(Names(MakePublishPlan(files, CPublishManifest(), CPublishManifest(), true).toSend),
               (std::vector<std::string>{"assets/site.css", "images/a.gif", "robots.txt",
                                         "assets/img/b.jpg", "home.xml", "stdmain1_nav.xml",
                                         "about.html", "index.html"}));
