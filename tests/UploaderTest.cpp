@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +35,16 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define WEBLOOM_LEAK_CHECKS 1
+#endif
+#endif
+#ifndef WEBLOOM_LEAK_CHECKS
+#define WEBLOOM_LEAK_CHECKS 0
+#endif
 
 namespace fs = std::filesystem;
 
@@ -100,6 +109,25 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
             tree[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
     return tree;
 }
+
+// libcurl 7.88 gives an SFTP session up after a second when the server does
+// not answer its goodbye, and frees neither the session nor its strings:
+// LeakSanitizer is not to count them against this program. Per thread.
+class AbandonedSessionsIgnored {
+public:
+    AbandonedSessionsIgnored() {
+#if WEBLOOM_LEAK_CHECKS
+        __lsan_disable();
+#endif
+    }
+    ~AbandonedSessionsIgnored() {
+#if WEBLOOM_LEAK_CHECKS
+        __lsan_enable();
+#endif
+    }
+    AbandonedSessionsIgnored(const AbandonedSessionsIgnored&) = delete;
+    AbandonedSessionsIgnored& operator=(const AbandonedSessionsIgnored&) = delete;
+};
 
 // A port on 127.0.0.1 whose connections the kernel accepts and nobody ever
 // answers.
@@ -886,31 +914,32 @@ TEST_P(RemoteTest, ServerThatStopsAnsweringEndsEveryStepWithinTheTimeLimit) {
         ASSERT_EQ(site->Error(), "");
         UploadSettings settings = site->Settings();
         settings.timeoutSeconds = 1;
-        CUploader uploader(settings);
-        ASSERT_TRUE(Connected(uploader.Connect(site->Secret())));
-        ASSERT_EQ(uploader.PutFile((Site() / "a.gif").string(), "a.gif").status,
-                  PutResult::Status::Sent);
-        std::atomic<bool> stopped{false};
-        const CUploader::Progress stopOnTheWay = [&](std::int64_t sent) {
-            if (sent >= test.stopAt && !stopped.exchange(true))
-                site->StopAnswering();
-        };
-        if (test.stopAt < 0)
-            site->StopAnswering();
         std::future<int> ended = std::async(std::launch::async, [&] {
-            if (test.stopAt >= 0)
-                return uploader.PutFile((Site() / "big.gif").string(), "big.gif", stopOnTheWay)
-                    .errorCode;
-            return test.run(uploader);
+            const AbandonedSessionsIgnored ignored;
+            CUploader uploader(settings);
+            if (!Connected(uploader.Connect(site->Secret())) ||
+                uploader.PutFile((Site() / "a.gif").string(), "a.gif").status !=
+                    PutResult::Status::Sent)
+                return -1;
+            if (test.stopAt < 0) {
+                site->StopAnswering();
+                return test.run(uploader);
+            }
+            bool stopped = false;
+            const CUploader::Progress stopOnTheWay = [&](std::int64_t sent) {
+                if (sent >= test.stopAt && !std::exchange(stopped, true))
+                    site->StopAnswering();
+            };
+            return uploader.PutFile((Site() / "big.gif").string(), "big.gif", stopOnTheWay)
+                .errorCode;
         });
-        // A generous bound: each step takes about the limit, a put two
-        // (the temporary file is removed after it).
+        // A generous bound: each step takes about the limit, and giving up
+        // the connection up to as long again.
         const bool inTime = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
         EXPECT_TRUE(inTime) << "the step still waits for the server";
         if (!inTime)
             site->Stop(); // lets the step end
         EXPECT_EQ(ended.get(), kTimedOut);
-        uploader.Close();
         site->Stop();
     }
 }
