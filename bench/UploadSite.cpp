@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                          QDir(argv[4]).filePath(CPublishManifest::kLocalName).toStdString(),
                          CPublisher::DestinationOf(settings));
     publisher.LearnServer(files, false);
-    const PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), true);
+    const PublishPlan plan = publisher.Plan(std::move(files), true);
     int failed = 0;
     if (publisher.NeedsUpload(plan)) {
         // The second login only when there are files to send, as Upload Site.

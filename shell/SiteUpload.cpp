@@ -33,6 +33,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -360,7 +361,10 @@ void CSiteUpload::Publish(bool check) {
         OffTheGuiThread<CPublisher::Learned>([&] { return publisher.LearnServer(files, check); });
     for (const std::string& name : learned.changedOnServer)
         platform::WriteLog("Upload - not on the server as sent: " + name);
-    PublishPlan plan = MakePublishPlan(std::move(files), publisher.Sent(), outcome.listedAll);
+    PublishPlan plan = publisher.Plan(std::move(files), outcome.listedAll);
+    std::set<std::string> leftAlone(plan.leftAlone.begin(), plan.leftAlone.end());
+    leftAlone.insert(learned.refusedOnServer.begin(), learned.refusedOnServer.end());
+    outcome.leftAlone.assign(leftAlone.begin(), leftAlone.end());
     const std::string planLine = PlanLine(plan.toSend.size(), plan.toRemove.size());
     platform::WriteLog("Upload - " + planLine);
     platform::SetStatusText(QString::fromStdString(planLine));
@@ -407,7 +411,10 @@ void CSiteUpload::Publish(bool check) {
             platform::WriteLog(message);
             outcome.notRemoved.push_back(name);
         } else {
-            platform::WriteLog("removed from the server: " + name);
+            platform::WriteLog((result.status == RemoteResult::Status::Missing
+                                    ? "already gone from the server: "
+                                    : "removed from the server: ") +
+                               name);
             ++outcome.done;
         }
         state->Show(outcome.done +
@@ -440,12 +447,21 @@ void CSiteUpload::Publish(bool check) {
 }
 
 bool CSiteUpload::ReportEnd(const Outcome& outcome) {
+    // Every report names what was left alone, once.
+    QString leftAlone;
+    if (!outcome.leftAlone.empty()) {
+        platform::WriteLog("Upload - " + LeftAloneLine(outcome.leftAlone));
+        leftAlone = QString::fromStdString(LeftAloneMessage(outcome.leftAlone));
+    }
+    const auto withLeftAlone = [&leftAlone](const QString& text) {
+        return leftAlone.isEmpty() ? text : text + '\n' + leftAlone;
+    };
     if (outcome.cancelled) {
         const QString text = QString("Upload cancelled: %1 of %2 files were sent or removed.")
                                  .arg(outcome.done)
                                  .arg(outcome.total);
         platform::SetStatusText(text);
-        platform::MessageBox(text);
+        platform::MessageBox(withLeftAlone(text));
         return false;
     }
     if (!outcome.notSent.empty() || !outcome.notRemoved.empty()) {
@@ -465,13 +481,13 @@ bool CSiteUpload::ReportEnd(const Outcome& outcome) {
             QString("Site not fully uploaded: %1 files were not sent, %2 not removed.")
                 .arg(outcome.notSent.size())
                 .arg(outcome.notRemoved.size()));
-        platform::MessageBox("Site not fully uploaded: " + lines.join('\n'));
+        platform::MessageBox(withLeftAlone("Site not fully uploaded: " + lines.join('\n')));
         return false;
     }
     if (!outcome.listedAll) {
         const QString text("Site not fully uploaded: some files of the site could not be listed.");
         platform::SetStatusText(text);
-        platform::MessageBox(text);
+        platform::MessageBox(withLeftAlone(text));
         return false;
     }
     if (!outcome.finishError.empty()) {
@@ -479,9 +495,11 @@ bool CSiteUpload::ReportEnd(const Outcome& outcome) {
             "Site not fully uploaded: every file was sent, but " + outcome.finishError +
             "\nThe next upload checks the files again.");
         platform::SetStatusText("Site not fully uploaded.");
-        platform::MessageBox(text);
+        platform::MessageBox(withLeftAlone(text));
         return false;
     }
     platform::SetStatusText("Site Uploaded");
+    if (!leftAlone.isEmpty())
+        platform::MessageBox("Site Uploaded. " + leftAlone);
     return true;
 }

@@ -29,6 +29,9 @@ private:
     struct Outcome {
         std::vector<std::string> notSent;
         std::vector<std::string> notRemoved;
+        // Named as sent by a manifest, or listed by the server, and not
+        // removed (PublishPlan::leftAlone): named once in the report.
+        std::vector<std::string> leftAlone;
         int done = 0;
         int total = 0;
         bool cancelled = false;

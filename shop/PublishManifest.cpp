@@ -1,4 +1,5 @@
 #include "shop/PublishManifest.h"
+#include "shop/RemoteName.h"
 
 #include <cctype>
 #include <sstream>
@@ -68,8 +69,10 @@ std::optional<std::int64_t> Number(const std::string& text, bool allowMinusOne =
     return std::stoll(text);
 }
 
-// "SIZE HASH NAME" into the files; false when it is not that.
-bool ReadFileLine(const std::string& text, std::map<std::string, CPublishManifest::Entry>& files) {
+// "SIZE HASH NAME" into the files, or its name into the refused when it is
+// no plain name; false when it is not that.
+bool ReadFileLine(const std::string& text, std::map<std::string, CPublishManifest::Entry>& files,
+                  std::set<std::string>& refused) {
     const auto space = text.find(' ');
     if (space == std::string::npos)
         return false;
@@ -82,7 +85,10 @@ bool ReadFileLine(const std::string& text, std::map<std::string, CPublishManifes
     const auto sizeNumber = Number(size);
     if (!sizeNumber || !IsHash(hash) || !name || name->empty())
         return false;
-    files[*name] = CPublishManifest::Entry{*sizeNumber, hash};
+    if (IsPlainRemoteName(*name))
+        files[*name] = CPublishManifest::Entry{*sizeNumber, hash};
+    else
+        refused.insert(*name);
     return true;
 }
 
@@ -121,12 +127,13 @@ std::optional<CPublishManifest> CPublishManifest::Parse(const std::string& text)
     if (!std::getline(in, line) || line != kFirstLine)
         return std::nullopt;
     CPublishManifest manifest;
+    std::size_t refusedLines = 0;
     bool ended = false;
     while (!ended && std::getline(in, line)) {
         const auto [word, rest] = Split(line);
         if (word == "end") {
             const auto count = Number(rest);
-            if (!count || static_cast<std::size_t>(*count) != manifest.files_.size())
+            if (!count || static_cast<std::size_t>(*count) != manifest.files_.size() + refusedLines)
                 return std::nullopt;
             ended = true;
         } else if (word == "destination") {
@@ -144,8 +151,10 @@ std::optional<CPublishManifest> CPublishManifest::Parse(const std::string& text)
                 return std::nullopt;
             manifest.serverCopy_ = Stamp{*sizeNumber, *modifiedNumber};
         } else if (word == "file") {
-            if (!ReadFileLine(rest, manifest.files_))
+            const std::size_t refusedBefore = manifest.refused_.size();
+            if (!ReadFileLine(rest, manifest.files_, manifest.refused_))
                 return std::nullopt;
+            refusedLines += manifest.refused_.size() != refusedBefore ? 1 : 0;
         } else {
             return std::nullopt;
         }
@@ -166,13 +175,13 @@ std::optional<CPublishManifest> CPublishManifest::Parse(const std::string& text)
         const auto [word, rest] = Split(journal.substr(start, end - start));
         start = end + 1;
         if (word == "sent") {
-            if (!ReadFileLine(rest, manifest.files_))
+            if (!ReadFileLine(rest, manifest.files_, manifest.refused_))
                 return std::nullopt;
         } else if (word == "gone") {
             const std::optional<std::string> name = UnescapeName(rest);
             if (!name)
                 return std::nullopt;
-            manifest.files_.erase(*name);
+            manifest.files_.erase(*name); // a name that is not plain is not there
         } else {
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 // What Webloom has put on a server: every file it sent, by its name on the
@@ -32,7 +33,10 @@ public:
     static const char* const kRemoteName;
     static const char* const kLocalName;
 
-    // Nothing when the text is not a manifest (a first upload then).
+    // Nothing when the text is not a manifest (a first upload then). A name
+    // that is no plain name in the site's folder (IsPlainRemoteName) is not
+    // taken among the files, whatever else the text records: it is kept in
+    // Refused, so that it can be shown.
     static std::optional<CPublishManifest> Parse(const std::string& text);
     std::string Text() const;
     // Lines appended to the site folder's copy while an upload is under way,
@@ -42,6 +46,8 @@ public:
 
     const std::map<std::string, Entry>& Files() const { return files_; }
     const Entry* Find(const std::string& remoteName) const;
+    // The names Parse did not take, as the text held them.
+    const std::set<std::string>& Refused() const { return refused_; }
     void Record(const std::string& remoteName, const Entry& entry) { files_[remoteName] = entry; }
     void Forget(const std::string& remoteName) { files_.erase(remoteName); }
 
@@ -56,6 +62,7 @@ public:
 
 private:
     std::map<std::string, Entry> files_;
+    std::set<std::string> refused_;
     std::string destination_;
     bool complete_ = true;
     std::optional<Stamp> serverCopy_;

@@ -47,7 +47,7 @@ std::vector<PublishFile> DescribeFiles(const UploadList& list) {
 }
 
 PublishPlan MakePublishPlan(std::vector<PublishFile> files, const CPublishManifest& sent,
-                            bool removeStale) {
+                            const CPublishManifest& otherCopy, bool removeStale) {
     PublishPlan plan;
     std::set<std::string> published;
     for (PublishFile& file : files) {
@@ -60,11 +60,18 @@ PublishPlan MakePublishPlan(std::vector<PublishFile> files, const CPublishManife
                      [](const PublishFile& a, const PublishFile& b) {
                          return SendingStage(a.remoteName) < SendingStage(b.remoteName);
                      });
+    std::set<std::string> leftAlone = sent.Refused();
+    leftAlone.insert(otherCopy.Refused().begin(), otherCopy.Refused().end());
     if (removeStale) {
         for (const auto& [name, entry] : sent.Files()) {
-            if (!published.count(name))
+            if (published.count(name))
+                continue;
+            if (otherCopy.Find(name))
                 plan.toRemove.push_back(name);
+            else
+                leftAlone.insert(name);
         }
     }
+    plan.leftAlone.assign(leftAlone.begin(), leftAlone.end());
     return plan;
 }

@@ -23,6 +23,10 @@ struct PublishPlan {
     std::vector<PublishFile> toSend;
     // Files sent before that the site no longer has.
     std::vector<std::string> toRemove;
+    // Names that are not removed, though a manifest names them as sent: the
+    // other copy of the manifest does not, or they are no plain names. Once
+    // each, sorted.
+    std::vector<std::string> leftAlone;
 };
 
 // The stage a file is sent in: 0 pictures and assets, 1 the site's files,
@@ -32,8 +36,11 @@ int SendingStage(const std::string& remoteName);
 // Reads every file of the list and its SHA-256.
 std::vector<PublishFile> DescribeFiles(const UploadList& list);
 
-// New and changed files are sent; what the manifest names and the site no
-// longer has is removed, unless removeStale is false (a listing of the site
-// broke off, so its absence from the list proves nothing).
+// New and changed files are sent, by what sent (the manifest believed)
+// records. What sent names and the site no longer has is removed only when
+// otherCopy (the other of the server's copy and the site folder's) names it
+// too, as a file this site sent; else it is left alone, as are the names
+// either copy refused. With removeStale false (a listing of the site broke
+// off, so its absence from the list proves nothing) nothing is removed.
 PublishPlan MakePublishPlan(std::vector<PublishFile> files, const CPublishManifest& sent,
-                            bool removeStale);
+                            const CPublishManifest& otherCopy, bool removeStale);

@@ -32,6 +32,18 @@ std::optional<CPublishManifest> ReadManifestFile(const std::string& path) {
     return CPublishManifest::Parse(bytes.toStdString());
 }
 
+// Whether the manifest names a file the site no longer has.
+bool NamesFileNotAmong(const CPublishManifest& manifest, const std::vector<PublishFile>& files) {
+    std::set<std::string> published;
+    for (const PublishFile& file : files)
+        published.insert(file.remoteName);
+    for (const auto& [name, entry] : manifest.Files()) {
+        if (!published.count(name))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CPublisher::CPublisher(CUploader& uploader, std::string localCopy, std::string destination)
@@ -53,15 +65,17 @@ CPublisher::Learned CPublisher::LearnServer(const std::vector<PublishFile>& file
     if (local && local->Destination() != destination_)
         local.reset();
     brokenOff_ = local && !local->IsComplete();
+    otherCopy_ = CPublishManifest();
     if (local && (brokenOff_ || LocalCopyMatchesServer(*local))) {
         manifest_ = std::move(*local);
+        // Over a slow line an unchanged site is mostly the requests made
+        // here: the server's copy only when a file may have to go.
+        if (NamesFileNotAmong(manifest_, files))
+            otherCopy_ = FetchServerCopy().value_or(CPublishManifest());
     } else {
-        const FetchResult fetched =
-            uploader_.FetchFile(CPublishManifest::kRemoteName, kLargestManifest);
-        std::optional<CPublishManifest> server;
-        if (fetched.status == RemoteResult::Status::Done)
-            server = CPublishManifest::Parse(fetched.bytes);
-        manifest_ = server.value_or(CPublishManifest());
+        manifest_ = FetchServerCopy().value_or(CPublishManifest());
+        if (local)
+            otherCopy_ = std::move(*local);
     }
     manifest_.SetDestination(destination_);
     manifest_.SetServerCopy(std::nullopt);
@@ -79,6 +93,21 @@ CPublisher::Learned CPublisher::LearnServer(const std::vector<PublishFile>& file
     return learned;
 }
 
+PublishPlan CPublisher::Plan(std::vector<PublishFile> files, bool removeStale) {
+    PublishPlan plan = MakePublishPlan(std::move(files), manifest_, otherCopy_, removeStale);
+    for (const std::string& name : plan.leftAlone)
+        manifest_.Forget(name);
+    return plan;
+}
+
+std::optional<CPublishManifest> CPublisher::FetchServerCopy() {
+    const FetchResult fetched =
+        uploader_.FetchFile(CPublishManifest::kRemoteName, kLargestManifest);
+    if (fetched.status != RemoteResult::Status::Done)
+        return std::nullopt;
+    return CPublishManifest::Parse(fetched.bytes);
+}
+
 bool CPublisher::LocalCopyMatchesServer(const CPublishManifest& local) {
     const std::optional<CPublishManifest::Stamp>& stamp = local.ServerCopy();
     if (!stamp || stamp->size < 0 || stamp->modified < 0)
@@ -93,6 +122,8 @@ void CPublisher::ListFolders(const std::set<std::string>& folders, bool check, L
         const ListResult listed = uploader_.ListFolder(folder);
         if (listed.status == RemoteResult::Status::Failed)
             continue; // nothing is known of it, so nothing is forgotten
+        for (const std::string& name : listed.refused)
+            learned.refusedOnServer.push_back(PathIn(folder, name));
         std::map<std::string, std::int64_t> sizes;
         for (const RemoteEntry& entry : listed.entries) {
             if (entry.isFolder)

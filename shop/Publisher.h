@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@
 // Keeps a server equal to the site over one logged-in uploader: learns what
 // the server holds from the manifests, and records every file as soon as the
 // server has confirmed it, so that an upload that breaks off (Cancel, a
-// dropped line, a killed program) is taken up where it stopped. Shows
-// nothing: like the uploader, it runs on any one thread.
+// dropped line, a killed program) is taken up where it stopped. It removes
+// only what both the server's copy of the manifest and the site folder's
+// (for this destination) name as sent: one copy alone may have been edited
+// by someone else, or made by another computer. Shows nothing: like the
+// uploader, it runs on any one thread.
 class CPublisher {
 public:
     // localCopy: the site folder's copy of the manifest; destination names
@@ -30,6 +34,8 @@ public:
         std::vector<std::string> changedOnServer;
         // Temporary files of a broken-off upload that were removed.
         int temporariesRemoved = 0;
+        // Names the server listed that are no plain names (never used).
+        std::vector<std::string> refusedOnServer;
     };
     // What the server holds: the site folder's copy when it is for this
     // server and either broke off or still matches the server's copy, else
@@ -37,16 +43,22 @@ public:
     // After a broken-off upload, or when check is true, the folders of the
     // files and of the manifest are listed: temporary files are removed, and
     // with check the files the server no longer has as they were sent are
-    // forgotten.
+    // forgotten. The other copy is read too when a file may have to go.
     Learned LearnServer(const std::vector<PublishFile>& files, bool check);
+
+    // What this upload does (MakePublishPlan over the copies LearnServer
+    // read). What is left alone is forgotten: after this upload neither copy
+    // claims it any longer.
+    PublishPlan Plan(std::vector<PublishFile> files, bool removeStale);
 
     const CPublishManifest& Sent() const { return manifest_; }
     // The last upload to this server broke off (LearnServer found out).
     bool BrokeOff() const { return brokenOff_; }
     // Whether the server must be written to: the plan has work, or the
-    // server's manifest is not what LearnServer now knows.
+    // server's manifest is not what LearnServer and Plan now know.
     bool NeedsUpload(const PublishPlan& plan) const {
-        return !plan.toSend.empty() || !plan.toRemove.empty() || brokenOff_ || forgotOnServer_;
+        return !plan.toSend.empty() || !plan.toRemove.empty() || !plan.leftAlone.empty() ||
+               brokenOff_ || forgotOnServer_;
     }
 
     // Before the first file: the site folder's copy says an upload is under
@@ -68,6 +80,7 @@ private:
     std::string WriteLocalCopy();
     void Journal(const std::string& line);
     bool LocalCopyMatchesServer(const CPublishManifest& local);
+    std::optional<CPublishManifest> FetchServerCopy();
     // Lists the folders, removing temporary files; with check, forgets what
     // the server no longer has as it was sent.
     void ListFolders(const std::set<std::string>& folders, bool check, Learned& learned);
@@ -77,6 +90,9 @@ private:
     const std::string destination_;
     std::mutex manifestLock_; // Send may run on several threads at once
     CPublishManifest manifest_;
+    // The copy manifest_ was not read from (empty when there is none): a
+    // file goes from the server only when both name it.
+    CPublishManifest otherCopy_;
     bool brokenOff_ = false;
     bool forgotOnServer_ = false;
     // The site folder's copy, open for appending while an upload is under way.

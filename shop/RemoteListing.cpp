@@ -1,4 +1,5 @@
 #include "shop/RemoteListing.h"
+#include "shop/RemoteName.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -42,49 +43,69 @@ bool IsDotEntry(const std::string& name) {
     return name.empty() || name == "." || name == "..";
 }
 
+// One line of facts and a name ("type=file;size=6; a b.gif"): the entry
+// with the name as given, or nothing when the line is not that. type is the
+// "type" fact in lower case.
+std::optional<RemoteEntry> ReadFactsLine(const std::string& line, std::string& type) {
+    // The facts end at the first space; the name is all that follows it,
+    // spaces and semicolons included.
+    // Every fact ends with ";" (a line without facts starts with the space).
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || (space > 0 && line[space - 1] != ';'))
+        return std::nullopt;
+    RemoteEntry entry;
+    entry.name = line.substr(space + 1);
+    type.clear();
+    std::size_t start = 0;
+    while (start < space) {
+        std::size_t end = line.find(';', start);
+        if (end == std::string::npos || end > space)
+            end = space;
+        const std::string fact = line.substr(start, end - start);
+        const std::size_t equals = fact.find('=');
+        if (equals != std::string::npos) {
+            const std::string name = Lower(fact.substr(0, equals));
+            const std::string value = fact.substr(equals + 1);
+            if (name == "type")
+                type = Lower(value);
+            else if (name == "size")
+                entry.size = SizeOf(value);
+        }
+        start = end + 1;
+    }
+    entry.isFolder = type == "dir";
+    if (entry.isFolder)
+        entry.size = -1;
+    return entry;
+}
+
+// Takes the entry, or refuses its name; "." and ".." are neither.
+void Take(RemoteEntry entry, std::vector<RemoteEntry>& entries, std::vector<std::string>* refused) {
+    if (IsDotEntry(entry.name))
+        return;
+    if (IsPlainRemoteName(entry.name))
+        entries.push_back(std::move(entry));
+    else if (refused)
+        refused->push_back(entry.name);
+}
+
 } // namespace
 
-std::vector<RemoteEntry> ParseMlsdListing(const std::string& listing) {
+std::vector<RemoteEntry> ParseMlsdListing(const std::string& listing,
+                                          std::vector<std::string>* refused) {
     std::vector<RemoteEntry> entries;
     for (const std::string& line : Lines(listing)) {
-        // The facts end at the first space; the name is all that follows it,
-        // spaces and semicolons included.
-        // Every fact ends with ";" (a line without facts starts with the space).
-        const std::size_t space = line.find(' ');
-        if (space == std::string::npos || (space > 0 && line[space - 1] != ';'))
-            continue;
-        RemoteEntry entry;
-        entry.name = line.substr(space + 1);
         std::string type;
-        std::size_t start = 0;
-        while (start < space) {
-            std::size_t end = line.find(';', start);
-            if (end == std::string::npos || end > space)
-                end = space;
-            const std::string fact = line.substr(start, end - start);
-            const std::size_t equals = fact.find('=');
-            if (equals != std::string::npos) {
-                const std::string name = Lower(fact.substr(0, equals));
-                const std::string value = fact.substr(equals + 1);
-                if (name == "type")
-                    type = Lower(value);
-                else if (name == "size")
-                    entry.size = SizeOf(value);
-            }
-            start = end + 1;
-        }
+        std::optional<RemoteEntry> entry = ReadFactsLine(line, type);
         // cdir and pdir are the folder itself and its parent.
-        if (IsDotEntry(entry.name) || type == "cdir" || type == "pdir")
-            continue;
-        entry.isFolder = type == "dir";
-        if (entry.isFolder)
-            entry.size = -1;
-        entries.push_back(std::move(entry));
+        if (entry && type != "cdir" && type != "pdir")
+            Take(std::move(*entry), entries, refused);
     }
     return entries;
 }
 
-std::vector<RemoteEntry> ParseSftpListing(const std::string& listing) {
+std::vector<RemoteEntry> ParseSftpListing(const std::string& listing,
+                                          std::vector<std::string>* refused) {
     std::vector<RemoteEntry> entries;
     for (const std::string& line : Lines(listing)) {
         // Eight fields (mode, links, owner, group, size, month, day, time or
@@ -114,11 +135,9 @@ std::vector<RemoteEntry> ParseSftpListing(const std::string& listing) {
             if (arrow != std::string::npos)
                 entry.name.erase(arrow);
         }
-        if (IsDotEntry(entry.name))
-            continue;
         entry.isFolder = kind == 'd';
         entry.size = entry.isFolder ? -1 : SizeOf(fields[4]);
-        entries.push_back(std::move(entry));
+        Take(std::move(entry), entries, refused);
     }
     return entries;
 }
@@ -149,10 +168,16 @@ std::optional<MlstFacts> ParseMlstReply(const std::string& reply) {
     for (const std::string& line : Lines(reply)) {
         if (line.empty() || line[0] != ' ')
             continue;
-        const std::vector<RemoteEntry> entries = ParseMlsdListing(line.substr(1));
-        if (entries.size() != 1)
+        std::string type;
+        std::optional<RemoteEntry> entry = ReadFactsLine(line.substr(1), type);
+        if (!entry)
             return std::nullopt;
-        MlstFacts facts{entries[0], -1};
+        // The path is the server's own ("/www/.webloom-manifest"): only its
+        // last part names the file.
+        entry->name.erase(0, entry->name.rfind('/') + 1);
+        if (!IsPlainRemoteName(entry->name))
+            return std::nullopt;
+        MlstFacts facts{*entry, -1};
         const std::string lower = Lower(line);
         const std::size_t modify = lower.find("modify=");
         if (modify != std::string::npos)

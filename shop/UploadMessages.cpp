@@ -1,4 +1,5 @@
 #include "shop/UploadMessages.h"
+#include "shop/RemoteName.h"
 
 #include <filesystem>
 
@@ -144,4 +145,21 @@ std::string RemoveErrorMessage(const RemoteResult& result, const std::string& re
 
 std::string PlanLine(std::size_t toSend, std::size_t toRemove) {
     return Count(toSend, "file", "files") + " to send, " + std::to_string(toRemove) + " to remove";
+}
+
+std::string LeftAloneLine(const std::vector<std::string>& names, std::size_t limit) {
+    std::string line = "left alone on the server: ";
+    for (std::size_t i = 0; i < names.size() && i < limit; ++i)
+        line += (i == 0 ? "" : ", ") + ShownRemoteName(names[i]);
+    if (names.size() > limit)
+        line += " and " + std::to_string(names.size() - limit) + " more";
+    return line;
+}
+
+std::string LeftAloneMessage(const std::vector<std::string>& names) {
+    // A manifest edited by someone may name thousands: the log has them all.
+    constexpr std::size_t kShown = 20;
+    return "Webloom removes only the files it sent itself for this site; " +
+           LeftAloneLine(names, kShown) +
+           (names.size() > kShown ? " (the log names them all)" : "") + ".";
 }

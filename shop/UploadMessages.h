@@ -43,3 +43,12 @@ std::string RemoveErrorMessage(const RemoteResult& result, const std::string& re
 
 // What an upload is about to do: "12 files to send, 3 to remove".
 std::string PlanLine(std::size_t toSend, std::size_t toRemove);
+
+// The names an upload left alone on the server, for the log: "left alone on
+// the server: contact.php, ../keep.txt"; at most limit of them, then how
+// many more.
+std::string LeftAloneLine(const std::vector<std::string>& names,
+                          std::size_t limit = std::size_t(-1));
+
+// The same for the end report's message, with why.
+std::string LeftAloneMessage(const std::vector<std::string>& names);

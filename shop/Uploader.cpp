@@ -1,11 +1,13 @@
 #include "shop/Uploader.h"
 #include "shop/HostKeyCheck.h"
 #include "shop/RemoteListing.h"
+#include "shop/RemoteName.h"
 
 #include <curl/curl.h>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -142,6 +144,16 @@ struct CUploader::Session {
     int readErrno = 0;
     const Progress* progress = nullptr;
 
+    // A request ends once no byte has moved for this long, in whatever step
+    // it waits (libcurl's own limits miss some of SFTP's), so that a server
+    // that stops answering never holds an upload; a slow line that still
+    // moves bytes goes on however long a file takes.
+    std::chrono::milliseconds stallLimit{0};
+    std::chrono::steady_clock::time_point lastMove;
+    curl_off_t lastReceived = 0;
+    curl_off_t lastSent = 0;
+    bool stalled = false;
+
     std::string body; // what a request read
     std::size_t bodyLimit = 0;
     bool bodyTooLong = false;
@@ -185,8 +197,18 @@ struct CUploader::Session {
         return length;
     }
 
-    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
-        const Session& session = *static_cast<Session*>(user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t,
+                          curl_off_t sent) {
+        Session& session = *static_cast<Session*>(user);
+        const auto now = std::chrono::steady_clock::now();
+        if (received != session.lastReceived || sent != session.lastSent) {
+            session.lastReceived = received;
+            session.lastSent = sent;
+            session.lastMove = now;
+        } else if (now - session.lastMove > session.stallLimit) {
+            session.stalled = true;
+            return 1; // libcurl ends the request
+        }
         if (session.progress && *session.progress)
             (*session.progress)(static_cast<std::int64_t>(sent));
         return 0;
@@ -205,7 +227,18 @@ struct CUploader::Session {
         body.clear();
         bodyTooLong = false;
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        const CURLcode code = curl_easy_perform(handle);
+        lastMove = std::chrono::steady_clock::now();
+        lastReceived = 0;
+        lastSent = 0;
+        stalled = false;
+        CURLcode code = curl_easy_perform(handle);
+        if (code == CURLE_ABORTED_BY_CALLBACK && stalled) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            const long long seconds = stallLimit.count() / 1000;
+            std::snprintf(errorBuffer, sizeof errorBuffer,
+                          "the server did not answer for %lld second%s", seconds,
+                          seconds == 1 ? "" : "s");
+        }
         curl_easy_setopt(handle, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
@@ -214,7 +247,6 @@ struct CUploader::Session {
         curl_easy_setopt(handle, CURLOPT_POSTQUOTE, nullptr);
         curl_easy_setopt(handle, CURLOPT_FILETIME, 0L);
         curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
         file = nullptr;
         progress = nullptr;
         bodyLimit = 0;
@@ -230,7 +262,7 @@ CUploader::CUploader(UploadSettings settings)
 CUploader::~CUploader() = default;
 
 std::string CUploader::RemotePath(const std::string& remoteName) const {
-    return Joined(Trimmed(m_settings.remoteFolder), Trimmed(remoteName));
+    return Joined(Trimmed(m_settings.remoteFolder), remoteName);
 }
 
 std::string CUploader::UrlOf(const std::string& path, bool folder) const {
@@ -247,6 +279,15 @@ std::string CUploader::UrlOf(const std::string& path, bool folder) const {
 }
 
 ConnectResult CUploader::Connect(const std::string& password) {
+    const std::string folder = Trimmed(m_settings.remoteFolder);
+    if (!folder.empty() && !IsPlainRemoteName(folder)) {
+        Close();
+        return {ConnectResult::Status::Failed,
+                CURLE_URL_MALFORMAT,
+                "the folder on the server \"" + ShownRemoteName(m_settings.remoteFolder) +
+                    "\" is not a folder inside the login folder",
+                {}};
+    }
     if (IsSftp())
         return LogIn(password, CURLUSESSL_NONE);
     // TLS protects the control connection, which carries the password. The
@@ -293,6 +334,8 @@ ConnectResult CUploader::LogIn(const std::string& secret, long useSsl) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, m_session.get());
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, m_session.get());
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    m_session->stallLimit = std::chrono::seconds(timeout);
     curl_easy_setopt(curl, CURLOPT_USERNAME, m_settings.user.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -370,18 +413,41 @@ bool CUploader::TrustOfferedHostKey(std::string& error) {
     return m_hostKeys->TrustOffered(error);
 }
 
+namespace {
+
+template <typename Result> Result NotConnected() {
+    Result result;
+    result.errorCode = CURLE_FAILED_INIT;
+    result.errorText = "not connected";
+    return result;
+}
+
+// Nothing of a name that could lead outside the site's folder, or end a
+// command line, reaches the server.
+template <typename Result> std::optional<Result> Refused(const std::string& remoteName) {
+    if (IsPlainRemoteName(remoteName))
+        return std::nullopt;
+    Result result;
+    result.errorCode = CURLE_URL_MALFORMAT;
+    result.errorText = "\"" + ShownRemoteName(remoteName) +
+                       "\" is not the name of a file inside the site's folder: nothing was sent "
+                       "to the server for it";
+    return result;
+}
+
+} // namespace
+
 PutResult CUploader::PutFile(const std::string& localPath, const std::string& remoteName,
                              const Progress& progress) {
+    if (std::optional<PutResult> refused = Refused<PutResult>(remoteName))
+        return *refused;
     PutResult result;
     if (m_cancelled) {
         result.status = PutResult::Status::Cancelled;
         return result;
     }
-    if (!m_session) {
-        result.errorCode = CURLE_FAILED_INIT;
-        result.errorText = "not connected";
-        return result;
-    }
+    if (!m_session)
+        return NotConnected<PutResult>();
     Session& session = *m_session;
     result.responseCode = session.responseCode;
     result.responseText = session.responseText;
@@ -424,7 +490,6 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     session.progress = &progress;
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(status.st_size));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, progress ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
     CURLcode code = session.Perform(UrlOf(temporary, false));
@@ -457,7 +522,9 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     } else {
         result.status = PutResult::Status::Sent;
     }
-    if (result.status != PutResult::Status::Sent)
+    // A server that stopped answering would only keep the next step waiting
+    // as long: the next upload removes what is left (Publisher).
+    if (result.status != PutResult::Status::Sent && code != CURLE_OPERATION_TIMEDOUT)
         RemoveTemporary(temporary);
     return result;
 }
@@ -536,18 +603,9 @@ void CUploader::SettleMissing(RemoteResult& result, const std::string& path) {
         result.status = RemoteResult::Status::Missing;
 }
 
-namespace {
-
-template <typename Result> Result NotConnected() {
-    Result result;
-    result.errorCode = CURLE_FAILED_INIT;
-    result.errorText = "not connected";
-    return result;
-}
-
-} // namespace
-
 FetchResult CUploader::FetchFile(const std::string& remoteName, std::size_t maxBytes) {
+    if (std::optional<FetchResult> refused = Refused<FetchResult>(remoteName))
+        return *refused;
     if (!m_session)
         return NotConnected<FetchResult>();
     const std::string path = RemotePath(remoteName);
@@ -567,6 +625,8 @@ FetchResult CUploader::FetchFile(const std::string& remoteName, std::size_t maxB
 }
 
 StatResult CUploader::StatFile(const std::string& remoteName) {
+    if (std::optional<StatResult> refused = Refused<StatResult>(remoteName))
+        return *refused;
     if (!m_session)
         return NotConnected<StatResult>();
     CURL* curl = m_session->curl.get();
@@ -612,6 +672,8 @@ StatResult CUploader::StatByMlst(const std::string& path) {
 }
 
 RemoteResult CUploader::RemoveFile(const std::string& remoteName) {
+    if (std::optional<RemoteResult> refused = Refused<RemoteResult>(remoteName))
+        return *refused;
     RemoteResult result;
     if (m_cancelled) {
         result.status = RemoteResult::Status::Cancelled;
@@ -642,13 +704,17 @@ ListResult CUploader::List(const std::string& path) {
         return result;
     }
     if (code == CURLE_OK)
-        result.entries =
-            IsSftp() ? ParseSftpListing(m_session->body) : ParseMlsdListing(m_session->body);
+        result.entries = IsSftp() ? ParseSftpListing(m_session->body, &result.refused)
+                                  : ParseMlsdListing(m_session->body, &result.refused);
     SettleMissing(result, path);
     return result;
 }
 
 ListResult CUploader::ListFolder(const std::string& remoteFolder) {
+    if (!remoteFolder.empty()) {
+        if (std::optional<ListResult> refused = Refused<ListResult>(remoteFolder))
+            return *refused;
+    }
     if (!m_session)
         return NotConnected<ListResult>();
     return List(RemotePath(remoteFolder));

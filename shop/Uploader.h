@@ -80,12 +80,20 @@ struct RemoteEntry {
 
 struct ListResult : RemoteResult {
     std::vector<RemoteEntry> entries; // without "." and ".."
+    // Names listed that are no plain names (IsPlainRemoteName): no entries.
+    std::vector<std::string> refused;
 };
 
 // Sends files to an FTP or SFTP server over one login. It holds no Qt objects and
 // shows nothing: it runs on any one thread, and its results are values that
 // the caller shows and logs (the functions in UploadMessages.h make the texts).
 // Only Cancel may be called from another thread.
+//
+// A remote name, or the remote folder setting, that is no plain name
+// (IsPlainRemoteName) fails its request before anything reaches the server.
+// Every step of a request (the login, a reply, a transfer) fails, timed out,
+// once nothing has moved for timeoutSeconds; a transfer that keeps moving
+// takes as long as it takes.
 //
 // The password goes to libcurl only; the uploader keeps no copy of it, and
 // libcurl's copy goes with the connection (Close or the destructor).
@@ -119,7 +127,8 @@ public:
     // "images/a b.gif"): under TemporaryName(remoteName) first, then renamed
     // over it, so that a reader of remoteName meets the old bytes or the new,
     // never a part. On failure the temporary file is removed where possible
-    // and remoteName is untouched. Folders in remoteName are made when
+    // (not from a server that stopped answering: the next upload, taking
+    // this one up, does) and remoteName is untouched. Folders in remoteName are made when
     // missing. Returns Cancelled, sending nothing, once Cancel was called.
     PutResult PutFile(const std::string& localPath, const std::string& remoteName,
                       const Progress& progress = {});

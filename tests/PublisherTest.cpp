@@ -38,6 +38,10 @@ protected:
     std::string LocalCopy() const {
         return QDir(Site()).filePath(CPublishManifest::kLocalName).toStdString();
     }
+    QByteArray ReadFile(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     void Write(const QString& name, const QByteArray& bytes) {
         QFile file(Site() + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -68,6 +72,29 @@ protected:
         }
         return tree;
     }
+    // One whole upload, as Upload Site makes it; its plan.
+    PublishPlan PublishOnce() {
+        CUploader uploader(settings);
+        EXPECT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
+        CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
+        publisher.LearnServer(Files(), false);
+        const PublishPlan plan = publisher.Plan(Files(), true);
+        if (publisher.NeedsUpload(plan)) {
+            EXPECT_EQ(publisher.Begin(), "");
+            for (const PublishFile& file : plan.toSend)
+                EXPECT_EQ(publisher.Send(file).status, PutResult::Status::Sent);
+            for (const std::string& name : plan.toRemove)
+                EXPECT_EQ(publisher.Remove(name).status, RemoteResult::Status::Done);
+            EXPECT_EQ(publisher.Finish(), "");
+        }
+        return plan;
+    }
+    static std::optional<CPublishManifest> ReadManifest(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return CPublishManifest::Parse(file.readAll().toStdString());
+    }
     ino_t Inode(const QString& name) const {
         struct stat status {};
         return stat((ServerHome() + "/" + name).toLocal8Bit().constData(), &status) == 0
@@ -93,7 +120,7 @@ TEST_F(PublisherTest, UploadKilledHalfWayIsTakenUpAndEndsEqualToTheSite) {
         ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
         CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
         publisher.LearnServer(Files(), false);
-        const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
+        const PublishPlan plan = publisher.Plan(Files(), true);
         ASSERT_EQ(plan.toSend.size(), 7u);
         ASSERT_EQ(publisher.Begin(), "");
         for (std::size_t i = 0; i < 3; ++i) {
@@ -115,7 +142,7 @@ TEST_F(PublisherTest, UploadKilledHalfWayIsTakenUpAndEndsEqualToTheSite) {
     const CPublisher::Learned learned = publisher.LearnServer(Files(), false);
     EXPECT_TRUE(publisher.BrokeOff());
     EXPECT_EQ(learned.temporariesRemoved, 1);
-    const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
+    const PublishPlan plan = publisher.Plan(Files(), true);
     EXPECT_EQ(plan.toSend.size(), 4u); // only what was not confirmed
     ASSERT_EQ(publisher.Begin(), "");
     for (const PublishFile& file : plan.toSend)
@@ -134,7 +161,7 @@ TEST_F(PublisherTest, ManifestTheServerDoesNotHaveMeansAFirstUpload) {
         ASSERT_EQ(uploader.Connect(kPassword).status, ConnectResult::Status::Connected);
         CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
         publisher.LearnServer(Files(), false);
-        const PublishPlan plan = MakePublishPlan(Files(), publisher.Sent(), true);
+        const PublishPlan plan = publisher.Plan(Files(), true);
         ASSERT_EQ(publisher.Begin(), "");
         ASSERT_EQ(publisher.Send(plan.toSend.at(0)).status, PutResult::Status::Sent);
         ASSERT_EQ(publisher.Finish(), "");
@@ -149,7 +176,42 @@ TEST_F(PublisherTest, ManifestTheServerDoesNotHaveMeansAFirstUpload) {
     CPublisher publisher(uploader, LocalCopy(), CPublisher::DestinationOf(settings));
     publisher.LearnServer(Files(), false);
     EXPECT_TRUE(publisher.Sent().Files().empty());
-    EXPECT_EQ(MakePublishPlan(Files(), publisher.Sent(), true).toSend.size(), 1u);
+    EXPECT_EQ(publisher.Plan(Files(), true).toSend.size(), 1u);
+}
+
+TEST_F(PublisherTest, FileGoesOnlyWhenBothCopiesNameItAsSent) {
+    Write("images/a.gif", "a");
+    Write("images/b.gif", "b");
+    Write("images/c.gif", "c");
+    PublishOnce();
+    // Both copies name it: it goes.
+    QFile::remove(Site() + "/images/c.gif");
+    EXPECT_EQ(PublishOnce().toRemove, std::vector<std::string>{"images/c.gif"});
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/images/c.gif"));
+
+    // From another computer, whose site folder has no copy: the server's
+    // copy alone does not make Webloom remove a file.
+    QFile::remove(Site() + "/images/b.gif");
+    const QString firstComputers = QString::fromStdString(LocalCopy()) + ".first";
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(LocalCopy()), firstComputers));
+    const PublishPlan elsewhere = PublishOnce();
+    EXPECT_TRUE(elsewhere.toRemove.empty());
+    EXPECT_EQ(elsewhere.leftAlone, std::vector<std::string>{"images/b.gif"});
+    EXPECT_EQ(ReadFile(ServerHome() + "/images/b.gif"), "b");
+    // Neither copy claims it any longer, so no later upload removes it.
+    for (const QString& copy : {ServerHome() + "/" + CPublishManifest::kRemoteName,
+                                QString::fromStdString(LocalCopy())}) {
+        const std::optional<CPublishManifest> manifest = ReadManifest(copy);
+        ASSERT_TRUE(manifest) << copy.toStdString();
+        EXPECT_EQ(manifest->Find("images/b.gif"), nullptr) << copy.toStdString();
+        EXPECT_NE(manifest->Find("images/a.gif"), nullptr) << copy.toStdString();
+    }
+    // Back on the first computer, whose copy still names it.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(LocalCopy())));
+    ASSERT_TRUE(QFile::rename(firstComputers, QString::fromStdString(LocalCopy())));
+    const PublishPlan back = PublishOnce();
+    EXPECT_TRUE(back.toRemove.empty());
+    EXPECT_EQ(ReadFile(ServerHome() + "/images/b.gif"), "b");
 }
 
 TEST_F(PublisherTest, CopyForAnotherServerIsNotTrusted) {

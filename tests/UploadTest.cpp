@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -64,10 +65,12 @@ protected:
         server.reset();
         ShellFixture::TearDown();
     }
-    // A server for the site's account, and the Hosting settings pointing at it.
-    void StartServer(const QString& user) {
+    // A server for the site's account, and the Hosting settings pointing at
+    // it; stopAt as FtpServer's.
+    void StartServer(const QString& user, const QString& stopAt = {}) {
         QDir().mkpath(ServerHome());
-        server = std::make_unique<FtpServer>(user, kPassword, ServerHome());
+        server = std::make_unique<FtpServer>(user, kPassword, ServerHome(),
+                                             FtpServer::Security::Plain, stopAt);
         ASSERT_EQ(server->Error().toStdString(), "");
         QSettings settings(home.filePath("settings.ini"), QSettings::IniFormat);
         settings.beginGroup("Hosting");
@@ -490,6 +493,29 @@ TEST_F(Upload, CheckTheServerSendsAgainWhatWasRemovedBehindItsBack) {
     EXPECT_EQ(ReadFile(stylesheet).toUtf8(), css);
 }
 
+TEST_F(Upload, ServerThatStopsAnsweringEndsTheUploadWithAMessage) {
+    StartNewSite("shop1");
+    ASSERT_TRUE(WritePictures(3));
+    StartServer("shop1", "STOR 3"); // it hangs when the third file arrives
+    QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
+        .setValue("Hosting/FtpTimeout", 1);
+    // Should the upload wait for ever, the server goes in the end, and the
+    // upload with it; the server then no longer hangs.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { server->Stop(); });
+    rescue.start(60000);
+    QueuePassword(kPassword);
+    Run(ID_UPLOAD_SITE);
+    EXPECT_TRUE(server->StoppedAnswering()) << "the upload waited until the server went";
+    ASSERT_EQ(Messages().size(), 2) << Messages().join("\n").toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith("The connection to 127.0.0.1 was lost"))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[1].startsWith("Site not fully uploaded: "))
+        << Messages()[1].toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 // The hosting settings of every site: another host than the service.
 void UseAnotherHost(QSettings& settings, const QString& address) {
     settings.setValue("Hosting/ServiceHost", "ftp.skyvane.example");
@@ -673,6 +699,118 @@ TEST_F(SftpUpload, RevokedKeyIsRefusedAndSaysSo) {
     EXPECT_FALSE(QFile::exists(ssh->Home() + "/index.html"));
     EXPECT_FALSE(ssh->Log().contains("userauth-request")) << "a login was tried";
     EXPECT_EQ(ReadFile(KnownHosts()), "@revoked * " + ssh->HostKey() + "\n");
+}
+
+std::string ProtocolName(const ::testing::TestParamInfo<UploadProtocol>& info) {
+    return info.param == UploadProtocol::Ftp ? "Ftp" : "Sftp";
+}
+
+// A site published to the folder "www" of a server of either kind (the
+// server's key known), and files of the owner's own in it and beside it.
+class OwnersFiles : public SftpUpload, public ::testing::WithParamInterface<UploadProtocol> {
+protected:
+    void StartEitherServer() {
+        if (GetParam() == UploadProtocol::Ftp) {
+            StartServer("shop1");
+        } else {
+            StartSsh();
+            QDir().mkpath(QFileInfo(KnownHosts()).path());
+            QFile known(KnownHosts());
+            ASSERT_TRUE(known.open(QIODevice::WriteOnly));
+            known.write(
+                QString("[127.0.0.1]:%1 %2\n").arg(ssh->Port()).arg(ssh->HostKey()).toUtf8());
+        }
+        QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
+            .setValue("Hosting/FtpFolder", "www");
+    }
+    // The login folder and the site's folder on the server's disk.
+    QString Root() const { return GetParam() == UploadProtocol::Ftp ? ServerHome() : ssh->Home(); }
+    QString Folder() const { return Root() + "/www"; }
+    QString LocalCopy() { return SiteFolder("shop1") + "/published-files.txt"; }
+    QString ServerCopy() const { return Folder() + "/.webloom-manifest"; }
+
+    // name on the server (from Root) -> bytes
+    std::map<QString, QByteArray> owners = {{"www/contact.php", "<?php // the owner's own form"},
+                                            {"keep.txt", "kept"},
+                                            {"other/keep.txt", "kept too"},
+                                            {"www/cgi-bin/x.cgi", "#!/bin/sh"}};
+    void WriteOwnersFiles() {
+        // "../../outside.txt": above the login folder over SFTP; pyftpdlib
+        // takes ".." at its top for its top.
+        owners[GetParam() == UploadProtocol::Ftp ? "outside.txt" : "../outside.txt"] = "outside";
+        for (const auto& [name, bytes] : owners) {
+            QDir().mkpath(QFileInfo(Root() + "/" + name).path());
+            QFile file(Root() + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+    }
+    void ExpectOwnersFilesKept() {
+        for (const auto& [name, bytes] : owners)
+            EXPECT_EQ(ReadFile(Root() + "/" + name).toUtf8(), bytes) << name.toStdString();
+    }
+    // Edits a manifest by hand: more file lines (names as the file holds
+    // them), and the state.
+    static void AddNames(const QString& path, const QStringList& names, bool partial) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const QRegularExpression end("^end (\\d+)$", QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch found = end.match(text);
+        ASSERT_TRUE(found.hasMatch()) << text.toStdString();
+        QString lines;
+        for (const QString& name : names)
+            lines += "file 9 " + QString(64, '0') + " " + name + "\n";
+        text.replace(found.capturedStart(), found.capturedLength(),
+                     lines + "end " + QString::number(found.captured(1).toInt() + names.size()));
+        if (partial)
+            text.replace("state complete", "state partial");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    int LogCount(const QString& text) {
+        return int(ReadFile(home.filePath("pxlog.txt")).count(text));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Protocols, OwnersFiles,
+                         ::testing::Values(UploadProtocol::Ftp, UploadProtocol::Sftp),
+                         ProtocolName);
+
+TEST_P(OwnersFiles, ManifestsNamingFilesNeverSentRemoveNothingAndTheReportNamesThem) {
+    StartNewSite("shop1");
+    StartEitherServer();
+    PublishSite();
+    WriteOwnersFiles();
+    const QStringList names = {"contact.php",    "../keep.txt",       "images/../../other/keep.txt",
+                               "/cgi-bin/x.cgi", "../../outside.txt", "x%0D%0ADELE contact.php"};
+    struct Case {
+        const char* tampered;
+        bool server; // else the site folder's copy, as if an upload had broken off
+    };
+    for (const Case& test : {Case{"the server's copy", true}, Case{"the site's copy", false}}) {
+        SCOPED_TRACE(test.tampered);
+        AddNames(test.server ? ServerCopy() : LocalCopy(), names, !test.server);
+        const int logged = LogCount("left alone on the server: ");
+        QueuePassword(kPassword);
+        QueuePreview("&Cancel");
+        Run(ID_UPLOAD_SITE);
+        ExpectOwnersFilesKept();
+        EXPECT_EQ(Status(), "Site Uploaded");
+        ASSERT_EQ(Messages().size(), 1) << Messages().join("\n").toStdString();
+        EXPECT_TRUE(Messages()[0].contains("left alone on the server: "))
+            << Messages()[0].toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(Messages()[0].contains(name)) << name.toStdString();
+        EXPECT_EQ(LogCount("left alone on the server: "), logged + 1);
+        modal.ClearMessages();
+    }
+    // Named once: the manifests no longer name them.
+    PublishSite();
+    ExpectOwnersFilesKept();
+    EXPECT_FALSE(ReadFile(ServerCopy()).contains("keep.txt"));
+    EXPECT_FALSE(ReadFile(LocalCopy()).contains("keep.txt"));
 }
 
 } // namespace

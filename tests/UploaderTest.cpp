@@ -7,6 +7,7 @@
 #include "shop/Uploader.h"
 #include "platform/Log.h"
 #include "shop/RemoteListing.h"
+#include "shop/RemoteName.h"
 #include "shop/UploadList.h"
 #include "shop/UploadMessages.h"
 #include "tests/support/FtpServer.h"
@@ -19,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -33,6 +36,16 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define WEBLOOM_LEAK_CHECKS 1
+#endif
+#endif
+#ifndef WEBLOOM_LEAK_CHECKS
+#define WEBLOOM_LEAK_CHECKS 0
+#endif
 
 namespace fs = std::filesystem;
 
@@ -97,6 +110,25 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
             tree[fs::relative(entry.path(), root).generic_string()] = ReadBytes(entry.path());
     return tree;
 }
+
+// libcurl 7.88 gives an SFTP session up after a second when the server does
+// not answer its goodbye, and frees neither the session nor its strings:
+// LeakSanitizer is not to count them against this program. Per thread.
+class AbandonedSessionsIgnored {
+public:
+    AbandonedSessionsIgnored() {
+#if WEBLOOM_LEAK_CHECKS
+        __lsan_disable();
+#endif
+    }
+    ~AbandonedSessionsIgnored() {
+#if WEBLOOM_LEAK_CHECKS
+        __lsan_enable();
+#endif
+    }
+    AbandonedSessionsIgnored(const AbandonedSessionsIgnored&) = delete;
+    AbandonedSessionsIgnored& operator=(const AbandonedSessionsIgnored&) = delete;
+};
 
 // A port on 127.0.0.1 whose connections the kernel accepts and nobody ever
 // answers.
@@ -195,6 +227,21 @@ public:
     std::string Error() const { return (m_ftp ? m_ftp->Error() : m_ssh->Error()).toStdString(); }
     bool IsSftp() const { return m_ssh != nullptr; }
     SshServer& Ssh() { return *m_ssh; }
+    FtpServer& Ftp() { return *m_ftp; }
+    // What the server has seen of the logins: FTP's commands, sshd's log.
+    QString Seen() { return m_ftp ? m_ftp->Events().join('\n') : m_ssh->Log(); }
+    void StopAnswering() {
+        if (m_ftp)
+            m_ftp->StopAnswering();
+        else
+            m_ssh->StopAnswering();
+    }
+    void Stop() {
+        if (m_ftp)
+            m_ftp->Stop();
+        else
+            m_ssh->Stop();
+    }
     fs::path KnownHosts() const { return m_root / "known_hosts"; }
     // The login folder and the site's folder on the server's disk.
     fs::path Home() const {
@@ -752,6 +799,152 @@ TEST_P(RemoteTest, FailedRenameLeavesWhatWasThereAndNoTemporaryFile) {
     EXPECT_EQ(Put(*uploader, "other.xml", "other"), PutResult::Status::Sent);
 }
 
+// Names a tampered manifest or listing could hold: each leads outside the
+// site's folder, or ends a command line and starts another.
+const std::string kEscapingNames[] = {
+    "../keep.txt",      "images/../../keep.txt", "../../keep.txt",
+    "/keep.txt",        "..\\keep.txt",          "~/keep.txt",
+    "images//keep.txt", "x\r\nDELE contact.php", "x\"\nrm \"contact.php"};
+
+TEST_P(RemoteTest, NamesThatCouldLeaveTheFolderNeverReachTheServer) {
+    // The owner's own files: beside the site's folder, in it, and (SFTP)
+    // above the login folder.
+    WriteBytes(site->Home() / "keep.txt", "kept");
+    WriteBytes(site->Home().parent_path() / "keep.txt", "kept");
+    WriteBytes(site->Folder() / "contact.php", "<?php");
+    const std::map<std::string, std::string> before = Tree(site->Home());
+    auto uploader = Connect();
+    WriteBytes(Site() / "local.txt", "sent?");
+    const QString seen = site->Seen();
+
+    for (const std::string& name : kEscapingNames) {
+        SCOPED_TRACE(name);
+        const std::string shown = ShownRemoteName(name);
+        const PutResult put = uploader->PutFile((Site() / "local.txt").string(), name);
+        EXPECT_EQ(put.status, PutResult::Status::TransferFailed);
+        EXPECT_NE(put.errorText.find(shown), std::string::npos) << put.errorText;
+        const std::vector<RemoteResult> results = {
+            uploader->RemoveFile(name), uploader->StatFile(name), uploader->FetchFile(name, 100),
+            uploader->ListFolder(name)};
+        for (const RemoteResult& result : results) {
+            EXPECT_EQ(result.status, RemoteResult::Status::Failed);
+            EXPECT_NE(result.errorText.find(shown), std::string::npos) << result.errorText;
+        }
+    }
+    EXPECT_EQ(site->Seen(), seen); // not one command more
+    EXPECT_EQ(Tree(site->Home()), before);
+    EXPECT_EQ(ReadBytes(site->Home().parent_path() / "keep.txt"), "kept");
+    // The connection is as it was: a plain name still goes.
+    EXPECT_EQ(Put(*uploader, "images/a.gif", "a"), PutResult::Status::Sent);
+}
+
+TEST_P(RemoteTest, FolderSettingThatLeavesTheLoginFolderIsRefusedBeforeLogin) {
+    for (const std::string folder :
+         {"../www", "www/../../other", "~/www", "~", "..\\www", "www\r\nDELE contact.php"}) {
+        SCOPED_TRACE(folder);
+        UploadSettings settings = site->Settings();
+        settings.remoteFolder = folder;
+        const QString seen = site->Seen();
+        CUploader uploader(settings);
+        const ConnectResult result = uploader.Connect(site->Secret());
+        EXPECT_EQ(result.status, ConnectResult::Status::Failed);
+        EXPECT_NE(result.errorText.find(ShownRemoteName(folder)), std::string::npos)
+            << result.errorText;
+        EXPECT_EQ(site->Seen(), seen);
+    }
+    // A leading or trailing "/" only marks the folder: it stays in the login folder.
+    UploadSettings settings = site->Settings();
+    settings.remoteFolder = "/www/";
+    CUploader uploader(settings);
+    ASSERT_TRUE(Connected(uploader.Connect(site->Secret())));
+    WriteBytes(Site() / "a.txt", "a");
+    EXPECT_EQ(uploader.PutFile((Site() / "a.txt").string(), "a.txt").status,
+              PutResult::Status::Sent);
+    EXPECT_EQ(ReadBytes(site->Home() / "www" / "a.txt"), "a");
+}
+
+TEST_P(RemoteTest, ServerThatStopsAnsweringEndsEveryStepWithinTheTimeLimit) {
+    // Large enough to fill every buffer on the way once the server stops
+    // reading.
+    const std::int64_t bigSize = 64 << 20;
+    WriteBytes(Site() / "big.gif", std::string(bigSize, 'b'));
+    WriteBytes(Site() / "a.gif", "a");
+    using Step = std::function<int(CUploader&)>; // the error code it ended with
+    struct Case {
+        const char* step;
+        // Bytes of big.gif sent when the server stops, or -1 to stop before
+        // the step.
+        std::int64_t stopAt;
+        Step run;
+    };
+    const auto put = [this](const char* name) {
+        return [this, name](CUploader& uploader) {
+            return uploader.PutFile((Site() / name).string(), name).errorCode;
+        };
+    };
+    const Case cases[] = {
+        {"a transfer that stalls", 1, put("big.gif")},
+        // What follows the bytes: the server's last reply, the rename.
+        {"the end of a transfer", bigSize, put("big.gif")},
+        {"a put", -1, put("a.gif")},
+        {"a stat", -1,
+         [](CUploader& uploader) {
+             return uploader.StatFile("a.gif").errorCode;
+         }},
+        {"a remove", -1,
+         [](CUploader& uploader) {
+             return uploader.RemoveFile("a.gif").errorCode;
+         }},
+        {"a listing", -1,
+         [](CUploader& uploader) {
+             return uploader.ListFolder("").errorCode;
+         }},
+        {"a fetch", -1,
+         [](CUploader& uploader) {
+             return uploader.FetchFile("a.gif", 10).errorCode;
+         }},
+        {"a login", -1,
+         [this](CUploader& uploader) {
+             return uploader.Connect(site->Secret()).code;
+         }},
+    };
+    constexpr int kTimedOut = 28; // libcurl's CURLE_OPERATION_TIMEDOUT
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.step);
+        site = std::make_unique<RemoteSite>(GetParam(), Root() / test.step);
+        ASSERT_EQ(site->Error(), "");
+        UploadSettings settings = site->Settings();
+        settings.timeoutSeconds = 1;
+        std::future<int> ended = std::async(std::launch::async, [&] {
+            const AbandonedSessionsIgnored ignored;
+            CUploader uploader(settings);
+            if (!Connected(uploader.Connect(site->Secret())) ||
+                uploader.PutFile((Site() / "a.gif").string(), "a.gif").status !=
+                    PutResult::Status::Sent)
+                return -1;
+            if (test.stopAt < 0) {
+                site->StopAnswering();
+                return test.run(uploader);
+            }
+            bool stopped = false;
+            const CUploader::Progress stopOnTheWay = [&](std::int64_t sent) {
+                if (sent >= test.stopAt && !std::exchange(stopped, true))
+                    site->StopAnswering();
+            };
+            return uploader.PutFile((Site() / "big.gif").string(), "big.gif", stopOnTheWay)
+                .errorCode;
+        });
+        // A generous bound: each step takes about the limit, and giving up
+        // the connection up to as long again.
+        const bool inTime = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(inTime) << "the step still waits for the server";
+        if (!inTime)
+            site->Stop(); // lets the step end
+        EXPECT_EQ(ended.get(), kTimedOut);
+        site->Stop();
+    }
+}
+
 TEST_P(RemoteTest, ReaderOnTheServerMeetsTheOldOrTheNewFileNeverAPart) {
     constexpr std::size_t kSize = 6 << 20;
     std::string oldBytes(kSize, 'o');
@@ -1076,6 +1269,34 @@ TEST(RemoteListingTest, NamesSurviveAsListed) {
                        {"old pictures", true, -1},
                        {"logo.gif", false, 7},
                        {"no facts", false, -1}}));
+}
+
+TEST(RemoteListingTest, NamesThatCouldLeaveTheFolderAreRefused) {
+    std::vector<std::string> refused;
+    const std::vector<RemoteEntry> mlsd =
+        ParseMlsdListing("type=file;size=1; ..\\.x.webloom-part\r\n"
+                         "type=file;size=1; a\rDELE contact.php\r\n"
+                         "type=dir; ~backup\r\n"
+                         "type=file;size=1; kept.gif\r\n",
+                         &refused);
+    ASSERT_EQ(mlsd.size(), 1u);
+    EXPECT_EQ(mlsd[0].name, "kept.gif");
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{"..\\.x.webloom-part", "a\rDELE contact.php", "~backup"}));
+    refused.clear();
+    const std::vector<RemoteEntry> sftp =
+        ParseSftpListing("-rw-r--r--    1 shop1    shop1    1 Dec 19 05:50 a\\..\\b\n"
+                         "lrwxrwxrwx    1 shop1    shop1    7 Dec 19 05:50 ~root -> /root\n"
+                         "-rw-r--r--    1 shop1    shop1    1 Dec 19 05:50 kept.gif\n",
+                         &refused);
+    ASSERT_EQ(sftp.size(), 1u);
+    EXPECT_EQ(sftp[0].name, "kept.gif");
+    EXPECT_EQ(refused, (std::vector<std::string>{"a\\..\\b", "~root"}));
+    // MLST names the file by its server's path: the last part must be a name.
+    for (const char* path : {"/www/..", "/www/", "/www/~", "/www/a\x01"})
+        EXPECT_FALSE(
+            ParseMlstReply(std::string("250-Listing\n type=file;size=1; ") + path + "\n250 End."))
+            << path;
 }
 
 TEST(RemoteListingTest, MlstReplyGivesTheFilesSizeAndTime) {

@@ -1,6 +1,9 @@
 #include "tests/support/FtpServer.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+
+#include <csignal>
 
 namespace {
 
@@ -9,10 +12,12 @@ constexpr int kWaitMs = 10000;
 } // namespace
 
 FtpServer::FtpServer(const QString& user, const QString& password, const QString& home,
-                     Security security) {
+                     Security security, const QString& stopAt) {
     QStringList arguments{WEBLOOM_FTP_SERVER_SCRIPT, "--user", user, "--home", home};
     if (security == Security::Tls)
         arguments << "--tls-folder" << m_certificates.path();
+    if (!stopAt.isEmpty())
+        arguments << "--stop-at" << stopAt;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // Never the test's current folder, which an earlier test may have removed.
     m_process.setWorkingDirectory(home);
@@ -80,9 +85,25 @@ int FtpServer::Count(const QString& event) {
     return int(Events().count(event));
 }
 
+void FtpServer::StopAnswering() {
+    if (m_process.state() == QProcess::Running)
+        kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+bool FtpServer::StoppedAnswering() {
+    // "pid (name) state ...": T is stopped.
+    QFile stat(QString("/proc/%1/stat").arg(m_process.processId()));
+    if (m_process.state() != QProcess::Running || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.mid(name + 2, 1) == "T";
+}
+
 void FtpServer::Stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    kill(pid_t(m_process.processId()), SIGCONT); // a stopped process ends only once going again
     m_process.terminate();
     if (!m_process.waitForFinished(kWaitMs)) {
         m_process.kill();

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <csignal>
+#include <map>
+#include <vector>
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -88,6 +92,32 @@ QString RandomText(int length) {
     for (int i = 0; i < length; ++i)
         text += QChar(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
     return text;
+}
+
+// The processes below pid, from /proc ("pid (name) state ppid ...").
+std::vector<pid_t> DescendantsOf(pid_t pid) {
+    std::multimap<pid_t, pid_t> children;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            children.emplace(pid_t(rest[1].toInt()), pid_t(entry.toInt()));
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> parents{pid};
+    while (!parents.empty()) {
+        const pid_t parent = parents.back();
+        parents.pop_back();
+        const auto [first, last] = children.equal_range(parent);
+        for (auto child = first; child != last; ++child) {
+            found.push_back(child->second);
+            parents.push_back(child->second);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -274,9 +304,23 @@ QString SshServer::Log() {
     return m_log;
 }
 
+void SshServer::SignalAll(int signal) {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    const pid_t server = pid_t(m_process.processId());
+    kill(server, signal);
+    for (const pid_t session : DescendantsOf(server))
+        kill(session, signal);
+}
+
+void SshServer::StopAnswering() {
+    SignalAll(SIGSTOP);
+}
+
 void SshServer::Stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    SignalAll(SIGCONT); // a stopped process ends only once going again
     m_process.terminate();
     if (!m_process.waitForFinished(kWaitMs)) {
         m_process.kill();

@@ -48,6 +48,10 @@ public:
     QString PasswordUser() const { return m_passwordUser; }
     QString Password() const { return m_password; }
 
+    // From now on the server and every session it runs answer nothing and
+    // read nothing, as a server that hangs; the connections stay open.
+    void StopAnswering();
+
     // What the server has logged so far: its own lines and those of every
     // connection ("userauth-request" for each login attempt).
     QString Log();
@@ -59,6 +63,8 @@ private:
     bool MakeKey(const QString& name, const QString& passphrase);
     bool Start();
     void ReadLog();
+    // Sends the signal to sshd and every process it started.
+    void SignalAll(int signal);
 
     QTemporaryDir m_folder;
     QProcess m_process;

@@ -8,13 +8,16 @@ line per event: "CONNECT", "COMMAND <name>" (never an argument), "LOGIN
 for 127.0.0.1 there (cert.pem, key.pem) and demands TLS on the control
 connection before USER. With --reply-delay-ms N every reply reaches the
 client N ms late, as over a slow line (for the benchmarks): each reply waits
-on the server's event loop, so that other connections go on meanwhile.
+on the server's event loop, so that other connections go on meanwhile. With
+--stop-at "STOR 3" the server stops itself (SIGSTOP) when the third STOR
+arrives, before answering it: a server that hangs, its connections open.
 """
 import argparse
 import datetime
 import ipaddress
 import logging
 import os
+import signal
 import sys
 import threading
 import time
@@ -76,7 +79,10 @@ def main():
     parser.add_argument("--home", required=True)
     parser.add_argument("--tls-folder")
     parser.add_argument("--reply-delay-ms", type=int, default=0)
+    parser.add_argument("--stop-at", default="")
     args = parser.parse_args()
+    stop_command, _, stop_count = args.stop_at.partition(" ")
+    seen = {}
     password = sys.stdin.buffer.readline().decode("utf-8").rstrip("\n")
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
@@ -96,6 +102,9 @@ def main():
 
         def pre_process_command(self, line, cmd, arg):
             report("COMMAND " + cmd)
+            seen[cmd] = seen.get(cmd, 0) + 1
+            if cmd == stop_command and seen[cmd] == int(stop_count or 1):
+                os.kill(os.getpid(), signal.SIGSTOP)
             super().pre_process_command(line, cmd, arg)
 
     if args.reply_delay_ms > 0:
