@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -286,6 +288,7 @@ ConnectResult CUploader::Connect(const std::string& password) {
                 CURLE_URL_MALFORMAT,
                 "the folder on the server \"" + ShownRemoteName(m_settings.remoteFolder) +
                     "\" is not a folder inside the login folder",
+                {},
                 {}};
     }
     if (IsSftp())
@@ -453,10 +456,18 @@ PutResult CUploader::PutFile(const std::string& localPath, const std::string& re
     result.responseText = session.responseText;
 
     // Only a regular file is sent: a folder among the pictures is reported
-    // like an unreadable file, as the other pictures go on.
-    std::FILE* file = std::fopen(localPath.c_str(), "rb");
+    // like an unreadable file, as the other pictures go on. The list leaves
+    // links out; a file swapped for one since is not followed either.
+    int localError = 0;
+    std::FILE* file = nullptr;
+    const int descriptor = open(localPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        localError = errno;
+    } else if (!(file = fdopen(descriptor, "rb"))) {
+        localError = errno;
+        close(descriptor);
+    }
     struct stat status {};
-    int localError = !file ? errno : 0;
     if (file && fstat(fileno(file), &status) != 0)
         localError = errno;
     else if (file && !S_ISREG(status.st_mode))

@@ -462,6 +462,9 @@ TEST_F(UploaderTest, FileThatCannotBeReadIsReportedAndTheNextStillArrives) {
     auto server = StartServer();
     fs::create_directories(Site() / "images" / "old");
     WriteBytes(Site() / "images" / "a.gif", BinaryContent("a"));
+    // A picture swapped for a link after the site was listed.
+    WriteBytes(Site() / "secret.txt", "private");
+    fs::create_symlink(Site() / "secret.txt", Site() / "images" / "swapped.gif");
     CUploader uploader(SettingsFor(*server));
     ASSERT_TRUE(Connected(uploader.Connect(kPassword)));
     ASSERT_EQ(uploader.PutFile((Site() / "images" / "a.gif").string(), "images/a.gif").status,
@@ -471,7 +474,8 @@ TEST_F(UploaderTest, FileThatCannotBeReadIsReportedAndTheNextStillArrives) {
         std::string local;
         int errorCode;
     };
-    const Case cases[] = {{"images/old", EISDIR}, {"images/vanished.gif", ENOENT}};
+    const Case cases[] = {
+        {"images/old", EISDIR}, {"images/vanished.gif", ENOENT}, {"images/swapped.gif", ELOOP}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.local);
         const PutResult failed = uploader.PutFile((Site() / test.local).string(), test.local);
