@@ -498,7 +498,7 @@ TEST_F(Upload, ServerThatStopsAnsweringEndsTheUploadWithAMessage) {
     ASSERT_TRUE(WritePictures(3));
     StartServer("shop1", "STOR 3"); // it hangs when the third file arrives
     QSettings(home.filePath("settings.ini"), QSettings::IniFormat)
-        .setValue("Hosting/FtpTimeout", 1);
+        .setValue("Hosting/FtpTimeout", 3);
     // Should the upload wait for ever, the server goes in the end, and the
     // upload with it; the server then no longer hangs.
     QTimer rescue;

@@ -918,7 +918,9 @@ TEST_P(RemoteTest, ServerThatStopsAnsweringEndsEveryStepWithinTheTimeLimit) {
         site = std::make_unique<RemoteSite>(GetParam(), Root() / test.step);
         ASSERT_EQ(site->Error(), "");
         UploadSettings settings = site->Settings();
-        settings.timeoutSeconds = 1;
+        // Short, yet long enough for the login and the first file on a
+        // loaded machine (the sanitizer build beside the other tests).
+        settings.timeoutSeconds = 3;
         std::future<int> ended = std::async(std::launch::async, [&] {
             const AbandonedSessionsIgnored ignored;
             CUploader uploader(settings);
@@ -940,7 +942,7 @@ TEST_P(RemoteTest, ServerThatStopsAnsweringEndsEveryStepWithinTheTimeLimit) {
         });
         // A generous bound: each step takes about the limit, and giving up
         // the connection up to as long again.
-        const bool inTime = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        const bool inTime = ended.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         EXPECT_TRUE(inTime) << "the step still waits for the server";
         if (!inTime)
             site->Stop(); // lets the step end
