@@ -98,11 +98,6 @@ void Report(const std::string& name, const std::string& text) {
     std::cout << name << ' ' << text << std::endl;
 }
 
-CLumoView* FrontView() {
-    CLumoDoc* document = CLumoApp::Instance().GetDocManager().GetActiveDocument();
-    return document ? document->GetView() : nullptr;
-}
-
 // The description lowest on the page, in page coordinates.
 std::optional<QRect> LowestDescription(CPageScreen& page) {
     std::optional<QRect> lowest;
@@ -118,24 +113,6 @@ std::optional<QRect> LowestDescription(CPageScreen& page) {
         return false;
     });
     return lowest;
-}
-
-// Brings the catalogue page forward, maximised in the active main window.
-CLumoView& ShowCatalogue(CMainFrame& frame) {
-    frame.ActivatePage(kCatalogueTitle);
-    CSiteSession::Settle();
-    if (QMdiSubWindow* window = frame.GetMdiArea().currentSubWindow();
-        window && !window->isMaximized())
-        window->showMaximized();
-    frame.activateWindow();
-    if (!QTest::qWaitForWindowActive(&frame))
-        throw std::runtime_error("the main window did not become active");
-    CSiteSession::Settle();
-    CLumoView* view = FrontView();
-    if (!view || !view->GetDocument() || !view->GetDocument()->GetPage() ||
-        view->GetDocument()->GetPage()->GetAttribute("TITLE") != kCatalogueTitle)
-        throw std::runtime_error("the catalogue page did not come forward");
-    return *view;
 }
 
 void RepaintFigures(CLumoView& view) {
@@ -253,7 +230,7 @@ int Worker(const QString& indexFile, int pages, int runs, const QString& warmUpF
             std::_Exit(0);
         }
         if (catalogue && each == runs - 1) {
-            CLumoView& view = ShowCatalogue(session.Frame());
+            CLumoView& view = session.ShowPage(kCatalogueTitle);
             Report("viewport", std::to_string(view.viewport()->width()) + "x" +
                                    std::to_string(view.viewport()->height()));
             RepaintFigures(view);

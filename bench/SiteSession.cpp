@@ -3,6 +3,7 @@
 #include "model/AppServices.h"
 #include "model/PageScreen.h"
 #include "platform/CDC.h"
+#include "shell/DocManager.h"
 #include "shell/LumoApp.h"
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
@@ -11,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
@@ -113,4 +116,22 @@ CSiteSession::Opening CSiteSession::Open(const QString& indexFile, int pages,
     opening.seconds = Seconds(openStart, Clock::now());
     opening.painting = Seconds(initialised, Clock::now());
     return opening;
+}
+
+CLumoView& CSiteSession::ShowPage(const std::string& title) {
+    CMainFrame& frame = Frame();
+    frame.ActivatePage(title);
+    Settle();
+    if (QMdiSubWindow* window = frame.GetMdiArea().currentSubWindow();
+        window && !window->isMaximized())
+        window->showMaximized();
+    frame.activateWindow();
+    if (!QTest::qWaitForWindowActive(&frame))
+        throw std::runtime_error("the main window did not become active");
+    Settle();
+    CLumoDoc* document = CLumoApp::Instance().GetDocManager().GetActiveDocument();
+    CLumoView* view = document ? document->GetView() : nullptr;
+    if (!view || !document->GetPage() || document->GetPage()->GetAttribute("TITLE") != title)
+        throw std::runtime_error("the page " + title + " did not come forward");
+    return *view;
 }

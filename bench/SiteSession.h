@@ -5,8 +5,10 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <string>
 
 class CLumoApp;
+class CLumoView;
 class CMainFrame;
 
 // One start of the whole program, offscreen, as a user starts it: the start
@@ -38,6 +40,10 @@ public:
     Opening Open(const QString& indexFile, int pages, double deadlineSeconds);
 
     CMainFrame& Frame();
+    // Brings the page of that title forward, maximised in the active main
+    // window, and answers its view. Throws std::runtime_error when it does
+    // not come forward.
+    CLumoView& ShowPage(const std::string& title);
     platform::ScriptedModalDriver& Modal() { return modal_; }
 
     // The posted work of the event loop (page initialisation, re-layouts,

@@ -26,8 +26,6 @@
 #include "shell/MainFrame.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,24 +103,6 @@ struct Figures {
     int width = 0;
 };
 
-// The home page in front, maximised in the active main window.
-CLumoView& ShowHome(CMainFrame& frame) {
-    frame.ActivatePage("home");
-    CSiteSession::Settle();
-    if (QMdiSubWindow* window = frame.GetMdiArea().currentSubWindow();
-        window && !window->isMaximized())
-        window->showMaximized();
-    frame.activateWindow();
-    if (!QTest::qWaitForWindowActive(&frame))
-        throw std::runtime_error("the main window did not become active");
-    CSiteSession::Settle();
-    CLumoDoc* document = CLumoApp::Instance().GetDocManager().GetActiveDocument();
-    CLumoView* view = document ? document->GetView() : nullptr;
-    if (!view || !document->GetPage() || document->GetPage()->GetAttribute("TITLE") != "home")
-        throw std::runtime_error("the home page did not come forward");
-    return *view;
-}
-
 // A real click into the heading, then Ctrl+End: the editor that has the focus.
 QWidget& ClickIntoHeading(CLumoView& view) {
     const CScreen* heading = view.GetDocument()->FindObject("heading");
@@ -145,7 +125,7 @@ Figures TypeIntoHeading(const QString& indexFile, int allWords) {
     // The home page, the catalogue and the basket.
     if (!session.Open(indexFile, 3, kLongestOpen).opened)
         throw std::runtime_error("the site did not open");
-    CLumoView& view = ShowHome(session.Frame());
+    CLumoView& view = session.ShowPage("home");
     QWidget& editor = ClickIntoHeading(view);
     CSiteSession::Settle();
 
