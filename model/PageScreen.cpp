@@ -3,11 +3,11 @@
 #include "model/AppServices.h"
 #include "model/ColourText.h"
 #include "model/FileText.h"
-#include "model/PageWidths.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
+#include "model/PageWidths.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
@@ -96,6 +96,11 @@ void CPageScreen::ApplySiteSettings() {
 }
 
 void CPageScreen::Relayout() {
+    // A dialog shown while the page is set up (the banner question) hands
+    // out waiting re-layouts: laying out the elements set up so far would
+    // narrow the layout to them, and the texts that follow take its width.
+    if (!IsInitialised())
+        return;
     ResizeTree();
     if (document_)
         document_->Notify(std::make_unique<CNotification>());

@@ -13,8 +13,10 @@ public:
     // The page's own initialisation for its document; a page without a NAME
     // first asks for its style and name.
     void Init(IPageDocument* document, const platform::Rect& rect);
-    // Lays the page out anew and repaints its view.
+    // Lays the page out anew and repaints its view. A page that is not yet
+    // initialised is left alone: its document lays it out when it is.
     void Relayout();
+    bool IsInitialised() const { return ReadAttribute("INITIALISED") == "TRUE"; }
 
     IPageDocument* GetDocument() override { return document_; }
     IPageView* GetView() override;

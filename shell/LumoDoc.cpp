@@ -270,7 +270,7 @@ void CLumoDoc::PageInit() {
 
 void CLumoDoc::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("DOC " + AddressText(this) + " Display");
-    if (page_ && page_->GetAttribute("INITIALISED") == "TRUE")
+    if (page_ && page_->IsInitialised())
         page_->Display(dc, x, y);
 }
 

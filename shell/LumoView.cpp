@@ -244,7 +244,8 @@ void CLumoView::Reshuffle() {
     std::vector<CScreen*> asked;
     asked.swap(reshuffles_);
     CPageScreen* page = document_ ? document_->GetPage() : nullptr;
-    if (!page)
+    // A page still being set up is laid out whole once it is.
+    if (!page || !page->IsInitialised())
         return;
     // What asked may have left the page, or be gone, since.
     std::unordered_set<const CScreen*> missing(asked.begin(), asked.end());

@@ -882,3 +882,64 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Every element of a page, cells and products too, with its place and size
+// in the view, one a line, once the page is drawn: placeholder pictures take
+// their bitmap's size when first drawn.
+std::string Geometry(CLumoDoc* document) {
+    std::string out;
+    if (!document || !document->GetPage() || !document->GetView())
+        return out;
+    document->GetView()->viewport()->grab();
+    document->GetPage()->AnyInTree([&out](const CScreen& element) {
+        const QPoint at = element.GetAbsoluteOffset();
+        const QSize size = element.GetSize();
+        out += element.GetClassName() + " " + element.ReadAttribute("NAME") + " (" +
+               std::to_string(at.x()) + ", " + std::to_string(at.y()) + ") " +
+               std::to_string(size.width()) + "x" + std::to_string(size.height()) + "\n";
+        return false;
+    });
+    return out;
+}
+
+} // namespace
+
+// A site's pages lay out after a reopen exactly as they did before the save,
+// whatever their style. A site's only page asks about its banner again while
+// it is being set up, as its banner has no picture yet.
+TEST_F(Shell, ReopenedPagesKeepTheirLayout) {
+    for (int style = 0; style < 6; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        const QString site = "site" + QString::number(style);
+        const bool basket = style == 5; // never the home page
+        QueueStart(true);
+        QueueSiteName(site);
+        QueueStyle(basket ? 0 : style);
+        if (style == 4) // a catalogue as the home page is questioned
+            modal.QueueAnswer(platform::Answer::Yes);
+        QueueBanner(false);
+        ASSERT_TRUE(Start());
+        if (basket) {
+            QueueStyle(style, "basket");
+            modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Cancel"); }); // its details
+            Run(ID_FILE_NEW);
+        }
+        const std::vector<std::string> pages =
+            basket ? std::vector<std::string>{"home", "basket"} : std::vector<std::string>{"home"};
+        std::vector<std::string> before;
+        for (const std::string& page : pages) {
+            before.push_back(Geometry(DocNamed(page)));
+            ASSERT_FALSE(before.back().empty()) << page;
+        }
+        SaveSite();
+        Run(ID_CLOSE_SITE);
+        if (!basket)
+            QueueBanner(false);
+        OpenSite(site);
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            EXPECT_EQ(Geometry(DocNamed(pages[page])), before[page]) << pages[page];
+        Restart();
+    }
+}
