@@ -77,10 +77,9 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
         styleList_->addItem(new QListWidgetItem(QIcon(QPixmap(style.picture)), style.text));
     }
     // A style chosen with the keys fills the name in as a click does. The
-    // selection, not the current item: the list makes its first item
-    // current, unselected, when it first takes the focus.
+    // selection, not the current item, is the chosen style.
     connect(styleList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { OnStyleChosen(styleList_->row(item)); });
+            [this](QListWidgetItem* item) { OnStyleClicked(styleList_->row(item)); });
     connect(styleList_, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = styleList_->selectedItems();
         if (!selected.isEmpty())
@@ -96,6 +95,9 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
 
     nameBox_->setObjectName("pageName");
     nameBox_->setMaxLength(48);
+    // Emptied by the owner, the box takes suggestions again.
+    connect(nameBox_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { nameTyped_ = !text.isEmpty(); });
     note->setBuddy(nameBox_);
 
     QHBoxLayout* buttons = MakeButtonRow(
@@ -109,6 +111,9 @@ CStylePicker::CStylePicker(QWidget* parent, const ISiteQueries& site)
     // The style first, then its name, as the dialog shows them.
     setTabOrder(styleList_, nameBox_);
     styleList_->setFocus();
+    // Chosen, not just current: the list draws its current item much as a
+    // chosen one, and OK takes only a chosen one.
+    styleList_->setCurrentRow(0);
     if (IsFirstPage())
         SetName("home", true);
 }
@@ -133,10 +138,12 @@ void CStylePicker::SetName(const char* name, bool readOnly) {
     nameBox_->setText(name);
     nameBox_->setReadOnly(readOnly);
     pageName_ = name;
+    nameTyped_ = false;
 }
 
 void CStylePicker::OnStyleChosen(int style) {
-    if (IsFirstPage())
+    // A name the owner typed is theirs; only a suggested one gives way.
+    if (IsFirstPage() || nameTyped_)
         return;
     switch (style) {
     case kCatalogueStyle:
@@ -149,6 +156,17 @@ void CStylePicker::OnStyleChosen(int style) {
         SetName("", false);
         break;
     }
+}
+
+// After a click the owner's next keys go to the name, and replace a
+// suggested one rather than add to it.
+void CStylePicker::OnStyleClicked(int style) {
+    OnStyleChosen(style);
+    if (nameBox_->isReadOnly())
+        return;
+    nameBox_->setFocus(Qt::MouseFocusReason);
+    if (!nameTyped_)
+        nameBox_->selectAll();
 }
 
 void CStylePicker::OnOK() {

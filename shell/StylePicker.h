@@ -28,6 +28,7 @@ private:
     bool IsFirstPage() const;
     // Clicked, or moved to with the keys.
     void OnStyleChosen(int style);
+    void OnStyleClicked(int style);
     void OnOK();
     // The checks of the OK button, in order; false leaves the dialog open.
     bool CheckChoice(int style);
@@ -37,6 +38,8 @@ private:
     const ISiteQueries& site_;
     int chosenStyle_ = -2;
     std::string pageName_;
+    // The box holds a name the owner typed, not one the dialog put there.
+    bool nameTyped_ = false;
     QListWidget* styleList_; // owned by the dialog
     QLineEdit* nameBox_;     // owned by the dialog
 };

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -62,12 +63,13 @@ void Type(QDialog& dialog, const char* box, const QString& text) {
     }
 }
 
-void ClickStyle(QDialog& dialog, int style) {
+void ClickStyle(QDialog& dialog, int style, Qt::KeyboardModifiers modifiers = {}) {
     auto* list = dialog.findChild<QListWidget*>("styleList");
     ASSERT_NE(list, nullptr);
     QListWidgetItem* item = list->item(style);
     list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(item).center());
 }
 
 // Closes a dialog that a refused OK left open, as the user would give up.
@@ -81,11 +83,12 @@ protected:
     FakeSite site;
 };
 
-// How a style is chosen: clicked with the mouse or moved to with the keys
-// (either fills the name in), or selected while the list's signals are held
-// back, so that the box keeps a name that does not fit the style: the OK
-// checks must hold whatever the box says.
-enum class Pick { None, Click, Keys, Quiet };
+// How a style is chosen: left as the dialog opens, clicked with the mouse or
+// moved to with the keys (either fills the name in), unchosen with a
+// control-click, or selected while the list's signals are held back, so that
+// the box keeps a name that does not fit the style: the OK checks must hold
+// whatever the box says.
+enum class Pick { None, Click, Keys, Unchoose, Quiet };
 
 struct StyleCase {
     const char* title;
@@ -119,7 +122,8 @@ const auto kNone = std::nullopt;
 
 const StyleCase kStyleCases[] = {
     {"PlainPage", 2, "", "", Pick::Click, 3, "Our-range_2 x", kNone, "", 3, "Our-range_2 x"},
-    {"NoStyle", 2, "", "", Pick::None, 0, "news", kNone, "Please pick a style.", -1, "news"},
+    {"FirstStyleChosenAtStart", 2, "", "", Pick::None, 0, "news", kNone, "", 0, "news"},
+    {"NoStyle", 2, "", "", Pick::Unchoose, 0, "news", kNone, "Please pick a style.", -1, "news"},
     {"EmptyName", 2, "", "", Pick::Click, 0, "", kNone, "Please enter a name for the page", -1, ""},
     {"ExistingName", 2, "news", "", Pick::Click, 1, "news", kNone,
      "There is already a page called news", -1, "news"},
@@ -173,6 +177,8 @@ TEST_P(StyleRules, OkChecksNameAndStyle) {
         auto* list = dialog.findChild<QListWidget*>("styleList");
         if (c.pick == Pick::Click) {
             ClickStyle(dialog, c.style);
+        } else if (c.pick == Pick::Unchoose) {
+            ClickStyle(dialog, c.style, Qt::ControlModifier);
         } else if (c.pick == Pick::Keys) {
             list->setCurrentRow(c.style); // what an arrow key does
         } else if (c.pick == Pick::Quiet) {
@@ -204,6 +210,9 @@ TEST_F(Dialogs, StylesListedInOrderWithTheirPictures) {
         texts << list->item(i)->text();
         EXPECT_EQ(list->item(i)->icon().availableSizes(), QList<QSize>{QSize(96, 57)}) << i;
     }
+    // Drawn as chosen, and chosen.
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(texts,
               (QStringList{"Simple Text", "Two Columns of Text", "Single Column Text and Picture",
                            "Two Columns of Pictures and Text", "Catalogue / Products Page",
@@ -250,7 +259,6 @@ TEST_F(Dialogs, ChoosingStylesFillsTheirNamesByMouseOrKeys) {
             Activate(dialog);
             auto* list = dialog.findChild<QListWidget*>("styleList");
             QLineEdit* box = Box(dialog, "pageName");
-            Type(dialog, "pageName", "news");
             for (const auto& step : steps) {
                 if (pick == Pick::Click)
                     ClickStyle(dialog, step.style);
@@ -260,14 +268,71 @@ TEST_F(Dialogs, ChoosingStylesFillsTheirNamesByMouseOrKeys) {
                 EXPECT_EQ(box->text(), step.name) << step.style;
                 EXPECT_EQ(box->isReadOnly(), step.readOnly) << step.style;
             }
-            // On to the name and done, without the mouse.
-            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            // On to the name and done: a click has left the focus there,
+            // from the keys Tab takes it there.
+            if (pick == Pick::Keys)
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             ASSERT_EQ(dialog.focusWidget(), box);
             QTest::keyClicks(box, "range");
             QTest::keyClick(box, Qt::Key_Return);
         });
         EXPECT_EQ(picker.DoModal(), 2);
         EXPECT_EQ(picker.GetPageName(), "range");
+    }
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+// Keys go where the user's would: to the focused widget.
+void TypeAtFocus(QDialog& dialog, const QString& text) {
+    for (QChar c : text)
+        QTest::keyClick(dialog.focusWidget(), c.toLatin1());
+}
+
+TEST_F(Dialogs, ClickedStylesNeverChangeATypedName) {
+    CStylePicker picker(nullptr, site);
+    modal.QueueDialog([](QDialog& dialog) {
+        Activate(dialog);
+        QLineEdit* box = Box(dialog, "pageName");
+        QTest::mouseClick(box, Qt::LeftButton);
+        TypeAtFocus(dialog, "our teas");
+        for (int style : {4, 5, 0, 2}) {
+            ClickStyle(dialog, style);
+            EXPECT_EQ(box->text(), "our teas") << style;
+            EXPECT_FALSE(box->isReadOnly()) << style;
+        }
+        // Typing goes on where it stopped.
+        TypeAtFocus(dialog, " 2");
+        // Emptied by the owner, the box takes a suggestion again.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        ClickStyle(dialog, 4);
+        EXPECT_EQ(box->text(), "catalogue");
+        Click(dialog, "okButton");
+    });
+    EXPECT_EQ(picker.DoModal(), 4);
+    EXPECT_EQ(picker.GetPageName(), "catalogue");
+    EXPECT_TRUE(modal.MessageTexts().isEmpty());
+}
+
+// A click leaves the focus in the name box with a suggested name selected,
+// so that what the user types next is the name.
+TEST_F(Dialogs, TypingAfterAClickReplacesASuggestedName) {
+    const struct {
+        std::vector<int> clicks;
+        int style;
+    } cases[] = {{{4}, 4}, {{1}, 1}, {{5, 4}, 4}, {{4, 5, 3}, 3}};
+    for (const auto& c : cases) {
+        CStylePicker picker(nullptr, site);
+        modal.QueueDialog([&](QDialog& dialog) {
+            Activate(dialog);
+            for (int style : c.clicks)
+                ClickStyle(dialog, style);
+            ASSERT_EQ(dialog.focusWidget(), Box(dialog, "pageName")) << c.style;
+            TypeAtFocus(dialog, "our teas");
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(picker.DoModal(), c.style);
+        EXPECT_EQ(picker.GetPageName(), "our teas") << c.style;
     }
     EXPECT_TRUE(modal.MessageTexts().isEmpty());
 }
