@@ -158,15 +158,7 @@ void TypingFigures(CLumoView& view) {
     const QPoint spot = description->topLeft() + inside - view.GetScrollPosition();
     if (!view.viewport()->rect().contains(spot))
         throw std::runtime_error("the description is not in the view");
-    // Through the window, as a real click, so that the widget under the
-    // pointer gets it, whichever that is.
-    QWidget& window = *view.window();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      view.viewport()->mapTo(&window, spot));
-    CSiteSession::Settle();
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || editor == &view || !view.isAncestorOf(editor))
-        throw std::runtime_error("the click gave no editor on the page the focus");
+    CSiteSession::ClickIntoEditor(view, spot);
 
     CLumoDoc& page = *view.GetDocument();
     const bool modifiedBefore = page.IsModified();

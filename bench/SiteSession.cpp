@@ -9,6 +9,7 @@
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
@@ -134,4 +135,15 @@ CLumoView& CSiteSession::ShowPage(const std::string& title) {
     if (!view || !document->GetPage() || document->GetPage()->GetAttribute("TITLE") != title)
         throw std::runtime_error("the page " + title + " did not come forward");
     return *view;
+}
+
+QWidget& CSiteSession::ClickIntoEditor(CLumoView& view, QPoint spot) {
+    QWidget& window = *view.window();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      view.viewport()->mapTo(&window, spot));
+    Settle();
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == &view || !view.isAncestorOf(editor))
+        throw std::runtime_error("the click gave no editor on the page the focus");
+    return *editor;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptedModalDriver.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -10,6 +11,7 @@
 class CLumoApp;
 class CLumoView;
 class CMainFrame;
+class QWidget;
 
 // One start of the whole program, offscreen, as a user starts it: the start
 // dialog answered "Edit an existing Website" and the site's index file
@@ -44,6 +46,10 @@ public:
     // window, and answers its view. Throws std::runtime_error when it does
     // not come forward.
     CLumoView& ShowPage(const std::string& title);
+    // A real click at spot of the view's viewport, through the window, so that
+    // the widget under the pointer gets it; answers the editor on the page
+    // that then has the focus. Throws std::runtime_error when none has.
+    static QWidget& ClickIntoEditor(CLumoView& view, QPoint spot);
     platform::ScriptedModalDriver& Modal() { return modal_; }
 
     // The posted work of the event loop (page initialisation, re-layouts,

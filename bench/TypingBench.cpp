@@ -109,15 +109,9 @@ QWidget& ClickIntoHeading(CLumoView& view) {
     if (!heading)
         throw std::runtime_error("the home page has no heading");
     const QPoint spot = heading->GetAbsoluteOffset() + QPoint(12, 8) - view.GetScrollPosition();
-    QWidget& window = *view.window();
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      view.viewport()->mapTo(&window, spot));
-    CSiteSession::Settle();
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || editor == &view || !view.isAncestorOf(editor))
-        throw std::runtime_error("the click gave no editor on the page the focus");
-    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-    return *editor;
+    QWidget& editor = CSiteSession::ClickIntoEditor(view, spot);
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    return editor;
 }
 
 Figures TypeIntoHeading(const QString& indexFile, int allWords) {
