@@ -446,12 +446,8 @@ int main(int argc, char** argv) {
             std::cerr << "cannot make a temporary folder" << std::endl;
             return 1;
         }
-        // The program's settings, log and documents stay in the temporary
-        // folder; the workers inherit it.
-        qputenv("HOME", home->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home->filePath(".config").toUtf8());
-        qputenv("WEBLOOM_SETTINGS", home->filePath("settings.ini").toUtf8());
-        qputenv("WEBLOOM_LOG", home->filePath("pxlog.txt").toUtf8());
+        // The workers inherit it.
+        CSiteSession::UseHome(home->path());
     }
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);

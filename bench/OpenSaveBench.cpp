@@ -147,14 +147,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot make a temporary folder" << std::endl;
         return 1;
     }
-    // The program's settings, log and documents stay in the temporary folder.
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
-    qputenv("WEBLOOM_SETTINGS", home.filePath("settings.ini").toUtf8());
     // OPEN_SAVE_BENCH_LOG may name a file that keeps the program's log, for
     // profiling.
-    const QByteArray keptLog = qgetenv("OPEN_SAVE_BENCH_LOG");
-    qputenv("WEBLOOM_LOG", keptLog.isEmpty() ? home.filePath("pxlog.txt").toUtf8() : keptLog);
+    CSiteSession::UseHome(home.path(), qgetenv("OPEN_SAVE_BENCH_LOG"));
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
 

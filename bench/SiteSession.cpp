@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,4 +147,12 @@ QWidget& CSiteSession::ClickIntoEditor(CLumoView& view, QPoint spot) {
     if (!editor || editor == &view || !view.isAncestorOf(editor))
         throw std::runtime_error("the click gave no editor on the page the focus");
     return *editor;
+}
+
+void CSiteSession::UseHome(const QString& home, const QByteArray& log) {
+    const QDir folder(home);
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", folder.filePath(".config").toUtf8());
+    qputenv("WEBLOOM_SETTINGS", folder.filePath("settings.ini").toUtf8());
+    qputenv("WEBLOOM_LOG", log.isEmpty() ? folder.filePath("pxlog.txt").toUtf8() : log);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ScriptedModalDriver.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,11 @@ public:
     // that then has the focus. Throws std::runtime_error when none has.
     static QWidget& ClickIntoEditor(CLumoView& view, QPoint spot);
     platform::ScriptedModalDriver& Modal() { return modal_; }
+
+    // Points the program's home, settings, log and documents into home, so
+    // that a benchmark touches nothing of the user's; log empty is
+    // home/pxlog.txt. Before the application object is made.
+    static void UseHome(const QString& home, const QByteArray& log = {});
 
     // The posted work of the event loop (page initialisation, re-layouts,
     // deferred deletions) until a round finds nothing more to do.
