@@ -2,6 +2,7 @@
 
 #include "publish/PageFacts.h"
 #include "publish/SiteIcon.h"
+#include "publish/StyleSheet.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -183,7 +184,7 @@ void CHugoSiteWriter::WriteProducts() {
 }
 
 void CHugoSiteWriter::WriteAssets() {
-    WriteFile("assets/site.css", ReadFile(":/publish/assets/site.css"));
+    WriteFile("assets/site.css", publish::StyleSheet());
     WriteFile("assets/site.js", ReadFile(":/publish/assets/site.js"));
     // The icon Webloom makes of the banner, as a file the owner keeps in static/.
     for (const Page& page : site_.pages) {

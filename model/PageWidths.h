@@ -1,5 +1,8 @@
 #pragma once
 
+#include "publish/look/PageLook.h"
+#include "publish/look/ShopLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,9 +11,9 @@
 // editor shows a page as visitors will see it.
 namespace page_widths {
 
-constexpr int kPage = 960;
+constexpr int kPage = page_look::kContentWidth;
 constexpr int kColumnGap = 20;
-constexpr int kProductCard = 300;
+constexpr int kProductCard = shop_look::kCardWidth;
 
 // One column of a grid of that many columns inside a slot of that width.
 constexpr int Cell(int slotWidth, int columns) {

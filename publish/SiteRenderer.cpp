@@ -13,6 +13,7 @@
 #include "publish/SiteIcon.h"
 #include "publish/SiteReader.h"
 #include "publish/StagedOutput.h"
+#include "publish/StyleSheet.h"
 #include "publish/WebPictures.h"
 #include "shop/StandardCreators.h"
 
@@ -39,8 +40,8 @@ QByteArray Asset(const QString& name) {
 }
 
 // Written to assets/ under a name with its hash; answers that name.
-std::string WriteAsset(const QDir& output, const QString& stem, const QString& extension) {
-    const QByteArray bytes = Asset(stem + "." + extension);
+std::string WriteAsset(const QDir& output, const QString& stem, const QString& extension,
+                       const QByteArray& bytes) {
     const std::string name =
         "assets/" + stem.toStdString() + "." + ContentHash(bytes) + "." + extension.toStdString();
     WriteOutputFile(output.filePath(QString::fromStdString(name)), bytes);
@@ -177,8 +178,8 @@ void Write(const publish::Site& site, const QDir& siteFolder, const QDir& output
     // Each file written makes its folder when missing.
     CPageWriter::Links links;
     links.address = address.toStdString();
-    links.stylesheet = WriteAsset(output, "site", "css");
-    links.script = WriteAsset(output, "site", "js");
+    links.stylesheet = WriteAsset(output, "site", "css", publish::StyleSheet());
+    links.script = WriteAsset(output, "site", "js", Asset("site.js"));
     WriteOutputFile(output.filePath(".htaccess"), kServerSettings);
     CWebPictures pictures(siteFolder, output);
     WriteIcon(output, site, pictures);
