@@ -48,7 +48,13 @@ void CDC::DrawText(const Rect& rect, const QString& text, int flags) {
 
 void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
     constexpr int kAligned = Qt::AlignLeft | Qt::AlignTop;
-    if (!text.IsOneLine() || painter_.font() != text.Font()) {
+    // A kept layout draws a font's lines (an underline, a strike-out) out of
+    // place when the painter scales, as on a screen of more than one device
+    // pixel to a logical pixel.
+    const QFont& font = text.Font();
+    const bool lined = font.underline() || font.overline() || font.strikeOut();
+    const bool scaled = painter_.deviceTransform().type() > QTransform::TxTranslate;
+    if (!text.IsOneLine() || painter_.font() != font || (lined && scaled)) {
         DrawText(rect, text.Text(), kAligned);
         return;
     }
@@ -88,6 +94,12 @@ bool CDC::MayShow(const Rect& rect) const {
     if (painter_.hasClipping())
         visible &= painter_.clipBoundingRect();
     return visible.intersects(QRectF(rect.ToQRect()));
+}
+
+qreal CDC::DevicePixelRatio() const {
+    const QPaintEngine* engine = painter_.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    return device ? device->devicePixelRatio() : 1;
 }
 
 void CDC::FillRect(const Rect& rect, ColourRef colour) {
