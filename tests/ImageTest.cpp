@@ -171,6 +171,17 @@ TEST_F(Images, PictureFittedToItsSlotKeepsItsDetailAtScale2) {
     EXPECT_EQ(picture.GetSize(), QSize(960, 480));
 }
 
+// A picture named as a designer names one for finer screens keeps its own
+// pixels on the page, as visitors see it.
+TEST_F(Images, PictureNamedForFinerScreensIsDrawnAtItsOwnSize) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/logo@2x.jpg", QSize(120, 90), Qt::red));
+    CImageScreen& picture = OpenPictureWith("images/logo@2x.jpg");
+    ASSERT_EQ(picture.GetSize(), QSize(120, 90));
+    const QImage drawn = Paint();
+    const QColor corner = drawn.pixelColor(picture.GetAbsoluteOffset() + QPoint(117, 87));
+    EXPECT_TRUE(corner.red() > 200 && corner.green() < 60) << corner.name().toStdString();
+}
+
 struct BadPicture {
     const char* name;
     QByteArray bytes;
