@@ -3,6 +3,7 @@
 #include "model/LifeLog.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
+#include "platform/ResourcePicture.h"
 
 #include <QPixmap>
 
@@ -33,13 +34,15 @@ void CClickBoxScreen::GenerateXML(std::ostream&) {
 }
 
 void CClickBoxScreen::Display(platform::CDC& dc, int x, int y) {
-    const QPixmap picture(QStringLiteral(":/bitmaps/click-box.png"));
+    const QPixmap picture =
+        platform::ResourcePicture(QStringLiteral(":/bitmaps/click-box.png"), dc.DevicePixelRatio());
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    width_ = picture.width();
-    height_ = picture.height();
+    const QSize size = picture.deviceIndependentSize().toSize();
+    width_ = size.width();
+    height_ = size.height();
     dc.BitBlt(x + x_ + 1, y + y_ + 1, picture);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/ProgressText.h"
+#include "platform/ResourcePicture.h"
 #include "shop/ProductListCommand.h"
 #include "shop/ProductScreen.h"
 
@@ -150,7 +151,8 @@ void CCatalogueScreen::SaveXML(std::ostream& out) {
 }
 
 void CCatalogueScreen::Display(platform::CDC& dc, int x, int y) {
-    const QPixmap picture(QStringLiteral(":/bitmaps/catalogue-add-product.png"));
+    const QPixmap picture = platform::ResourcePicture(
+        QStringLiteral(":/bitmaps/catalogue-add-product.png"), dc.DevicePixelRatio());
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
