@@ -132,11 +132,13 @@ int CProductScreen::PlaceParts(int height) {
 
     // The foot: the button, the line that tells a visitor the product went
     // into the basket, then the click box; a taller card moves it down.
-    const QSize button = shop_drawing::ButtonSize(kAddToBasket);
-    const int added = shop_look::kAddedMarginTop +
-                      static_cast<int>(std::lround(
-                          shop_look::kAddedLines *
-                          QFontInfo(CTextLayout::Font(CTextLayout::Style::Body)).pixelSize()));
+    // The same for every card: measured once, as thousands are laid out.
+    static const QSize button = shop_drawing::ButtonSize(kAddToBasket);
+    static const int added =
+        shop_look::kAddedMarginTop +
+        static_cast<int>(
+            std::lround(shop_look::kAddedLines *
+                        QFontInfo(CTextLayout::Font(CTextLayout::Style::Body)).pixelSize()));
     CCellScreen* clickBox = GetCell(0, kClickBoxRow);
     if (clickBox)
         clickBox->Resize();
