@@ -24,9 +24,12 @@ void CClickBoxScreen::Initialise(IPageDocument*) {
     y_ = 0;
     minWidth_ = 5;
     minHeight_ = 5;
-    const QSize size = parent_ ? parent_->GetSize() : QSize(width_, height_);
-    width_ = size.width();
-    height_ = size.height();
+    // Its picture's size, so that its product leaves room for it.
+    const QPixmap picture(QStringLiteral(":/bitmaps/click-box.png"));
+    if (!picture.isNull()) {
+        width_ = picture.width();
+        height_ = picture.height();
+    }
 }
 
 void CClickBoxScreen::GenerateXML(std::ostream&) {

@@ -1,5 +1,7 @@
 #include "elements/TextLayout.h"
 
+#include "publish/look/ShopLook.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -30,9 +32,10 @@ public:
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
         bodyFont = probe.document()->defaultFont();
-        headingFont = bodyFont;
-        headingFont.setPointSizeF(bodyFont.pointSizeF() * CTextLayout::kHeadingScale);
-        headingFont.setBold(true);
+        headingFont = Scaled(CTextLayout::kHeadingScale, QFont::Bold);
+        productNameFont = Scaled(shop_look::kNameSize, QFont::Bold);
+        productCodeFont = Scaled(shop_look::kCodeSize, QFont::Normal);
+        productPriceFont = Scaled(shop_look::kPriceSize, QFont::Weight(shop_look::kPriceWeight));
         document.setDefaultFont(bodyFont);
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
@@ -40,8 +43,27 @@ public:
         CTextLayout::SetUpDocument(document);
     }
 
+    QFont Scaled(qreal scale, QFont::Weight weight) const {
+        QFont font = bodyFont;
+        font.setPointSizeF(bodyFont.pointSizeF() * scale);
+        font.setWeight(weight);
+        return font;
+    }
+
     const QFont& FontOf(CTextLayout::Style style) const {
-        return style == CTextLayout::Style::Heading ? headingFont : bodyFont;
+        switch (style) {
+        case CTextLayout::Style::Heading:
+            return headingFont;
+        case CTextLayout::Style::ProductName:
+            return productNameFont;
+        case CTextLayout::Style::ProductCode:
+            return productCodeFont;
+        case CTextLayout::Style::ProductPrice:
+            return productPriceFont;
+        case CTextLayout::Style::Body:
+            break;
+        }
+        return bodyFont;
     }
 
     // A new width or font lays out the text held: it is dropped first, so
@@ -88,6 +110,9 @@ public:
     QTextDocument document;
     QFont bodyFont;
     QFont headingFont;
+    QFont productNameFont;
+    QFont productCodeFont;
+    QFont productPriceFont;
     static constexpr qreal kNotInFont = -2;
     QFontMetricsF metrics{QFont()};
     std::array<qreal, 0x300> advances; // -1 until asked

@@ -18,8 +18,9 @@ public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
     // The published page's text styles: a heading is 2.3 times the body
-    // text and bold, as the site's stylesheet makes an h1.
-    enum class Style { Body, Heading };
+    // text and bold, as the site's stylesheet makes an h1; a product card's
+    // name, order code and price as the stylesheet sizes them.
+    enum class Style { Body, Heading, ProductName, ProductCode, ProductPrice };
     static constexpr qreal kHeadingScale = 2.3;
 
     // The editor's font for text of that style.

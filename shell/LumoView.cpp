@@ -115,6 +115,9 @@ void CLumoView::FocusElement(CScreen& element) {
     if (auto* text = dynamic_cast<CTextScreen*>(&element); text && text->IsEditable()) {
         marked_ = nullptr;
         text->BeginEditing();
+        // The editor can take a little more room than the drawn text, which
+        // moves what follows it on a card.
+        ShowArea(CFocusChain::Area(element));
         return;
     }
     marked_ = &element;
