@@ -1,5 +1,6 @@
 #include "elements/TextEditor.h"
 
+#include "elements/ElementAccessible.h"
 #include "elements/FocusChain.h"
 #include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
@@ -45,6 +46,25 @@ CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
         if (owner_)
             RequestResizeIfNeeded();
     });
+    // The editor is no object of its own to a screen reader: the text it
+    // edits is, and hears of the caret and the selection.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (CElementAccessible* text = OwnerAccessible()) {
+            QAccessibleTextCursorEvent moved(text, textCursor().position());
+            CElementAccessible::Announce(moved);
+        }
+    });
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (CElementAccessible* text = OwnerAccessible()) {
+            QAccessibleTextSelectionEvent selected(text, textCursor().selectionStart(),
+                                                   textCursor().selectionEnd());
+            CElementAccessible::Announce(selected);
+        }
+    });
+}
+
+CElementAccessible* CTextEditor::OwnerAccessible() const {
+    return owner_ && !settingText_ ? CElementAccessible::Of(*owner_) : nullptr;
 }
 
 CTextEditor::~CTextEditor() {
@@ -234,8 +254,19 @@ void CTextEditor::RecordEdit(int position, int removed, int added) {
         TakeShownText();
         change = Change::Between(before, shown_);
     }
-    if (!change.IsEmpty())
-        owner_->OnEdited(std::move(change), session_);
+    if (change.IsEmpty())
+        return;
+    if (CElementAccessible* text = OwnerAccessible()) {
+        if (!change.removed.isEmpty()) {
+            QAccessibleTextRemoveEvent gone(text, change.position, change.removed);
+            CElementAccessible::Announce(gone);
+        }
+        if (!change.inserted.isEmpty()) {
+            QAccessibleTextInsertEvent put(text, change.position, change.inserted);
+            CElementAccessible::Announce(put);
+        }
+    }
+    owner_->OnEdited(std::move(change), session_);
 }
 
 bool CTextEditor::event(QEvent* event) {
@@ -273,8 +304,10 @@ void CTextEditor::contextMenuEvent(QContextMenuEvent* event) {
 void CTextEditor::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     platform::SetStatusText("Editing text. Click anywhere outside the text window when finished.");
-    if (owner_)
+    if (owner_) {
         owner_->OnFocusChanged(true);
+        CElementAccessible::AnnounceFocus(*owner_);
+    }
 }
 
 void CTextEditor::focusOutEvent(QFocusEvent* event) {
