@@ -8,7 +8,7 @@ class CClickBoxScreen;
 // A product's click box: a button that opens the product's dialog.
 class CClickBoxAccessible : public CElementAccessible, public CPressAction {
 public:
-    explicit CClickBoxAccessible(CClickBoxScreen& box);
+    CClickBoxAccessible(CClickBoxScreen& box, IPageView& view);
 
     QAccessible::Role role() const override { return QAccessible::Button; }
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -21,10 +21,11 @@ std::function<void(QAccessibleEvent&)>& TheListener() {
     return listener;
 }
 
-// The ids of the objects made, by element; 0 for an element without one,
-// so that it is asked only once.
-std::unordered_map<const CScreen*, QAccessible::Id>& Ids() {
-    static std::unordered_map<const CScreen*, QAccessible::Id> ids;
+// The ids of the objects made, by element and view; 0 for an element
+// without one, so that it is asked only once.
+using ViewIds = std::vector<std::pair<const IPageView*, QAccessible::Id>>;
+std::unordered_map<const CScreen*, ViewIds>& Ids() {
+    static std::unordered_map<const CScreen*, ViewIds> ids;
     return ids;
 }
 
@@ -36,10 +37,12 @@ void ForgetElement(const CScreen* ending) {
     const auto found = ids.find(ending);
     if (found == ids.end())
         return;
-    const QAccessible::Id id = found->second;
+    const ViewIds gone = std::move(found->second);
     ids.erase(found);
-    if (id)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [view, id] : gone) {
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
+    }
 }
 
 } // namespace
@@ -53,16 +56,36 @@ quint64 CElementAccessible::EndCount() {
     return endCount;
 }
 
-CElementAccessible* CElementAccessible::Of(CScreen& element) {
-    auto& ids = Ids();
-    if (const auto found = ids.find(&element); found != ids.end())
-        return static_cast<CElementAccessible*>(QAccessible::accessibleInterface(found->second));
-    CElementAccessible* made = TheMaker() ? TheMaker()(element) : nullptr;
-    ids[&element] = made ? QAccessible::registerAccessibleInterface(made) : 0;
+CElementAccessible* CElementAccessible::Of(CScreen& element, IPageView& view) {
+    ViewIds& ids = Ids()[&element];
+    for (const auto& [each, id] : ids) {
+        if (each == &view)
+            return static_cast<CElementAccessible*>(QAccessible::accessibleInterface(id));
+    }
+    CElementAccessible* made = TheMaker() ? TheMaker()(element, view) : nullptr;
+    ids.emplace_back(&view, made ? QAccessible::registerAccessibleInterface(made) : 0);
     return made;
 }
 
-std::vector<CScreen*> CElementAccessible::ShownBelow(const CScreen& root) {
+CElementAccessible* CElementAccessible::Of(CScreen& element) {
+    IPageView* view = element.GetView();
+    return view ? Of(element, *view) : nullptr;
+}
+
+void CElementAccessible::ForgetView(const IPageView& view) {
+    for (auto& [element, ids] : Ids()) {
+        const auto gone = std::remove_if(ids.begin(), ids.end(), [&](const auto& each) {
+            if (each.first != &view)
+                return false;
+            if (each.second)
+                QAccessible::deleteAccessibleInterface(each.second);
+            return true;
+        });
+        ids.erase(gone, ids.end());
+    }
+}
+
+std::vector<CScreen*> CElementAccessible::ShownBelow(const CScreen& root, IPageView& view) {
     struct Placed {
         CScreen* element;
         QPoint at;
@@ -74,12 +97,12 @@ std::vector<CScreen*> CElementAccessible::ShownBelow(const CScreen& root) {
         // Below the nearest object only: a product's parts are the product's.
         for (CScreen* above = each.GetParent(); above && above != &root;
              above = above->GetParent()) {
-            if (Of(*above))
+            if (Of(*above, view))
                 return false;
         }
         // The walk only reads the page; the elements found are the page's own.
         auto* element = const_cast<CScreen*>(&each);
-        if (Of(*element))
+        if (Of(*element, view))
             placed.push_back({element, element->GetAbsoluteOffset()});
         return false;
     });
@@ -106,42 +129,36 @@ void CElementAccessible::SetListener(std::function<void(QAccessibleEvent&)> list
     TheListener() = std::move(listener);
 }
 
-void CElementAccessible::AnnounceFocus(CScreen& element) {
-    if (CElementAccessible* object = Of(element)) {
+void CElementAccessible::AnnounceFocus(CScreen& element, IPageView& view) {
+    if (CElementAccessible* object = Of(element, view)) {
         QAccessibleEvent event(object, QAccessible::Focus);
         Announce(event);
     }
 }
 
-IPageView* CElementAccessible::View() const {
-    return element_.GetView();
-}
-
 bool CElementAccessible::isValid() const {
-    IPageView* view = View();
-    return view && view->GetWindow();
+    // A product taken off its page (deleted, to come back with Undo) has none.
+    return element_.GetView() != nullptr;
 }
 
 QWindow* CElementAccessible::window() const {
-    IPageView* view = View();
-    QWidget* widget = view ? view->GetWindow() : nullptr;
+    QWidget* widget = view_.GetWindow();
     return widget ? widget->window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* CElementAccessible::parent() const {
     for (CScreen* above = element_.GetParent(); above; above = above->GetParent()) {
-        if (CElementAccessible* object = Of(*above))
+        if (CElementAccessible* object = Of(*above, view_))
             return object;
     }
-    IPageView* view = View();
-    return view ? QAccessible::queryAccessibleInterface(view->GetWindow()) : nullptr;
+    return QAccessible::queryAccessibleInterface(view_.GetWindow());
 }
 
 QAccessibleInterface* CElementAccessible::child(int index) const {
     const std::vector<CScreen*> children = Children();
     if (index < 0 || index >= static_cast<int>(children.size()))
         return nullptr;
-    return Of(*children[static_cast<std::size_t>(index)]);
+    return Of(*children[static_cast<std::size_t>(index)], view_);
 }
 
 int CElementAccessible::childCount() const {
@@ -151,7 +168,7 @@ int CElementAccessible::childCount() const {
 int CElementAccessible::indexOfChild(const QAccessibleInterface* child) const {
     const std::vector<CScreen*> children = Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (Of(*children[i]) == child)
+        if (Of(*children[i], view_) == child)
             return static_cast<int>(i);
     }
     return -1;
@@ -159,7 +176,7 @@ int CElementAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* CElementAccessible::childAt(int x, int y) const {
     for (CScreen* each : Children()) {
-        CElementAccessible* object = Of(*each);
+        CElementAccessible* object = Of(*each, view_);
         if (object && object->rect().contains(x, y))
             return object;
     }
@@ -178,24 +195,22 @@ QString CElementAccessible::text(QAccessible::Text kind) const {
 }
 
 QRect CElementAccessible::rect() const {
-    IPageView* view = View();
-    QWidget* shown = view ? view->GetEditorParent() : nullptr;
-    if (!shown)
+    QWidget* shown = view_.GetEditorParent();
+    if (!shown || !isValid())
         return {};
-    const QPoint at = element_.GetAbsoluteOffset() - view->GetScrollPosition();
+    const QPoint at = element_.GetAbsoluteOffset() - view_.GetScrollPosition();
     return QRect(shown->mapToGlobal(at), element_.GetSize());
 }
 
 QAccessible::State CElementAccessible::state() const {
     QAccessible::State state;
-    IPageView* view = View();
-    if (!view) {
+    if (!isValid()) {
         state.invisible = true;
         return state;
     }
     state.focusable = CFocusChain::IsFocusable(element_);
-    state.focused = view->GetFocusedElement() == &element_;
-    if (QWidget* shown = view->GetEditorParent()) {
+    state.focused = view_.GetFocusedElement() == &element_;
+    if (QWidget* shown = view_.GetEditorParent()) {
         const QRect area(shown->mapToGlobal(QPoint()), shown->size());
         state.offscreen = !area.intersects(rect());
     }

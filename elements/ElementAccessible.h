@@ -14,23 +14,29 @@ class IPageView;
 class CElementAccessible : public QAccessibleInterface {
 public:
     // Makes the object of an element of a kind that has one, else null.
-    using Maker = std::function<CElementAccessible*(CScreen& element)>;
+    using Maker = std::function<CElementAccessible*(CScreen& element, IPageView& view)>;
     static void SetMaker(Maker maker);
-    // The element's object, or null for an element without one.
+    // The element's object in a view, or null for an element without one.
+    // The shared navigation bar and banner stand on every page: each view
+    // has objects of its own for them.
+    static CElementAccessible* Of(CScreen& element, IPageView& view);
+    // The same in the view of the element's own page.
     static CElementAccessible* Of(CScreen& element);
+    // The view is going: its objects go with it.
+    static void ForgetView(const IPageView& view);
     // The elements with objects nearest below root, in the order a visitor
     // reads them: rows from the top, left to right along a row.
-    static std::vector<CScreen*> ShownBelow(const CScreen& root);
+    static std::vector<CScreen*> ShownBelow(const CScreen& root, IPageView& view);
     // Counts the elements that have gone, so that a list of elements kept
     // by a reader can tell it may hold one no more.
     static quint64 EndCount();
     // Tells screen readers, and a listener if one is set (a test's record).
     static void Announce(QAccessibleEvent& event);
     static void SetListener(std::function<void(QAccessibleEvent&)> listener);
-    // The keyboard reached the element.
-    static void AnnounceFocus(CScreen& element);
+    // The keyboard reached the element in the view.
+    static void AnnounceFocus(CScreen& element, IPageView& view);
 
-    explicit CElementAccessible(CScreen& element) : element_(element) {}
+    CElementAccessible(CScreen& element, IPageView& view) : element_(element), view_(view) {}
 
     CScreen& GetElement() const { return element_; }
 
@@ -54,9 +60,10 @@ protected:
     virtual QString Name() const = 0;
     virtual QString Description() const { return {}; }
     // The objects below this one.
-    virtual std::vector<CScreen*> Children() const { return ShownBelow(element_); }
-    IPageView* View() const;
+    virtual std::vector<CScreen*> Children() const { return ShownBelow(element_, view_); }
+    IPageView* View() const { return &view_; }
 
 private:
     CScreen& element_;
+    IPageView& view_;
 };

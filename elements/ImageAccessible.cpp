@@ -22,8 +22,8 @@ const CTextScreen* FirstText(const CScreen& root, bool headingOnly) {
 
 } // namespace
 
-CImageAccessible::CImageAccessible(CImageScreen& picture)
-    : CElementAccessible(picture), CPressAction(picture) {}
+CImageAccessible::CImageAccessible(CImageScreen& picture, IPageView& view)
+    : CElementAccessible(picture, view), CPressAction(picture) {}
 
 void* CImageAccessible::interface_cast(QAccessible::InterfaceType type) {
     return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)

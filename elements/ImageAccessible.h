@@ -10,7 +10,7 @@ class CImageScreen;
 // name, the page's heading). Press chooses another picture, as a click does.
 class CImageAccessible : public CElementAccessible, public CPressAction {
 public:
-    explicit CImageAccessible(CImageScreen& picture);
+    CImageAccessible(CImageScreen& picture, IPageView& view);
 
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     void* interface_cast(QAccessible::InterfaceType type) override;

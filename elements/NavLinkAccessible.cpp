@@ -2,8 +2,8 @@
 
 #include "elements/NavBarElementScreen.h"
 
-CNavLinkAccessible::CNavLinkAccessible(CNavBarElementScreen& entry)
-    : CElementAccessible(entry), CPressAction(entry), entry_(entry) {}
+CNavLinkAccessible::CNavLinkAccessible(CNavBarElementScreen& entry, IPageView& view)
+    : CElementAccessible(entry, view), CPressAction(entry), entry_(entry) {}
 
 QAccessible::State CNavLinkAccessible::state() const {
     QAccessible::State state = CElementAccessible::state();

@@ -8,7 +8,7 @@ class CNavBarElementScreen;
 // A title of the navigation bar: a link that brings its page forward.
 class CNavLinkAccessible : public CElementAccessible, public CPressAction {
 public:
-    explicit CNavLinkAccessible(CNavBarElementScreen& entry);
+    CNavLinkAccessible(CNavBarElementScreen& entry, IPageView& view);
 
     QAccessible::Role role() const override { return QAccessible::Link; }
     QAccessible::State state() const override;

@@ -8,7 +8,8 @@
 #include <QTextCursor>
 #include <algorithm>
 
-CTextAccessible::CTextAccessible(CTextScreen& text) : CElementAccessible(text), text_(text) {}
+CTextAccessible::CTextAccessible(CTextScreen& text, IPageView& view)
+    : CElementAccessible(text, view), text_(text) {}
 
 int CTextAccessible::HeadingLevel(const CTextScreen& text) {
     if (CTextScreen::IsHeadingName(text.ReadAttribute("NAME")))

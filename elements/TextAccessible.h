@@ -13,7 +13,7 @@ class CTextAccessible : public CElementAccessible,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit CTextAccessible(CTextScreen& text);
+    CTextAccessible(CTextScreen& text, IPageView& view);
 
     // 1 for the page's heading, 2 for a product's name, else 0.
     static int HeadingLevel(const CTextScreen& text);

@@ -63,6 +63,11 @@ CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
     });
 }
 
+void CTextEditor::AnnounceOwnerFocus() {
+    if (IPageView* view = owner_ ? owner_->GetView() : nullptr)
+        CElementAccessible::AnnounceFocus(*owner_, *view);
+}
+
 CElementAccessible* CTextEditor::OwnerAccessible() const {
     return owner_ && !settingText_ ? CElementAccessible::Of(*owner_) : nullptr;
 }
@@ -106,6 +111,10 @@ void CTextEditor::Attach(CTextScreen& owner) {
         SetPlainText(owner.GetText());
         PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
         owner_ = &owner;
+        // Going on from one text to the next, the editor keeps the focus and
+        // hears nothing of it: the next text is focused all the same.
+        if (hasFocus())
+            AnnounceOwnerFocus();
     }
     // Placed after the text before has been handed back: its new size may
     // have moved this one.
@@ -306,7 +315,7 @@ void CTextEditor::focusInEvent(QFocusEvent* event) {
     platform::SetStatusText("Editing text. Click anywhere outside the text window when finished.");
     if (owner_) {
         owner_->OnFocusChanged(true);
-        CElementAccessible::AnnounceFocus(*owner_);
+        AnnounceOwnerFocus();
     }
 }
 

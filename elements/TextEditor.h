@@ -74,6 +74,7 @@ private:
     // The screen reader's object of the text edited; null while a text is
     // being set, which is no change of the user's.
     CElementAccessible* OwnerAccessible() const;
+    void AnnounceOwnerFocus();
     // Within the text, wherever they were.
     void PlaceCursor(int anchor, int position);
     int NeededHeight();

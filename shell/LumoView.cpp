@@ -41,6 +41,10 @@
 #include <QScrollBar>
 #include <unordered_set>
 
+CLumoView::~CLumoView() {
+    CElementAccessible::ForgetView(*this);
+}
+
 CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(&document) {
     viewport()->setAutoFillBackground(true);
@@ -121,7 +125,7 @@ void CLumoView::FocusElement(CScreen& element) {
     marked_ = &element;
     setFocus(Qt::TabFocusReason); // the editor, if shown, hands its text back
     viewport()->update();
-    CElementAccessible::AnnounceFocus(element);
+    CElementAccessible::AnnounceFocus(element, *this);
 }
 
 quint64 CLumoView::GetChangeStamp() const {
@@ -425,7 +429,7 @@ bool CLumoView::ClickAt(const QMouseEvent& event) {
     // gone after its click (a product deleted from its box).
     if (CFocusChain::IsFocusable(*element)) {
         marked_ = element;
-        CElementAccessible::AnnounceFocus(*element);
+        CElementAccessible::AnnounceFocus(*element, *this);
     }
     element->OnClick();
     return false;

@@ -20,6 +20,7 @@ class CLumoView : public QAbstractScrollArea, public IPageView, public CCommandT
 
 public:
     CLumoView(CLumoDoc& document, QWidget* parent);
+    ~CLumoView() override;
 
     CLumoDoc* GetDocument() const { return document_; }
     void DetachDocument() { document_ = nullptr; }

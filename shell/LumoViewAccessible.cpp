@@ -42,7 +42,7 @@ const std::vector<CScreen*>& CLumoViewAccessible::Elements() const {
     const quint64 stamp = view_.GetChangeStamp();
     if (stamp != elementsStamp_) {
         const CPageScreen* page = view_.GetDocument() ? view_.GetDocument()->GetPage() : nullptr;
-        elements_ = page ? CElementAccessible::ShownBelow(*page) : std::vector<CScreen*>();
+        elements_ = page ? CElementAccessible::ShownBelow(*page, view_) : std::vector<CScreen*>();
         elementsStamp_ = stamp;
     }
     return elements_;
@@ -52,7 +52,7 @@ QAccessibleInterface* CLumoViewAccessible::child(int index) const {
     const std::vector<CScreen*>& elements = Elements();
     if (index < 0 || index >= static_cast<int>(elements.size()))
         return nullptr;
-    return CElementAccessible::Of(*elements[static_cast<std::size_t>(index)]);
+    return CElementAccessible::Of(*elements[static_cast<std::size_t>(index)], view_);
 }
 
 int CLumoViewAccessible::childCount() const {
@@ -62,7 +62,7 @@ int CLumoViewAccessible::childCount() const {
 int CLumoViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
     const std::vector<CScreen*>& elements = Elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (CElementAccessible::Of(*elements[i]) == child)
+        if (CElementAccessible::Of(*elements[i], view_) == child)
             return static_cast<int>(i);
     }
     return -1;
@@ -70,7 +70,7 @@ int CLumoViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* CLumoViewAccessible::childAt(int x, int y) const {
     for (CScreen* each : Elements()) {
-        CElementAccessible* object = CElementAccessible::Of(*each);
+        CElementAccessible* object = CElementAccessible::Of(*each, view_);
         if (object && object->rect().contains(x, y))
             return object;
     }

@@ -11,16 +11,16 @@
 #include "shop/ProductAccessible.h"
 #include "shop/ProductScreen.h"
 
-CElementAccessible* MakeElementAccessible(CScreen& element) {
+CElementAccessible* MakeElementAccessible(CScreen& element, IPageView& view) {
     if (auto* text = dynamic_cast<CTextScreen*>(&element))
-        return new CTextAccessible(*text);
+        return new CTextAccessible(*text, view);
     if (auto* picture = dynamic_cast<CImageScreen*>(&element))
-        return new CImageAccessible(*picture);
+        return new CImageAccessible(*picture, view);
     if (auto* entry = dynamic_cast<CNavBarElementScreen*>(&element))
-        return new CNavLinkAccessible(*entry);
+        return new CNavLinkAccessible(*entry, view);
     if (auto* box = dynamic_cast<CClickBoxScreen*>(&element))
-        return new CClickBoxAccessible(*box);
+        return new CClickBoxAccessible(*box, view);
     if (auto* product = dynamic_cast<CProductScreen*>(&element))
-        return new CProductAccessible(*product);
+        return new CProductAccessible(*product, view);
     return nullptr;
 }

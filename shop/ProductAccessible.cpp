@@ -2,8 +2,8 @@
 
 #include "shop/ProductScreen.h"
 
-CProductAccessible::CProductAccessible(CProductScreen& product)
-    : CElementAccessible(product), product_(product) {}
+CProductAccessible::CProductAccessible(CProductScreen& product, IPageView& view)
+    : CElementAccessible(product, view), product_(product) {}
 
 QString CProductAccessible::Name() const {
     return QString::fromStdString(product_.GetDetails().name);

@@ -8,7 +8,7 @@ class CProductScreen;
 // name, price, picture, description and click box.
 class CProductAccessible : public CElementAccessible {
 public:
-    explicit CProductAccessible(CProductScreen& product);
+    CProductAccessible(CProductScreen& product, IPageView& view);
 
     QAccessible::Role role() const override { return QAccessible::Grouping; }
 
