@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <array>
 #include <cmath>
 
@@ -195,4 +197,36 @@ void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text
     painter.translate(rect.topLeft());
     shared.document.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+QRectF CTextLayout::CharacterRect(const QTextDocument& document, int offset) {
+    const QTextBlock block = document.findBlock(offset);
+    const QTextLayout* layout = block.layout();
+    if (!block.isValid() || !layout)
+        return {};
+    const int inBlock = offset - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const qreal from = line.cursorToX(inBlock);
+    const qreal to = inBlock < block.length() - 1 ? line.cursorToX(inBlock + 1) : from + 1;
+    // Lines lie in their block's layout, which the document places.
+    return QRectF(std::min(from, to), line.y(), std::max(1.0, std::abs(to - from)), line.height())
+        .translated(layout->position());
+}
+
+int CTextLayout::OffsetAt(const QTextDocument& document, const QPointF& point) {
+    return document.documentLayout()->hitTest(point, Qt::FuzzyHit);
+}
+
+QRectF CTextLayout::CharacterRect(const QString& text, int width, Style style, int offset) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return CharacterRect(shared.document, offset);
+}
+
+int CTextLayout::OffsetAt(const QString& text, int width, Style style, const QPointF& point) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return OffsetAt(shared.document, point);
 }
