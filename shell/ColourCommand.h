@@ -10,10 +10,11 @@ class CMainFrame;
 // site's history. Every page's file keeps the colours.
 class CColourCommand : public QUndoCommand {
 public:
-    enum class Which { Background, Text, Link };
+    enum class Which { Background, Text, Link, VisitedLink };
 
+    // With a parent, one of the colours that one step changes together.
     CColourCommand(CMainFrame& frame, Which which, platform::ColourRef before,
-                   platform::ColourRef after);
+                   platform::ColourRef after, QUndoCommand* parent = nullptr);
 
     void undo() override { Apply(before_); }
     void redo() override { Apply(after_); }

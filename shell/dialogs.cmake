@@ -1,4 +1,4 @@
-# The dialogs: style and site name pickers, start, banner, meta tags, About,
+# The dialogs: style and site name pickers, start, banner, colours, meta tags, About,
 # upload password and preview, hosting settings, the preview's address when
 # no browser opens.
 # Paths relative to shell/.
@@ -6,6 +6,7 @@ set(WEBLOOM_DIALOG_SOURCES
     AboutDlg.cpp AboutDlg.h
     AppStart.cpp AppStart.h
     BannerPicker.cpp BannerPicker.h
+    ColourDialog.cpp ColourDialog.h
     HostingSettingsDialog.cpp HostingSettingsDialog.h
     MetaEditor.cpp MetaEditor.h
     PasswordDialog.cpp PasswordDialog.h
