@@ -16,8 +16,15 @@ public:
     CColourCommand(CMainFrame& frame, Which which, platform::ColourRef before,
                    platform::ColourRef after, QUndoCommand* parent = nullptr);
 
-    void undo() override { Apply(before_); }
-    void redo() override { Apply(after_); }
+    // Its children, if any, are colours that go with this one.
+    void undo() override {
+        QUndoCommand::undo();
+        Apply(before_);
+    }
+    void redo() override {
+        Apply(after_);
+        QUndoCommand::redo();
+    }
 
     static platform::ColourRef Current(const CMainFrame& frame, Which which);
 

@@ -522,12 +522,19 @@ void CLumoDoc::EditColour(int id) {
         return std::make_unique<CColourCommand>(frame, which, CColourCommand::Current(frame, which),
                                                 dialog.GetColour(which), parent);
     };
-    if (changed.size() == 1) {
-        RecordChange(&frame, command(changed.front(), nullptr));
-        return;
-    }
     if (changed.empty())
         return;
+    // Visited links that kept the link colour are part of the links' change.
+    const bool followed = changed == std::vector<Which>{Which::Link, Which::VisitedLink} &&
+                          frame.GetVisitedLinkColour() == frame.GetLinkColour() &&
+                          dialog.GetColour(Which::VisitedLink) == dialog.GetColour(Which::Link);
+    if (changed.size() == 1 || followed) {
+        std::unique_ptr<CColourCommand> step = command(changed.front(), nullptr);
+        if (followed)
+            command(Which::VisitedLink, step.get()).release(); // the step owns it
+        RecordChange(&frame, std::move(step));
+        return;
+    }
     // The colours changed together are one step of the history.
     auto step = std::make_unique<QUndoCommand>("Change Colours");
     for (const Which which : changed)

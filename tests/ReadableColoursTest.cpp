@@ -130,8 +130,22 @@ TEST_F(ReadableColours, EditColoursWarnsAndOffersTheNearestReadableColour) {
     EXPECT_EQ(Colour(Which::Background), kWhite);
     EXPECT_EQ(Frame().GetHistory().count(), 0);
 
-    ChooseColour(ID_EDIT_BACKGROUND_COLOUR, QColor(0x22, 0x22, 0x22));
-    ChooseColour(ID_EDIT_TEXT_COLOUR, Qt::white);
+    // Colours changed in one go are one step.
+    modal.QueueColour(QColor(0x22, 0x22, 0x22));
+    modal.QueueColour(QColor(Qt::white));
+    modal.QueueDialog([](QDialog& dialog) {
+        ClickNamed(dialog, "backgroundChange");
+        ClickNamed(dialog, "textChange");
+        Press(dialog, "OK");
+    });
+    Run(ID_EDIT_TEXT_COLOUR);
+    EXPECT_EQ(Frame().GetHistory().undoText(), "Change Colours");
+    Frame().GetHistory().undo();
+    EXPECT_EQ(Colour(Which::Background), kWhite);
+    EXPECT_EQ(Colour(Which::Text), kBlack);
+    Frame().GetHistory().redo();
+    EXPECT_EQ(Colour(Which::Text), kWhite);
+
     const ColourRef readable = platform::NearestReadableColour(kBlue, kCharcoal);
     modal.QueueDialog([this, readable](QDialog& dialog) {
         EXPECT_EQ(Label(dialog, "textContrast")->text(), "Contrast 15.9:1");
@@ -153,8 +167,8 @@ TEST_F(ReadableColours, EditColoursWarnsAndOffersTheNearestReadableColour) {
     EXPECT_EQ(Hex(Colour(Which::Link)), Hex(readable));
     EXPECT_EQ(Hex(Colour(Which::VisitedLink)), Hex(readable));
 
-    // Both colours are one step, undone together.
-    EXPECT_EQ(Frame().GetHistory().undoText(), "Change Colours");
+    // The visited links went with the links' step, undone together.
+    EXPECT_EQ(Frame().GetHistory().undoText(), "Change Link Colour");
     Frame().GetHistory().undo();
     EXPECT_EQ(Colour(Which::Link), kBlue);
     EXPECT_EQ(Colour(Which::VisitedLink), kBlue);
