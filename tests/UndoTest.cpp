@@ -268,6 +268,16 @@ const Action kActions[] = {
          test.BringForward("basket");
          test.Run(ID_PAGE_MOVE_EARLIER);
      }},
+    {"RenamePage", "Rename Page",
+     [](Undo& test) {
+         test.BringForward("our_story");
+         test.modal.QueueDialog([](QDialog& dialog) {
+             Fill(dialog, "pageName", "our tale");
+             Press(dialog, "OK");
+         });
+         test.Run(ID_PAGE_RENAME);
+         ASSERT_NE(test.DocNamed("our_tale"), nullptr);
+     }},
     {"NewPage", "New Page",
      [](Undo& test) {
          test.AddPage(1, "opening times");
