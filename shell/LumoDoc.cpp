@@ -21,6 +21,7 @@
 #include "shell/BannerPicker.h"
 #include "shell/ChildFrame.h"
 #include "shell/ColourCommand.h"
+#include "shell/ColourDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/IndexFile.h"
@@ -45,6 +46,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -539,17 +541,44 @@ void CLumoDoc::RenamePage() {
 }
 
 void CLumoDoc::EditColour(int id) {
-    const CColourCommand::Which which = id == ID_EDIT_BACKGROUND_COLOUR
-                                            ? CColourCommand::Which::Background
-                                        : id == ID_EDIT_TEXT_COLOUR ? CColourCommand::Which::Text
-                                                                    : CColourCommand::Which::Link;
+    using Which = CColourCommand::Which;
+    const Which first = id == ID_EDIT_BACKGROUND_COLOUR ? Which::Background
+                        : id == ID_EDIT_TEXT_COLOUR     ? Which::Text
+                                                        : Which::Link;
+    constexpr Which kAll[] = {Which::Background, Which::Text, Which::Link, Which::VisitedLink};
     CMainFrame& frame = MainFrame();
-    const platform::ColourRef before = CColourCommand::Current(frame, which);
-    const std::optional<QColor> chosen = platform::GetColour(platform::ToQColor(before));
-    if (!chosen || platform::FromQColor(*chosen) == before)
+    CColourDialog dialog(view_);
+    for (const Which which : kAll)
+        dialog.SetColour(which, CColourCommand::Current(frame, which));
+    if (dialog.DoModal(first) != 1)
         return;
-    RecordChange(&frame, std::make_unique<CColourCommand>(frame, which, before,
-                                                          platform::FromQColor(*chosen)));
+    std::vector<Which> changed;
+    for (const Which which : kAll) {
+        if (dialog.GetColour(which) != CColourCommand::Current(frame, which))
+            changed.push_back(which);
+    }
+    const auto command = [&](Which which, QUndoCommand* parent) {
+        return std::make_unique<CColourCommand>(frame, which, CColourCommand::Current(frame, which),
+                                                dialog.GetColour(which), parent);
+    };
+    if (changed.empty())
+        return;
+    // Visited links that kept the link colour are part of the links' change.
+    const bool followed = changed == std::vector<Which>{Which::Link, Which::VisitedLink} &&
+                          frame.GetVisitedLinkColour() == frame.GetLinkColour() &&
+                          dialog.GetColour(Which::VisitedLink) == dialog.GetColour(Which::Link);
+    if (changed.size() == 1 || followed) {
+        std::unique_ptr<CColourCommand> step = command(changed.front(), nullptr);
+        if (followed)
+            command(Which::VisitedLink, step.get()).release(); // the step owns it
+        RecordChange(&frame, std::move(step));
+        return;
+    }
+    // The colours changed together are one step of the history.
+    auto step = std::make_unique<QUndoCommand>("Change Colours");
+    for (const Which which : changed)
+        command(which, step.get()).release(); // the step owns its parts
+    RecordChange(&frame, std::move(step));
 }
 
 void CLumoDoc::EditMetaTags() {

@@ -5,6 +5,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppStart.h"
 #include "shell/BannerPicker.h"
+#include "shell/ColourDialog.h"
 #include "shell/HostingSettingsDialog.h"
 #include "shell/MetaEditor.h"
 #include "shell/PasswordDialog.h"
@@ -96,6 +97,11 @@ const DialogCase kDialogs[] = {
      {},
      [](const ISiteQueries&) {
          return std::make_unique<CQXBannerPicker>(nullptr);
+     }},
+    {"Colours",
+     {},
+     [](const ISiteQueries&) {
+         return std::make_unique<CColourDialog>(nullptr);
      }},
     {"MetaTags",
      {},

@@ -521,10 +521,8 @@ TEST_F(Shop, ShopCommandsStartFromWhatIsInUse) {
     EXPECT_EQ(basket->GetAttribute("COMPANYNAME"), "Rosie's Teas");
 
     // The colour chooser starts at the colour in use.
-    modal.QueueColour(std::nullopt);
-    Run(ID_EDIT_BACKGROUND_COLOUR);
-    modal.QueueColour(std::nullopt);
-    Run(ID_EDIT_LINK_COLOUR);
+    ChooseColour(ID_EDIT_BACKGROUND_COLOUR, std::nullopt);
+    ChooseColour(ID_EDIT_LINK_COLOUR, std::nullopt);
     ASSERT_EQ(modal.ColourStarts().size(), 2u);
     EXPECT_EQ(modal.ColourStarts()[0], QColor(0xff, 0xee, 0xdd));
     EXPECT_EQ(modal.ColourStarts()[1], QColor(0, 0, 255));

@@ -42,6 +42,7 @@ class Undo : public ShellFixture {
 public:
     // For the table of actions.
     using ShellFixture::app;
+    using ShellFixture::ChooseColour;
     using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
@@ -226,18 +227,15 @@ const Action kActions[] = {
      }},
     {"BackgroundColour", "Change Background Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0xff, 0xee, 0xdd));
-         test.Run(ID_EDIT_BACKGROUND_COLOUR);
+         test.ChooseColour(ID_EDIT_BACKGROUND_COLOUR, QColor(0xff, 0xee, 0xdd));
      }},
     {"TextColour", "Change Text Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0x33, 0x22, 0x11));
-         test.Run(ID_EDIT_TEXT_COLOUR);
+         test.ChooseColour(ID_EDIT_TEXT_COLOUR, QColor(0x33, 0x22, 0x11));
      }},
     {"LinkColour", "Change Link Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0x80, 0x00, 0x40));
-         test.Run(ID_EDIT_LINK_COLOUR);
+         test.ChooseColour(ID_EDIT_LINK_COLOUR, QColor(0x80, 0x00, 0x40));
      }},
     {"MetaTags", "Edit Meta Tags",
      [](Undo& test) {
