@@ -1,0 +1,29 @@
+#include "shop/CatalogueAccessible.h"
+
+#include "shop/AddProductAccessible.h"
+#include "shop/CatalogueScreen.h"
+
+CCatalogueAccessible::CCatalogueAccessible(CCatalogueScreen& catalogue, IPageView& view)
+    : CElementAccessible(catalogue, view), catalogue_(catalogue) {}
+
+QAccessible::State CCatalogueAccessible::state() const {
+    // The add button holds the focus in its place.
+    QAccessible::State state = CElementAccessible::state();
+    state.focusable = false;
+    state.focused = false;
+    return state;
+}
+
+QAccessibleInterface* CCatalogueAccessible::FocusObject() {
+    return AddButton();
+}
+
+std::vector<QAccessibleInterface*> CCatalogueAccessible::Parts() const {
+    return {AddButton()};
+}
+
+QAccessibleInterface* CCatalogueAccessible::AddButton() const {
+    if (!addButton_)
+        addButton_ = KeepPart(new CAddProductAccessible(catalogue_, *View()));
+    return QAccessible::accessibleInterface(addButton_);
+}
