@@ -218,8 +218,9 @@ QString CElementAccessible::text(QAccessible::Text kind) const {
 }
 
 QRect CElementAccessible::rect() const {
+    // A page behind another has no place on the screen, as its view has none.
     QWidget* shown = view_.GetEditorParent();
-    if (!shown || !isValid())
+    if (!shown || !shown->isVisible() || !isValid())
         return {};
     const QPoint at = element_.GetAbsoluteOffset() - view_.GetScrollPosition();
     return QRect(shown->mapToGlobal(at), element_.GetSize());
@@ -231,6 +232,8 @@ QAccessible::State CElementAccessible::state() const {
         state.invisible = true;
         return state;
     }
+    if (QWidget* shown = view_.GetEditorParent(); shown && !shown->isVisible())
+        state.invisible = true;
     state.focusable = CFocusChain::IsFocusable(element_);
     state.focused = view_.GetFocusedElement() == &element_;
     state.offscreen = IsOffscreen(rect());
@@ -239,5 +242,6 @@ QAccessible::State CElementAccessible::state() const {
 
 bool CElementAccessible::IsOffscreen(const QRect& place) const {
     QWidget* shown = view_.GetEditorParent();
-    return shown && !QRect(shown->mapToGlobal(QPoint()), shown->size()).intersects(place);
+    return shown && (!shown->isVisible() ||
+                     !QRect(shown->mapToGlobal(QPoint()), shown->size()).intersects(place));
 }

@@ -43,7 +43,7 @@ QRect CPartAccessible::rect() const {
 QAccessible::State CPartAccessible::state() const {
     QAccessible::State state;
     const CElementAccessible* owner = Owner();
-    if (!owner || !owner->isValid()) {
+    if (!owner || !owner->isValid() || owner->state().invisible) {
         state.invisible = true;
         return state;
     }

@@ -15,6 +15,7 @@
 #include "shop/ProductScreen.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TeaShop.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -278,6 +279,32 @@ TEST_F(Accessible, BasketLinesAreTextsAndItsButtonsSayTheyWorkWhenPublished) {
     EXPECT_EQ(Find(page, QAccessible::Button, "Pay with PayPal"), nullptr);
     EXPECT_EQ(Find(page, QAccessible::StaticText, delivery), nullptr);
     EXPECT_NE(Find(page, QAccessible::Button, "Send order by e-mail"), nullptr);
+}
+
+// A page not yet shown is not on the screen: nothing of it has a place
+// there, or a screen reader would find it under the page in front.
+TEST_F(Accessible, PageNotShownHasNothingOnTheScreen) {
+    // Opened as the owner opens a site: the home page in front, the others
+    // waiting to be shown.
+    StartNewSite("shop");
+    teashop::Copy(SiteFolder("teashop"));
+    CloseSite();
+    OpenSite("teashop");
+    Settle();
+    CLumoDoc* behind = DocNamed("products");
+    ASSERT_NE(behind, nullptr) << Messages().join('\n').toStdString();
+    ASSERT_NE(behind, ActiveDoc());
+    ASSERT_FALSE(behind->GetView()->isVisible());
+    int seen = 0;
+    Walk(Page(behind), [&](QAccessibleInterface* each) {
+        ++seen;
+        EXPECT_TRUE(each->rect().isEmpty()) << each->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(each->state().invisible) << each->text(QAccessible::Name).toStdString();
+    });
+    EXPECT_GT(seen, 3);
+    Walk(Page(ActiveDoc()), [&](QAccessibleInterface* each) {
+        EXPECT_FALSE(each->state().invisible) << each->text(QAccessible::Name).toStdString();
+    });
 }
 
 TEST_F(Accessible, TextReadsTypingCaretAndSelectionAndHidesTheEditor) {
