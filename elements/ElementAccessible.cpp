@@ -218,9 +218,11 @@ QString CElementAccessible::text(QAccessible::Text kind) const {
 }
 
 QRect CElementAccessible::rect() const {
-    // A page behind another has no place on the screen, as its view has none.
+    // A page not shown keeps a size: Qt's bridge offers a place on the
+    // screen only for objects with one when first asked, and they stay so.
+    // Its state says it is not shown.
     QWidget* shown = view_.GetEditorParent();
-    if (!shown || !shown->isVisible() || !isValid())
+    if (!shown || !isValid())
         return {};
     const QPoint at = element_.GetAbsoluteOffset() - view_.GetScrollPosition();
     return QRect(shown->mapToGlobal(at), element_.GetSize());

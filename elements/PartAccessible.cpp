@@ -43,10 +43,11 @@ QRect CPartAccessible::rect() const {
 QAccessible::State CPartAccessible::state() const {
     QAccessible::State state;
     const CElementAccessible* owner = Owner();
-    if (!owner || !owner->isValid() || owner->state().invisible) {
+    if (!owner || !owner->isValid()) {
         state.invisible = true;
         return state;
     }
+    state.invisible = owner->state().invisible; // on a page not shown
     state.offscreen = owner->IsOffscreen(rect());
     return state;
 }

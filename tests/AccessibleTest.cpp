@@ -281,8 +281,8 @@ TEST_F(Accessible, BasketLinesAreTextsAndItsButtonsSayTheyWorkWhenPublished) {
     EXPECT_NE(Find(page, QAccessible::Button, "Send order by e-mail"), nullptr);
 }
 
-// A page not yet shown is not on the screen: nothing of it has a place
-// there, or a screen reader would find it under the page in front.
+// A page not yet shown is not on the screen: nothing of it may seem to be,
+// or a screen reader would find it under the page in front.
 TEST_F(Accessible, PageNotShownHasNothingOnTheScreen) {
     // Opened as the owner opens a site: the home page in front, the others
     // waiting to be shown.
@@ -298,8 +298,10 @@ TEST_F(Accessible, PageNotShownHasNothingOnTheScreen) {
     int seen = 0;
     Walk(Page(behind), [&](QAccessibleInterface* each) {
         ++seen;
-        EXPECT_TRUE(each->rect().isEmpty()) << each->text(QAccessible::Name).toStdString();
         EXPECT_TRUE(each->state().invisible) << each->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(each->state().offscreen) << each->text(QAccessible::Name).toStdString();
+        // Still with a size, so that a screen reader asks its place once shown.
+        EXPECT_FALSE(each->rect().isEmpty()) << each->text(QAccessible::Name).toStdString();
     });
     EXPECT_GT(seen, 3);
     Walk(Page(ActiveDoc()), [&](QAccessibleInterface* each) {
