@@ -20,7 +20,7 @@ std::vector<CScreen*> InPageOrder(const CScreen& root) {
         if (CFocusChain::IsFocusable(each)) {
             // The walk only reads the page; the elements found are the page's own.
             auto* element = const_cast<CScreen*>(&each);
-            placed.push_back({element, element->GetAbsoluteOffset()});
+            placed.push_back({element, CFocusChain::Area(*element).topLeft()});
         }
         return false;
     });
@@ -47,7 +47,8 @@ bool CFocusChain::IsFocusable(const CScreen& element) {
     if (dynamic_cast<const CImageScreen*>(&element))
         return !element.ReadAttribute("NAME").empty();
     return dynamic_cast<const CClickBoxScreen*>(&element) ||
-           dynamic_cast<const CNavBarElementScreen*>(&element);
+           dynamic_cast<const CNavBarElementScreen*>(&element) ||
+           !element.GetButtonArea().isEmpty();
 }
 
 CScreen* CFocusChain::Neighbour(const CScreen& root, const CScreen* from, bool next) {
@@ -68,5 +69,8 @@ bool CFocusChain::Contains(const CScreen& root, const CScreen* element) {
 }
 
 QRect CFocusChain::Area(const CScreen& element) {
+    const QRect button = element.GetButtonArea();
+    if (!button.isEmpty())
+        return button.translated(element.GetAbsoluteOffset());
     return QRect(element.GetAbsoluteOffset(), element.GetSize());
 }

@@ -27,6 +27,7 @@
 namespace {
 
 const char kCatalogueFile[] = "CatalogueData.xml";
+const char kAddPicture[] = ":/bitmaps/catalogue-add-product.png";
 // Room under the last product for the picture that adds one.
 constexpr int kAddPictureRoom = 30;
 
@@ -149,13 +150,19 @@ void CCatalogueScreen::SaveXML(std::ostream& out) {
     out << "</CATALOGUE>\n";
 }
 
+QRect CCatalogueScreen::GetButtonArea() const {
+    const QPixmap picture(kAddPicture);
+    return QRect(QPoint(0, height_ - kAddPictureRoom), picture.size());
+}
+
 void CCatalogueScreen::Display(platform::CDC& dc, int x, int y) {
-    const QPixmap picture(QStringLiteral(":/bitmaps/catalogue-add-product.png"));
+    const QPixmap picture(kAddPicture);
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    dc.BitBlt(x + x_, y + y_ + height_ - kAddPictureRoom, picture);
+    const QPoint box = GetButtonArea().topLeft();
+    dc.BitBlt(x + x_ + box.x(), y + y_ + box.y(), picture);
     for (CScreen* child : children_.NewestFirst())
         child->Display(dc, x + x_, y + y_);
 }

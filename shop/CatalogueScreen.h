@@ -19,6 +19,8 @@ public:
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "CCatalogueScreen"; }
     void OnClick() override { AddNewProduct(); }
+    // The box that adds a product, under the last one.
+    QRect GetButtonArea() const override;
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
 
