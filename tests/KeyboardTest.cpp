@@ -312,7 +312,7 @@ TEST_P(MenuKeys, OpenTheFocusedElementsMenuAtIt) {
                     CFocusChain::Area(*Focused()).size());
     modal.QueueAnswer(platform::Answer::Ok);
     const Shown product = PressAndAnswer('D');
-    EXPECT_EQ(product.items, (QStringList{"&Edit Product...", "Move e&arlier", "Move &later", "",
+    ASSERT_EQ(product.items, (QStringList{"&Edit Product...", "Move e&arlier", "Move &later", "",
                                           "&Delete Product"}));
     EXPECT_TRUE(box.contains(product.at)) << product.at.x() << "," << product.at.y();
     EXPECT_EQ(Messages().back(), "Delete the product \"Assam\"?");
