@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/PictureFile.h"
+#include "platform/ResourcePicture.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
 
@@ -128,6 +129,22 @@ void CImageScreen::FitToSlot() {
     if (!drawn_)
         drawn_ = frame->SetMappedImage(
             key, image_->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+const QImage& CImageScreen::DrawnAt(qreal ratio) {
+    const QImage& fitted = drawn_ ? *drawn_ : *image_;
+    CMainFrameServices* frame = App().GetMainFrame();
+    if (ratio <= 1 || &fitted == image_ || !frame)
+        return fitted;
+    const std::string key = Normalised(ReadAttribute("SRC")) + "@" +
+                            std::to_string(fitted.width()) + "@" +
+                            QString::number(ratio).toStdString() + "x";
+    if (const QImage* found = frame->GetMappedImage(key))
+        return *found;
+    QImage sharp =
+        image_->scaled(fitted.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sharp.setDevicePixelRatio(ratio);
+    return *frame->SetMappedImage(key, std::move(sharp));
 }
 
 void CImageScreen::ShowPlaceholder(int placeholder, int width, int height) {
@@ -380,16 +397,18 @@ void CImageScreen::GenerateXML(std::ostream& out) {
 void CImageScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("IMAGE " + AddressText(this) + " Display");
     if (image_) {
-        dc.BitBlt(x + x_, y + y_, drawn_ ? *drawn_ : *image_,
+        dc.BitBlt(x + x_, y + y_, DrawnAt(dc.DevicePixelRatio()),
                   selected_ ? platform::CDC::RasterOp::Xor : platform::CDC::RasterOp::Copy);
         return;
     }
     platform::WriteLog("IMAGE display - NEW CBitmap");
-    const QPixmap bitmap(ResourceOf(placeholder_));
+    const QPixmap bitmap =
+        platform::ResourcePicture(ResourceOf(placeholder_), dc.DevicePixelRatio());
     if (bitmap.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    SetPictureSize(bitmap.width(), bitmap.height());
+    const QSize size = bitmap.deviceIndependentSize().toSize();
+    SetPictureSize(size.width(), size.height());
     dc.BitBlt(x + x_, y + y_, bitmap);
 }

@@ -74,6 +74,10 @@ private:
     // Sizes the element to the width visitors see the picture at, never
     // wider than the picture, and finds the copy drawn at that size.
     void FitToSlot();
+    // The picture as drawn at that device pixel ratio: one fitted to its slot
+    // is fitted from the original at the slot's size in device pixels, not
+    // blown up from the copy fitted for one device pixel to a logical pixel.
+    const QImage& DrawnAt(qreal ratio);
     void InitialiseStatic(IPageDocument* document, int pageCount);
     bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
     bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }

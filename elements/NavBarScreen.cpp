@@ -144,6 +144,17 @@ void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
     }
 }
 
+void CNavBarScreen::RetitleEntries(const IPageDocument* document, const std::string& title,
+                                   const std::string& link) {
+    for (CNavBarElementScreen* entry : Entries()) {
+        if (entry->GetLinkedDocument() != document)
+            continue;
+        entry->SetAttribute("NAME", title);
+        entry->SetAttribute("LINK", link);
+    }
+    laidOut_.reset();
+}
+
 std::vector<CNavBarScreen::TakenEntry> CNavBarScreen::TakeEntries(const IPageDocument* document) {
     std::vector<TakenEntry> taken;
     const std::vector<CScreen*> children = children_.DocumentOrder();

@@ -1,5 +1,7 @@
 #include "elements/TextLayout.h"
 
+#include "publish/look/ShopLook.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -8,9 +10,11 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <array>
 #include <cmath>
 
@@ -30,9 +34,10 @@ public:
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
         bodyFont = probe.document()->defaultFont();
-        headingFont = bodyFont;
-        headingFont.setPointSizeF(bodyFont.pointSizeF() * CTextLayout::kHeadingScale);
-        headingFont.setBold(true);
+        headingFont = Scaled(CTextLayout::kHeadingScale, QFont::Bold);
+        productNameFont = Scaled(shop_look::kNameSize, QFont::Bold);
+        productCodeFont = Scaled(shop_look::kCodeSize, QFont::Normal);
+        productPriceFont = Scaled(shop_look::kPriceSize, QFont::Weight(shop_look::kPriceWeight));
         document.setDefaultFont(bodyFont);
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
@@ -40,8 +45,27 @@ public:
         CTextLayout::SetUpDocument(document);
     }
 
+    QFont Scaled(qreal scale, QFont::Weight weight) const {
+        QFont font = bodyFont;
+        font.setPointSizeF(bodyFont.pointSizeF() * scale);
+        font.setWeight(weight);
+        return font;
+    }
+
     const QFont& FontOf(CTextLayout::Style style) const {
-        return style == CTextLayout::Style::Heading ? headingFont : bodyFont;
+        switch (style) {
+        case CTextLayout::Style::Heading:
+            return headingFont;
+        case CTextLayout::Style::ProductName:
+            return productNameFont;
+        case CTextLayout::Style::ProductCode:
+            return productCodeFont;
+        case CTextLayout::Style::ProductPrice:
+            return productPriceFont;
+        case CTextLayout::Style::Body:
+            break;
+        }
+        return bodyFont;
     }
 
     // A new width or font lays out the text held: it is dropped first, so
@@ -88,6 +112,9 @@ public:
     QTextDocument document;
     QFont bodyFont;
     QFont headingFont;
+    QFont productNameFont;
+    QFont productCodeFont;
+    QFont productPriceFont;
     static constexpr qreal kNotInFont = -2;
     QFontMetricsF metrics{QFont()};
     std::array<qreal, 0x300> advances; // -1 until asked
@@ -170,4 +197,36 @@ void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text
     painter.translate(rect.topLeft());
     shared.document.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+QRectF CTextLayout::CharacterRect(const QTextDocument& document, int offset) {
+    const QTextBlock block = document.findBlock(offset);
+    const QTextLayout* layout = block.layout();
+    if (!block.isValid() || !layout)
+        return {};
+    const int inBlock = offset - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const qreal from = line.cursorToX(inBlock);
+    const qreal to = inBlock < block.length() - 1 ? line.cursorToX(inBlock + 1) : from + 1;
+    // Lines lie in their block's layout, which the document places.
+    return QRectF(std::min(from, to), line.y(), std::max(1.0, std::abs(to - from)), line.height())
+        .translated(layout->position());
+}
+
+int CTextLayout::OffsetAt(const QTextDocument& document, const QPointF& point) {
+    return document.documentLayout()->hitTest(point, Qt::FuzzyHit);
+}
+
+QRectF CTextLayout::CharacterRect(const QString& text, int width, Style style, int offset) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return CharacterRect(shared.document, offset);
+}
+
+int CTextLayout::OffsetAt(const QString& text, int width, Style style, const QPointF& point) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return OffsetAt(shared.document, point);
 }

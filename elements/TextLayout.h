@@ -6,7 +6,9 @@
 #include <QString>
 
 class QPainter;
+class QPointF;
 class QRect;
+class QRectF;
 class QTextDocument;
 
 // A text laid out and drawn exactly as the text editor shows it, without a
@@ -18,8 +20,9 @@ public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
     // The published page's text styles: a heading is 2.3 times the body
-    // text and bold, as the site's stylesheet makes an h1.
-    enum class Style { Body, Heading };
+    // text and bold, as the site's stylesheet makes an h1; a product card's
+    // name, order code and price as the stylesheet sizes them.
+    enum class Style { Body, Heading, ProductName, ProductCode, ProductPrice };
     static constexpr qreal kHeadingScale = 2.3;
 
     // The editor's font for text of that style.
@@ -37,4 +40,12 @@ public:
     // shows its own.
     static void Draw(QPainter& painter, const QRect& rect, const QString& text,
                      const QPalette& palette, int anchor, int position, Style style = Style::Body);
+
+    // Where a character lies in a laid-out document, and the character
+    // nearest a point (document coordinates), for screen readers.
+    static QRectF CharacterRect(const QTextDocument& document, int offset);
+    static int OffsetAt(const QTextDocument& document, const QPointF& point);
+    // The same for a text as Draw lays it out at that width.
+    static QRectF CharacterRect(const QString& text, int width, Style style, int offset);
+    static int OffsetAt(const QString& text, int width, Style style, const QPointF& point);
 };
