@@ -39,6 +39,9 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 WAIT_SECONDS = 20
 DESKTOP = (1280, 900)
 BANNER = "stdmain1_logo"  # the banner's name in every layout sheet
+# The kinds of element whose buttons are the editor's own: a product's click
+# box, and the catalogue's box that adds a product.
+EDITING_AIDS = {"CClickBox", "CCatalogueScreen"}
 
 
 class Failure(Exception):
@@ -107,7 +110,7 @@ def editor_parts(objects):
         parent = objects[each["parent"]] if each["parent"] >= 0 else None
         product = plain(parent["name"]) if parent and parent["role"] == "Grouping" else ""
         role, name, box = each["role"], plain(each["name"]), Box(each["x"], each["y"], each["width"], each["height"])
-        if each["class"] == "CClickBox":
+        if each["class"] in EDITING_AIDS and role == "Button":
             aids.append("%s %r" % (role, name))
             continue
         if each["element"] == BANNER:
