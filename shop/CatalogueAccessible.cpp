@@ -1,7 +1,10 @@
 #include "shop/CatalogueAccessible.h"
 
+#include "model/PageView.h"
 #include "shop/AddProductAccessible.h"
 #include "shop/CatalogueScreen.h"
+
+#include <QWidget>
 
 CCatalogueAccessible::CCatalogueAccessible(CCatalogueScreen& catalogue, IPageView& view)
     : CElementAccessible(catalogue, view), catalogue_(catalogue) {}
@@ -12,6 +15,14 @@ QAccessible::State CCatalogueAccessible::state() const {
     state.focusable = false;
     state.focused = false;
     return state;
+}
+
+QRect CCatalogueAccessible::rect() const {
+    QWidget* shown = View()->GetEditorParent();
+    if (!shown || !isValid())
+        return {};
+    const QPoint at = catalogue_.GetAbsoluteOffset() - View()->GetScrollPosition();
+    return QRect(shown->mapToGlobal(at), catalogue_.GetSize());
 }
 
 QAccessibleInterface* CCatalogueAccessible::FocusObject() {

@@ -13,6 +13,8 @@ public:
 
     QAccessible::Role role() const override { return QAccessible::Grouping; }
     QAccessible::State state() const override;
+    // The whole grid, not only the box the keyboard reaches.
+    QRect rect() const override;
     QAccessibleInterface* FocusObject() override;
 
 protected:
