@@ -131,7 +131,7 @@ void CElementAccessible::SetListener(std::function<void(QAccessibleEvent&)> list
 
 void CElementAccessible::AnnounceFocus(CScreen& element, IPageView& view) {
     if (CElementAccessible* object = Of(element, view)) {
-        QAccessibleEvent event(object, QAccessible::Focus);
+        QAccessibleEvent event(object->FocusObject(), QAccessible::Focus);
         Announce(event);
     }
 }
@@ -154,33 +154,56 @@ QAccessibleInterface* CElementAccessible::parent() const {
     return QAccessible::queryAccessibleInterface(view_.GetWindow());
 }
 
+std::vector<QAccessibleInterface*> CElementAccessible::AllChildren() const {
+    std::vector<QAccessibleInterface*> children;
+    for (CScreen* each : Children())
+        children.push_back(Of(*each, view_));
+    for (QAccessibleInterface* part : Parts()) {
+        if (part)
+            children.push_back(part);
+    }
+    return children;
+}
+
 QAccessibleInterface* CElementAccessible::child(int index) const {
-    const std::vector<CScreen*> children = Children();
+    const std::vector<QAccessibleInterface*> children = AllChildren();
     if (index < 0 || index >= static_cast<int>(children.size()))
         return nullptr;
-    return Of(*children[static_cast<std::size_t>(index)], view_);
+    return children[static_cast<std::size_t>(index)];
 }
 
 int CElementAccessible::childCount() const {
-    return static_cast<int>(Children().size());
+    return static_cast<int>(AllChildren().size());
 }
 
 int CElementAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const std::vector<CScreen*> children = Children();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (Of(*children[i], view_) == child)
-            return static_cast<int>(i);
-    }
-    return -1;
+    const std::vector<QAccessibleInterface*> children = AllChildren();
+    const auto found = std::find(children.begin(), children.end(), child);
+    return found == children.end() ? -1 : static_cast<int>(found - children.begin());
 }
 
 QAccessibleInterface* CElementAccessible::childAt(int x, int y) const {
-    for (CScreen* each : Children()) {
-        CElementAccessible* object = Of(*each, view_);
-        if (object && object->rect().contains(x, y))
-            return object;
+    for (QAccessibleInterface* each : AllChildren()) {
+        if (each && each->rect().contains(x, y))
+            return each;
     }
     return nullptr;
+}
+
+QAccessible::Id CElementAccessible::KeepPart(QAccessibleInterface* part) const {
+    partIds_.push_back(QAccessible::registerAccessibleInterface(part));
+    return partIds_.back();
+}
+
+void CElementAccessible::ForgetParts() const {
+    // Qt may have let go of them already, on its way out.
+    for (QAccessible::Id id : partIds_)
+        QAccessible::deleteAccessibleInterface(id);
+    partIds_.clear();
+}
+
+CElementAccessible::~CElementAccessible() {
+    ForgetParts();
 }
 
 QString CElementAccessible::text(QAccessible::Text kind) const {
@@ -195,6 +218,9 @@ QString CElementAccessible::text(QAccessible::Text kind) const {
 }
 
 QRect CElementAccessible::rect() const {
+    // A page not shown keeps a size: Qt's bridge offers a place on the
+    // screen only for objects with one when first asked, and they stay so.
+    // Its state says it is not shown.
     QWidget* shown = view_.GetEditorParent();
     if (!shown || !isValid())
         return {};
@@ -208,11 +234,16 @@ QAccessible::State CElementAccessible::state() const {
         state.invisible = true;
         return state;
     }
+    if (QWidget* shown = view_.GetEditorParent(); shown && !shown->isVisible())
+        state.invisible = true;
     state.focusable = CFocusChain::IsFocusable(element_);
     state.focused = view_.GetFocusedElement() == &element_;
-    if (QWidget* shown = view_.GetEditorParent()) {
-        const QRect area(shown->mapToGlobal(QPoint()), shown->size());
-        state.offscreen = !area.intersects(rect());
-    }
+    state.offscreen = IsOffscreen(rect());
     return state;
+}
+
+bool CElementAccessible::IsOffscreen(const QRect& place) const {
+    QWidget* shown = view_.GetEditorParent();
+    return shown && (!shown->isVisible() ||
+                     !QRect(shown->mapToGlobal(QPoint()), shown->size()).intersects(place));
 }

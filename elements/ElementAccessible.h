@@ -37,6 +37,14 @@ public:
     static void AnnounceFocus(CScreen& element, IPageView& view);
 
     CElementAccessible(CScreen& element, IPageView& view) : element_(element), view_(view) {}
+    ~CElementAccessible() override;
+
+    // The object that holds the keyboard while the element does: itself, or
+    // a drawn part of it (the catalogue's add picture).
+    virtual QAccessibleInterface* FocusObject() { return this; }
+    // Whether a part of the element, placed so on the screen, lies outside
+    // the view's window.
+    bool IsOffscreen(const QRect& place) const;
 
     CScreen& GetElement() const { return element_; }
 
@@ -59,15 +67,22 @@ protected:
     // The text of a kind: the name, unless the kind says otherwise.
     virtual QString Name() const = 0;
     virtual QString Description() const { return {}; }
-    // The objects below this one.
+    // The objects below this one: those of elements, then the drawn parts
+    // that are no elements (a basket's lines and buttons).
     virtual std::vector<CScreen*> Children() const { return ShownBelow(element_, view_); }
+    virtual std::vector<QAccessibleInterface*> Parts() const { return {}; }
+    // Registers a part, to go when this object goes.
+    QAccessible::Id KeepPart(QAccessibleInterface* part) const;
+    void ForgetParts() const;
     // Whether the objects of the elements below this one's element stand
-    // under it; not for an element's own button (the catalogue's box that
-    // adds a product), which stands beside them.
+    // under it.
     virtual bool HoldsOthers() const { return true; }
     IPageView* View() const { return &view_; }
 
 private:
+    std::vector<QAccessibleInterface*> AllChildren() const;
+
     CScreen& element_;
     IPageView& view_;
+    mutable std::vector<QAccessible::Id> partIds_;
 };

@@ -8,12 +8,19 @@
 #include "elements/NavLinkAccessible.h"
 #include "elements/TextAccessible.h"
 #include "elements/TextScreen.h"
-#include "shop/AddProductAccessible.h"
+#include "shop/BasketAccessible.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueAccessible.h"
 #include "shop/CatalogueScreen.h"
 #include "shop/ProductAccessible.h"
 #include "shop/ProductScreen.h"
 
 CElementAccessible* MakeElementAccessible(CScreen& element, IPageView& view) {
+    // A basket is drawn as a picture of the published one: before pictures.
+    if (auto* basket = dynamic_cast<CBasketScreen*>(&element))
+        return new CBasketAccessible(*basket, view);
+    if (auto* catalogue = dynamic_cast<CCatalogueScreen*>(&element))
+        return new CCatalogueAccessible(*catalogue, view);
     if (auto* text = dynamic_cast<CTextScreen*>(&element))
         return new CTextAccessible(*text, view);
     if (auto* picture = dynamic_cast<CImageScreen*>(&element))
@@ -24,7 +31,5 @@ CElementAccessible* MakeElementAccessible(CScreen& element, IPageView& view) {
         return new CClickBoxAccessible(*box, view);
     if (auto* product = dynamic_cast<CProductScreen*>(&element))
         return new CProductAccessible(*product, view);
-    if (auto* catalogue = dynamic_cast<CCatalogueScreen*>(&element))
-        return new CAddProductAccessible(*catalogue, view);
     return nullptr;
 }

@@ -142,7 +142,7 @@ int DrawBasket(QPainter* painter, QPoint origin, int width, const CBasketScreen:
             y = rowBottom + shop_look::kActionsGap;
         }
         if (parts)
-            parts->push_back({button.label, QRect(QPoint(x, y), size)});
+            parts->push_back({button.label, QRect(QPoint(x, y), size), true});
         if (painter)
             shop_drawing::DrawButton(*painter, QRect(QPoint(x, y), size).translated(origin),
                                      button.label, colours, button.filled);

@@ -36,6 +36,7 @@ public:
     struct ShownPart {
         QString text;
         QRect place;
+        bool button = false; // a picture of a button of the published basket
     };
     std::vector<ShownPart> GetShownParts() const;
     QSize GetSize() const override { return {width_, height_}; }

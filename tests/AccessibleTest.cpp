@@ -10,10 +10,14 @@
 #include "shell/LumoDoc.h"
 #include "shell/LumoView.h"
 #include "shell/MainFrame.h"
+#include "shop/BasketScreen.h"
+#include "shop/CatalogueScreen.h"
 #include "shop/ProductScreen.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/TeaShop.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -193,6 +197,118 @@ TEST_F(Accessible, ProductsAreNamedGroupsWithHeadingAndButton) {
     EXPECT_TRUE(has(QAccessible::Graphic, "Assam")) << "a product's picture is named by it";
 }
 
+TEST_F(Accessible, CatalogueHoldsItsProductsAndAButtonThatAddsOne) {
+    Shop(2);
+    CLumoDoc* products = DocNamed("products");
+    QAccessibleInterface* catalogue = Find(products, QAccessible::Grouping, "Products");
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_EQ(catalogue->childCount(), 3);
+    EXPECT_EQ(catalogue->child(0)->text(QAccessible::Name), "Earl Grey");
+    EXPECT_EQ(catalogue->child(1)->text(QAccessible::Name), "Assam");
+    QAccessibleInterface* add = catalogue->child(2);
+    EXPECT_EQ(add->role(), QAccessible::Button);
+    EXPECT_EQ(add->text(QAccessible::Name), "Add a product");
+    EXPECT_EQ(add->parent(), catalogue);
+    EXPECT_TRUE(catalogue->rect().contains(add->rect()));
+    EXPECT_EQ(catalogue->childAt(add->rect().center().x(), add->rect().center().y()), add);
+    // It stands where the picture is drawn, after the last card.
+    auto* grid = dynamic_cast<CCatalogueScreen*>(products->FindObject("C101")->GetParent());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(add->rect().size(), grid->GetAddPlace().size());
+    EXPECT_FALSE(add->rect().intersects(catalogue->child(1)->rect()));
+
+    // Press asks for a product, as a click does; the button moves on.
+    QueueProduct("Darjeeling", "C102", "5.00");
+    ASSERT_NE(add->actionInterface(), nullptr);
+    add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Settle();
+    ASSERT_EQ(catalogue->childCount(), 4);
+    EXPECT_EQ(catalogue->child(2)->text(QAccessible::Name), "Darjeeling");
+    EXPECT_EQ(catalogue->child(3), add);
+    EXPECT_FALSE(add->rect().intersects(catalogue->child(2)->rect()));
+
+    // The keyboard on the catalogue is on its add button.
+    EventRecord record;
+    products->GetView()->FocusElement(*grid);
+    ASSERT_FALSE(record.Of(QAccessible::Focus).empty());
+    EXPECT_EQ(record.Of(QAccessible::Focus).back(), add);
+    EXPECT_FALSE(catalogue->state().focused);
+}
+
+TEST_F(Accessible, BasketLinesAreTextsAndItsButtonsSayTheyWorkWhenPublished) {
+    StartNewSite("shop");
+    QueueStyle(5);
+    modal.QueueDialog([](QDialog& dialog) {
+        dialog.findChild<QAbstractButton*>("payPal")->setChecked(true);
+        Fill(dialog, "postage", "3.50");
+        Press(dialog, "OK");
+    });
+    Run(ID_FILE_NEW);
+    Settle();
+    CLumoDoc* page = DocNamed("basket");
+    ASSERT_NE(page, nullptr);
+    auto* screen = dynamic_cast<CBasketScreen*>(page->FindObject("basketObj"));
+    ASSERT_NE(screen, nullptr);
+    QAccessibleInterface* basket = Find(page, QAccessible::Grouping, "Basket");
+    ASSERT_NE(basket, nullptr);
+    EXPECT_EQ(basket->actionInterface(), nullptr) << "the basket is no picture to change";
+    const QString delivery = QString::fromUtf8("Delivery: \xc2\xa3"
+                                               "3.50");
+    for (const QString& line : {QString("Your basket is empty."), QString("Product"), delivery,
+                                QString::fromUtf8("Total: \xc2\xa3"
+                                                  "3.50")}) {
+        QAccessibleInterface* text = Find(page, QAccessible::StaticText, line);
+        ASSERT_NE(text, nullptr) << line.toStdString();
+        EXPECT_EQ(text->parent(), basket);
+        EXPECT_TRUE(basket->rect().contains(text->rect())) << line.toStdString();
+    }
+    for (const QString& label : {QString("Pay with PayPal"), QString("Send order by e-mail")}) {
+        QAccessibleInterface* button = Find(page, QAccessible::Button, label);
+        ASSERT_NE(button, nullptr) << label.toStdString();
+        EXPECT_TRUE(button->state().disabled);
+        EXPECT_FALSE(button->state().focusable);
+        EXPECT_EQ(button->text(QAccessible::Description), "Works on the published page");
+        EXPECT_TRUE(basket->rect().contains(button->rect()));
+    }
+    EXPECT_LT(Find(page, QAccessible::StaticText, delivery)->rect().bottom(),
+              Find(page, QAccessible::Button, "Pay with PayPal")->rect().top());
+
+    // Without PayPal and delivery, their objects go.
+    screen->ApplyDetails({"Rosie's Teas", "rosie@example.org", false, 0});
+    Settle();
+    EXPECT_EQ(Find(page, QAccessible::Button, "Pay with PayPal"), nullptr);
+    EXPECT_EQ(Find(page, QAccessible::StaticText, delivery), nullptr);
+    EXPECT_NE(Find(page, QAccessible::Button, "Send order by e-mail"), nullptr);
+}
+
+// A page not yet shown is not on the screen: nothing of it may seem to be,
+// or a screen reader would find it under the page in front.
+TEST_F(Accessible, PageNotShownHasNothingOnTheScreen) {
+    // Opened as the owner opens a site: the home page in front, the others
+    // waiting to be shown.
+    StartNewSite("shop");
+    teashop::Copy(SiteFolder("teashop"));
+    CloseSite();
+    OpenSite("teashop");
+    Settle();
+    CLumoDoc* behind = DocNamed("products");
+    ASSERT_NE(behind, nullptr) << Messages().join('\n').toStdString();
+    ASSERT_NE(behind, ActiveDoc());
+    ASSERT_FALSE(behind->GetView()->isVisible());
+    int seen = 0;
+    Walk(Page(behind), [&](QAccessibleInterface* each) {
+        ++seen;
+        EXPECT_TRUE(each->state().invisible) << each->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(each->state().offscreen) << each->text(QAccessible::Name).toStdString();
+        // Still with a size, so that a screen reader asks its place once shown.
+        EXPECT_FALSE(each->rect().isEmpty()) << each->text(QAccessible::Name).toStdString();
+    });
+    EXPECT_GT(seen, 3);
+    Walk(Page(ActiveDoc()), [&](QAccessibleInterface* each) {
+        EXPECT_FALSE(each->state().invisible) << each->text(QAccessible::Name).toStdString();
+    });
+}
+
 TEST_F(Accessible, TextReadsTypingCaretAndSelectionAndHidesTheEditor) {
     StartNewSite("shop", 0);
     Activate();
@@ -323,12 +439,13 @@ TEST_F(Accessible, ObjectsGoWithADeletedProductAndComeBackWithUndo) {
     ids.push_back(QAccessible::uniqueId(group));
     for (int i = 0; i < group->childCount(); ++i)
         ids.push_back(QAccessible::uniqueId(group->child(i)));
-    const int before = Page(products)->childCount();
+    QAccessibleInterface* catalogue = group->parent();
+    const int before = catalogue->childCount();
 
     modal.QueueAnswer(platform::Answer::Ok);
     product->DeleteAsked();
     Settle();
-    EXPECT_EQ(Page(products)->childCount(), before - 1);
+    EXPECT_EQ(catalogue->childCount(), before - 1);
     EXPECT_EQ(Find(products, QAccessible::Grouping, "Earl Grey"), nullptr);
     Everything(products); // walks the whole tree: nothing dangles
 

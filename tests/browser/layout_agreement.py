@@ -108,10 +108,16 @@ def editor_parts(objects):
     parts, aids = [], []
     for each in objects:
         parent = objects[each["parent"]] if each["parent"] >= 0 else None
-        product = plain(parent["name"]) if parent and parent["role"] == "Grouping" else ""
+        product = (plain(parent["name"]) if parent and parent["role"] == "Grouping"
+                   and parent["class"] == "CProductScreen" else "")
         role, name, box = each["role"], plain(each["name"]), Box(each["x"], each["y"], each["width"], each["height"])
-        if each["class"] in EDITING_AIDS and role == "Button":
+        owner = parent["class"] if parent else ""
+        if role == "Button" and (each["class"] in EDITING_AIDS or owner in EDITING_AIDS):
             aids.append("%s %r" % (role, name))
+            continue
+        # The catalogue's group only holds the cards; the basket's lines and
+        # buttons are parts of its one box.
+        if each["class"] == "CCatalogueScreen" or owner == "CBasketScreen":
             continue
         if each["element"] == BANNER:
             key = ("banner", "", "")

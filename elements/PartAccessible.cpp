@@ -1,0 +1,53 @@
+#include "elements/PartAccessible.h"
+
+#include "elements/ElementAccessible.h"
+
+CElementAccessible* CPartAccessible::Owner() const {
+    return CElementAccessible::Of(element_, view_);
+}
+
+bool CPartAccessible::isValid() const {
+    const CElementAccessible* owner = Owner();
+    return owner && owner->isValid();
+}
+
+QWindow* CPartAccessible::window() const {
+    const CElementAccessible* owner = Owner();
+    return owner ? owner->window() : nullptr;
+}
+
+QAccessibleInterface* CPartAccessible::parent() const {
+    return Owner();
+}
+
+QString CPartAccessible::text(QAccessible::Text kind) const {
+    switch (kind) {
+    case QAccessible::Name:
+        return Name();
+    case QAccessible::Description:
+        return Description();
+    default:
+        return {};
+    }
+}
+
+QRect CPartAccessible::rect() const {
+    const CElementAccessible* owner = Owner();
+    const QRect place = Place();
+    if (!owner || place.isEmpty())
+        return {};
+    const QRect whole = owner->rect();
+    return whole.isEmpty() ? QRect() : place.translated(whole.topLeft());
+}
+
+QAccessible::State CPartAccessible::state() const {
+    QAccessible::State state;
+    const CElementAccessible* owner = Owner();
+    if (!owner || !owner->isValid()) {
+        state.invisible = true;
+        return state;
+    }
+    state.invisible = owner->state().invisible; // on a page not shown
+    state.offscreen = owner->IsOffscreen(rect());
+    return state;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAccessibleInterface>
+
+class CElementAccessible;
+class CScreen;
+class IPageView;
+
+// A part of an element that the view draws but that is no element of its
+// own (the catalogue's add picture, a basket's lines and buttons): an object
+// inside the element's, placed in the element's coordinates, made and
+// dropped by the element's object.
+class CPartAccessible : public QAccessibleInterface {
+public:
+    CPartAccessible(CScreen& element, IPageView& view) : element_(element), view_(view) {}
+
+    // While its element's object is.
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::State state() const override;
+
+protected:
+    virtual QString Name() const = 0;
+    virtual QString Description() const { return {}; }
+    // Where it lies in its element; empty when it is not shown.
+    virtual QRect Place() const = 0;
+    CScreen& GetElement() const { return element_; }
+    IPageView& GetView() const { return view_; }
+
+private:
+    CElementAccessible* Owner() const;
+
+    CScreen& element_;
+    IPageView& view_;
+};
