@@ -16,6 +16,7 @@
 #include "platform/PictureFile.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
+#include "publish/look/PageLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,17 @@ QSize CImageScreen::GetSize() const {
     return QSize(width_, std::max(height_, kLeastHeight));
 }
 
+CScreen::Margins CImageScreen::GetMargins() const {
+    if (ReadAttribute("NAME") == kBannerName)
+        return {page_look::kBannerAbove, 0};
+    return {page_look::kFigureSpacing, page_look::kFigureSpacing};
+}
+
+void CImageScreen::ResizeTree() {
+    if (ReadAttribute("NAME") == kBannerName)
+        x_ = std::max(0, (CScreen::SlotWidth() - GetSize().width()) / 2);
+}
+
 void CImageScreen::FitToSlot() {
     drawn_ = image_;
     if (!image_)
@@ -178,7 +190,7 @@ void CImageScreen::Initialise(IPageDocument* document) {
         if (IsStatic())
             InitialiseStatic(document, pageCount);
         else if (placeholder_ == kNoPlaceholder)
-            ShowPlaceholder(kSamplePicture, 300, 160);
+            ShowPlaceholder(kSamplePicture, 300, 150);
         else
             image_ = nullptr;
     } else {
@@ -208,7 +220,7 @@ void CImageScreen::InitialiseStatic(IPageDocument* document, int pageCount) {
         }
     } else if (pageCount == 1) {
         if (!IsBanner()) {
-            ShowPlaceholder(kSamplePicture, 300, 160);
+            ShowPlaceholder(kSamplePicture, 300, 150);
             return;
         }
         const bool chooseNow = document && document->PickBanner() == 1;

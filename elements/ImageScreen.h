@@ -32,6 +32,10 @@ public:
     void GenerateXML(std::ostream& out) override;
     // Never less than 65 high.
     QSize GetSize() const override;
+    // The banner's room above it; any other picture's, as a figure's.
+    Margins GetMargins() const override;
+    // The banner stands in the middle of the page.
+    void ResizeTree() override;
     std::string GetClassName() const override { return "Image"; }
     void OnClick() override;
     void Display(platform::CDC& dc, int x, int y) override;
@@ -75,7 +79,8 @@ private:
     // wider than the picture, and finds the copy drawn at that size.
     void FitToSlot();
     void InitialiseStatic(IPageDocument* document, int pageCount);
-    bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
+    static constexpr char kBannerName[] = "stdmain1_logo";
+    bool IsBanner() { return GetAttribute("NAME") == kBannerName; }
     bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }
     QString StartFolder() const;
     // This picture and, for the shared banner, every page's copy of it.

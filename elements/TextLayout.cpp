@@ -1,5 +1,7 @@
 #include "elements/TextLayout.h"
 
+#include "publish/look/PageLook.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -29,15 +31,18 @@ public:
         fullWidthSelection =
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
+        // The published page's sizes, in the editor's font.
         bodyFont = probe.document()->defaultFont();
+        bodyFont.setPixelSize(static_cast<int>(std::lround(page_look::kFontSize)));
         headingFont = bodyFont;
-        headingFont.setPointSizeF(bodyFont.pointSizeF() * CTextLayout::kHeadingScale);
+        headingFont.setPixelSize(static_cast<int>(
+            std::lround(page_look::HeadingSize(page_look::WindowFor(page_look::kContentWidth)))));
         headingFont.setBold(true);
         document.setDefaultFont(bodyFont);
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
-        CTextLayout::SetUpDocument(document);
+        document.setDocumentMargin(CTextLayout::kMargin);
     }
 
     const QFont& FontOf(CTextLayout::Style style) const {
@@ -109,6 +114,7 @@ SharedLayout& Shared() {
 
 void CTextLayout::SetUpDocument(QTextDocument& document) {
     document.setDocumentMargin(kMargin);
+    document.setDefaultFont(Shared().bodyFont);
 }
 
 QFont CTextLayout::Font(Style style) {

@@ -17,15 +17,15 @@ class CTextLayout {
 public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
-    // The published page's text styles: a heading is 2.3 times the body
-    // text and bold, as the site's stylesheet makes an h1.
+    // The published page's text styles at a desktop width: the body text
+    // and the bold h1, each of the stylesheet's size.
     enum class Style { Body, Heading };
-    static constexpr qreal kHeadingScale = 2.3;
 
     // The editor's font for text of that style.
     static QFont Font(Style style);
 
-    // Sets up an editor's document as the shared one is.
+    // Sets up an editor's document as the shared one is: its margin and the
+    // body text's font.
     static void SetUpDocument(QTextDocument& document);
     // The palette of an editor that shows text of these colours.
     static QPalette Palette(const QColor& background, const QColor& text);

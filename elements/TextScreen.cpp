@@ -11,6 +11,7 @@
 #include "model/SiteHistory.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
+#include "publish/look/PageLook.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -140,6 +141,12 @@ QString CTextScreen::LayoutText() const {
 CTextLayout::Style CTextScreen::GetStyle() const {
     return IsHeadingName(ReadAttribute("NAME")) ? CTextLayout::Style::Heading
                                                 : CTextLayout::Style::Body;
+}
+
+CScreen::Margins CTextScreen::GetMargins() const {
+    if (GetStyle() == CTextLayout::Style::Heading)
+        return {page_look::kHeadingAbove, page_look::kHeadingBelow};
+    return {page_look::kParagraphSpacing, page_look::kParagraphSpacing};
 }
 
 int CTextScreen::DrawnHeight() const {

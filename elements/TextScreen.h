@@ -29,6 +29,8 @@ public:
     bool TakeLineBreak() override;
     std::optional<std::string> GetTextContent() const override { return text_; }
     void ResizeTree() override { Resize(); }
+    // A heading's or a paragraph's, as published.
+    Margins GetMargins() const override;
 
     void SetText(const std::string& text) { text_ = text; }
     void AppendText(const std::string& text) { text_ += text; }

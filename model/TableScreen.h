@@ -32,6 +32,11 @@ public:
     std::string GetClassName() const override { return "Table"; }
     // One column's width, as the published grid divides its slot.
     int SlotWidth() const override;
+    // A layout sheet's table is the published page's columns: a gap between
+    // them, their texts spaced as the page's, and room above and below.
+    // Tables that arrange parts of their own say no.
+    virtual bool IsPageColumns() const { return true; }
+    Margins GetMargins() const override;
 
     int GetRows() const { return rows_; }
     int GetColumns() const { return columns_; }
@@ -46,6 +51,7 @@ protected:
     std::vector<CCellScreen*> CellsByRow() const;
 
 private:
+    int ColumnGap() const;
     // Moves the cells of the child list into the grid.
     void CollectCells();
     void LayOutEvenly(IPageDocument* document);

@@ -38,6 +38,8 @@ public:
     std::string GetClassName() const override { return "CProductScreen"; }
     // A product card's, whatever its grid.
     int SlotWidth() const override;
+    // Its cells are the product's own parts, not the page's columns.
+    bool IsPageColumns() const override { return false; }
 
     // Exchanges every part's NAME with its SWAPNAME.
     void SwapNames();

@@ -649,6 +649,9 @@ TEST_F(Shell, FocusedTextRestsWhenIdle) {
     CTextEditor* editor = heading->GetEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
+    // The cursor blinks where the window shows it: the selected heading
+    // ends beyond a narrow window's edge.
+    QTest::keyClick(editor, Qt::Key_Home);
     Settle();
     const qint64 logged = QFileInfo(home.filePath("pxlog.txt")).size();
     PaintCounter page(*DocNamed("home")->GetView()->viewport());
