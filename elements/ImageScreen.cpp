@@ -115,16 +115,37 @@ CScreen::Margins CImageScreen::GetMargins() const {
     return {page_look::kFigureSpacing, page_look::kFigureSpacing};
 }
 
+int CImageScreen::ShownSlot() const {
+    return ReadAttribute("NAME") == kBannerName ? App().GetPageWidth() : SlotWidth();
+}
+
+QPixmap CImageScreen::PlaceholderBitmap() const {
+    QPixmap bitmap(ResourceOf(placeholder_));
+    const int slot = ShownSlot();
+    if (!bitmap.isNull() && slot > 0 && bitmap.width() > slot)
+        bitmap = bitmap.scaledToWidth(slot, Qt::SmoothTransformation);
+    return bitmap;
+}
+
 void CImageScreen::ResizeTree() {
+    // The page is shown at another width (a phone's): the picture fits anew.
+    if (image_ && fittedSlot_ != ShownSlot())
+        FitToSlot();
+    if (!image_) {
+        const QPixmap bitmap = PlaceholderBitmap();
+        if (!bitmap.isNull())
+            SetPictureSize(bitmap.width(), bitmap.height());
+    }
     if (ReadAttribute("NAME") == kBannerName)
-        x_ = std::max(0, (CScreen::SlotWidth() - GetSize().width()) / 2);
+        x_ = std::max(0, (App().GetPageWidth() - GetSize().width()) / 2);
 }
 
 void CImageScreen::FitToSlot() {
     drawn_ = image_;
     if (!image_)
         return;
-    const int slot = IsBanner() ? page_widths::kPage : SlotWidth();
+    const int slot = ShownSlot();
+    fittedSlot_ = slot;
     const QSize natural = image_->size();
     if (natural.width() <= slot || slot < 1) {
         SetPictureSize(natural.width(), natural.height());
@@ -397,7 +418,7 @@ void CImageScreen::Display(platform::CDC& dc, int x, int y) {
         return;
     }
     platform::WriteLog("IMAGE display - NEW CBitmap");
-    const QPixmap bitmap(ResourceOf(placeholder_));
+    const QPixmap bitmap = PlaceholderBitmap();
     if (bitmap.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;

@@ -3,6 +3,7 @@
 #include "model/Screen.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ private:
     // Sizes the element to the width visitors see the picture at, never
     // wider than the picture, and finds the copy drawn at that size.
     void FitToSlot();
+    // The width the published page gives the picture: the page's for the
+    // banner, its place's for any other.
+    int ShownSlot() const;
+    // The placeholder's bitmap as drawn: no wider than the slot, as a
+    // phone's page is narrower than the sample banner.
+    QPixmap PlaceholderBitmap() const;
     void InitialiseStatic(IPageDocument* document, int pageCount);
     static constexpr char kBannerName[] = "stdmain1_logo";
     bool IsBanner() { return GetAttribute("NAME") == kBannerName; }
@@ -87,6 +94,7 @@ private:
     std::vector<CImageScreen*> PicturesChangedTogether();
 
     int placeholder_ = kNoPlaceholder;
+    int fittedSlot_ = 0;            // the slot FitToSlot last fitted the picture to
     const QImage* image_ = nullptr; // not owned: the main frame's decoded pictures
     const QImage* drawn_ =
         nullptr; // not owned: image_ or the main frame's copy at the slot's width

@@ -18,6 +18,14 @@
 
 namespace {
 
+// The h1 of a page whose content is that wide.
+QFont HeadingFont(QFont font, int contentWidth) {
+    font.setPixelSize(
+        static_cast<int>(std::lround(page_look::HeadingSize(page_look::WindowFor(contentWidth)))));
+    font.setBold(true);
+    return font;
+}
+
 // The one document every text is laid out in, set up from a plain editor
 // that is never shown: its font, wrapping and palette. Owned by the
 // application, so that it goes while fonts still exist.
@@ -34,10 +42,8 @@ public:
         // The published page's sizes, in the editor's font.
         bodyFont = probe.document()->defaultFont();
         bodyFont.setPixelSize(static_cast<int>(std::lround(page_look::kFontSize)));
-        headingFont = bodyFont;
-        headingFont.setPixelSize(static_cast<int>(
-            std::lround(page_look::HeadingSize(page_look::WindowFor(page_look::kContentWidth)))));
-        headingFont.setBold(true);
+        headingFont = HeadingFont(bodyFont, page_look::kContentWidth);
+        phoneHeadingFont = HeadingFont(bodyFont, page_look::kPhoneContentWidth);
         document.setDefaultFont(bodyFont);
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
@@ -46,7 +52,15 @@ public:
     }
 
     const QFont& FontOf(CTextLayout::Style style) const {
-        return style == CTextLayout::Style::Heading ? headingFont : bodyFont;
+        switch (style) {
+        case CTextLayout::Style::Heading:
+            return headingFont;
+        case CTextLayout::Style::PhoneHeading:
+            return phoneHeadingFont;
+        case CTextLayout::Style::Body:
+            break;
+        }
+        return bodyFont;
     }
 
     // A new width or font lays out the text held: it is dropped first, so
@@ -93,6 +107,7 @@ public:
     QTextDocument document;
     QFont bodyFont;
     QFont headingFont;
+    QFont phoneHeadingFont;
     static constexpr qreal kNotInFont = -2;
     QFontMetricsF metrics{QFont()};
     std::array<qreal, 0x300> advances; // -1 until asked

@@ -17,9 +17,9 @@ class CTextLayout {
 public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
-    // The published page's text styles at a desktop width: the body text
-    // and the bold h1, each of the stylesheet's size.
-    enum class Style { Body, Heading };
+    // The published page's text styles: the body text and the bold h1, at
+    // a desktop's width or a phone's, each of the stylesheet's size.
+    enum class Style { Body, Heading, PhoneHeading };
 
     // The editor's font for text of that style.
     static QFont Font(Style style);

@@ -3,12 +3,16 @@
 #include "elements/TextEditor.h"
 #include "elements/TextLayout.h"
 #include "elements/TypingCommand.h"
+#include "model/AppServices.h"
+#include "model/CellScreen.h"
 #include "model/FileText.h"
+#include "model/LayoutScreen.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
 #include "model/SiteHistory.h"
+#include "model/TableScreen.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
 #include "publish/look/PageLook.h"
@@ -139,8 +143,28 @@ QString CTextScreen::LayoutText() const {
 }
 
 CTextLayout::Style CTextScreen::GetStyle() const {
-    return IsHeadingName(ReadAttribute("NAME")) ? CTextLayout::Style::Heading
-                                                : CTextLayout::Style::Body;
+    if (!IsHeadingName(ReadAttribute("NAME")))
+        return CTextLayout::Style::Body;
+    return App().ShowsPhoneWidth() ? CTextLayout::Style::PhoneHeading : CTextLayout::Style::Heading;
+}
+
+void CTextScreen::ResizeTree() {
+    if (initialised_ && InPageFlow() && width_ != SlotWidth()) {
+        width_ = SlotWidth();
+        if (editor_)
+            editor_->setGeometry(EditorPlace()); // it asks for the height it needs
+        else
+            height_ = DrawnHeight();
+    }
+    Resize();
+}
+
+bool CTextScreen::InPageFlow() const {
+    if (const auto* cell = dynamic_cast<const CCellScreen*>(parent_)) {
+        const auto* table = dynamic_cast<const CTableScreen*>(cell->GetParent());
+        return table && table->IsPageColumns();
+    }
+    return dynamic_cast<const CLayoutScreen*>(parent_) != nullptr;
 }
 
 CScreen::Margins CTextScreen::GetMargins() const {

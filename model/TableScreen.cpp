@@ -81,7 +81,38 @@ std::vector<CCellScreen*> CTableScreen::CellsByRow() const {
 }
 
 int CTableScreen::SlotWidth() const {
-    return page_widths::Cell(CScreen::SlotWidth(), columns_);
+    return page_widths::Cell(CScreen::SlotWidth(), ShownColumns());
+}
+
+bool CTableScreen::StacksColumns() const {
+    return IsPageColumns() && columns_ > 1 &&
+           page_look::WindowFor(CScreen::SlotWidth()) < page_look::kOneColumnBelow;
+}
+
+void CTableScreen::ResizeTree() {
+    if (IsPageColumns()) {
+        for (CCellScreen* cell : CellsByRow())
+            cell->ResizeTree();
+    }
+    CContainerScreen::ResizeTree();
+}
+
+platform::Rect CTableScreen::StackCells() {
+    // Row by row, as the published grid flows its cells into one column,
+    // the gap between columns now between them.
+    int y = 0;
+    int widest = 0;
+    for (CCellScreen* cell : CellsByRow()) {
+        cell->Resize();
+        if (y > 0)
+            y += ColumnGap();
+        cell->SetOffset(0, y);
+        y += cell->GetSize().height();
+        widest = std::max(widest, cell->GetSize().width());
+    }
+    width_ = widest;
+    height_ = y;
+    return {0, 0, width_, height_};
 }
 
 int CTableScreen::ColumnGap() const {
@@ -167,6 +198,8 @@ void CTableScreen::LayOutEvenly(IPageDocument* document) {
 
 platform::Rect CTableScreen::Resize() {
     platform::WriteLog(GetClassName() + " Resize");
+    if (StacksColumns())
+        return StackCells();
     const int gap = ColumnGap();
     columnWidths_.assign(static_cast<std::size_t>(columns_), 0);
     rowHeights_.assign(static_cast<std::size_t>(rows_), 0);
@@ -215,6 +248,13 @@ CScreen* CTableScreen::HitTest(int x, int y) {
     const int ownY = y - y_;
     if (ownX > width_ || ownY > height_)
         return nullptr;
+    if (StacksColumns()) {
+        for (CCellScreen* cell : CellsByRow()) {
+            if (cell->GetRect().Contains(ownX, ownY))
+                return cell->HitTest(ownX, ownY);
+        }
+        return this;
+    }
     // A point on the border between two columns or rows belongs to the
     // first; one in the gap between two columns, to the one before it.
     const auto firstReaching = [](const std::vector<int>& sizes, int limit, int target, int gap) {

@@ -29,6 +29,9 @@ public:
     void Notify(std::unique_ptr<CNotification> notification) override;
     // Sizes the rows and columns to their cells; the rect is at (0, 0).
     platform::Rect Resize() override;
+    // The page's columns lay their content out first; a table of parts of
+    // its own (a product) only sizes its rows and columns.
+    void ResizeTree() override;
     std::string GetClassName() const override { return "Table"; }
     // One column's width, as the published grid divides its slot.
     int SlotWidth() const override;
@@ -52,6 +55,12 @@ protected:
 
 private:
     int ColumnGap() const;
+    // The page's columns on a page narrower than a tablet's stand one under
+    // the other, as the published page's do on a phone.
+    bool StacksColumns() const;
+    // The columns shown side by side.
+    int ShownColumns() const { return StacksColumns() ? 1 : columns_; }
+    platform::Rect StackCells();
     // Moves the cells of the child list into the grid.
     void CollectCells();
     void LayOutEvenly(IPageDocument* document);

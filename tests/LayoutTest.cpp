@@ -7,6 +7,7 @@
 #include "model/TableScreen.h"
 #include "publish/look/PageLook.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/PhoneWidth.h"
 #include "tests/support/TextAccess.h"
 #include "tests/support/TreeText.h"
 
@@ -316,5 +317,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"rightpicture", 0}, {"righttext", 24}}}},
                       FlowCase{4, Top({{"introduction", 16}}), {}}),
     [](const auto& info) { return "Style" + std::to_string(info.param.style); });
+
+// At a phone's width the two columns stand one under the other, each as wide
+// as the phone's content, the heading smaller, as the published page's
+// narrow layout has them; back at a desktop's width they stand side by side.
+TEST_F(Layouts, PhoneWidthPutsColumnsUnderEachOther) {
+    NewPage(1, "home");
+    Paint();
+    CTextScreen* left = Text("leftcolumn");
+    CTextScreen* right = Text("rightcolumn");
+    ASSERT_TRUE(left && right);
+    const int column = (page_widths::kPage - page_look::kColumnGap) / 2;
+    {
+        PhoneWidth phone(*page);
+        Paint();
+        EXPECT_EQ(page->GetSize().width(), page_look::kPhoneContentWidth);
+        for (CTextScreen* text : {left, right, Text("heading"), Text("footer")}) {
+            EXPECT_EQ(text->GetAbsoluteOffset().x(), page->GetAbsoluteOffset().x());
+            EXPECT_EQ(text->GetSize().width(), page_look::kPhoneContentWidth);
+        }
+        EXPECT_EQ(right->GetAbsoluteOffset().y(),
+                  left->GetAbsoluteOffset().y() + left->GetSize().height() +
+                      page_look::kParagraphSpacing + page_look::kColumnGap);
+        EXPECT_GE(Text("footer")->GetAbsoluteOffset().y(),
+                  right->GetAbsoluteOffset().y() + right->GetSize().height());
+        EXPECT_EQ(Text("heading")->GetStyle(), CTextLayout::Style::PhoneHeading);
+        EXPECT_EQ(CTextLayout::Font(CTextLayout::Style::PhoneHeading).pixelSize(), 27);
+        EXPECT_EQ(page->HitTest(page->GetOffset().x() + 10, right->GetAbsoluteOffset().y() + 5),
+                  right);
+    }
+    Paint();
+    EXPECT_EQ(page->GetSize().width(), page_widths::kPage);
+    EXPECT_EQ(left->GetSize().width(), column);
+    EXPECT_EQ(right->GetAbsoluteOffset().x() - left->GetAbsoluteOffset().x(),
+              column + page_look::kColumnGap);
+    EXPECT_EQ(right->GetAbsoluteOffset().y(), left->GetAbsoluteOffset().y());
+    EXPECT_EQ(Text("heading")->GetStyle(), CTextLayout::Style::Heading);
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/PageWidths.h"
 #include "publish/look/PageLook.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/PhoneWidth.h"
 #include "tests/support/TreeText.h"
 
 #include <QApplication>
@@ -226,6 +227,25 @@ TEST_F(NavBars, TabsGrowWithTheSystemFont) {
     EXPECT_GT(raisedWidth, usualWidth + usualWidth / 2);
     EXPECT_GT(raisedRows, usualRows);
     EXPECT_EQ(Entries()[1]->GetSize().width(), usualWidth) << "back with the usual font";
+}
+
+// A phone's narrow page wraps the tabs that a desktop shows in one row.
+TEST_F(NavBars, TabsWrapAtAPhonesWidth) {
+    OpenPageTitled("Home");
+    for (const char* title : {"About us", "Our products", "Your basket"})
+        AddPage(title, title);
+    page->Relayout();
+    ASSERT_EQ(Rows().size(), 1u);
+    {
+        PhoneWidth phone(*page);
+        EXPECT_EQ(Bar().GetSize().width(), page_look::kPhoneContentWidth);
+        EXPECT_GE(Rows().size(), 2u);
+        for (CNavBarElementScreen* entry : Entries())
+            EXPECT_LE(entry->GetOffset().x() + entry->GetSize().width(),
+                      page_look::kPhoneContentWidth);
+        EXPECT_EQ(Bar().GetSize().height(), BarHeight(static_cast<int>(Rows().size())));
+    }
+    EXPECT_EQ(Rows().size(), 1u);
 }
 
 TEST_F(NavBars, StaticTagOfALaterPageGetsTheSameBar) {
