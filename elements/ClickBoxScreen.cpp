@@ -3,6 +3,7 @@
 #include "model/LifeLog.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
+#include "platform/ResourcePicture.h"
 
 #include <QPixmap>
 
@@ -23,9 +24,12 @@ void CClickBoxScreen::Initialise(IPageDocument*) {
     y_ = 0;
     minWidth_ = 5;
     minHeight_ = 5;
-    const QSize size = parent_ ? parent_->GetSize() : QSize(width_, height_);
-    width_ = size.width();
-    height_ = size.height();
+    // Its picture's size, so that its product leaves room for it.
+    const QPixmap picture(QStringLiteral(":/bitmaps/click-box.png"));
+    if (!picture.isNull()) {
+        width_ = picture.width();
+        height_ = picture.height();
+    }
 }
 
 void CClickBoxScreen::GenerateXML(std::ostream&) {
@@ -33,13 +37,15 @@ void CClickBoxScreen::GenerateXML(std::ostream&) {
 }
 
 void CClickBoxScreen::Display(platform::CDC& dc, int x, int y) {
-    const QPixmap picture(QStringLiteral(":/bitmaps/click-box.png"));
+    const QPixmap picture =
+        platform::ResourcePicture(QStringLiteral(":/bitmaps/click-box.png"), dc.DevicePixelRatio());
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    width_ = picture.width();
-    height_ = picture.height();
+    const QSize size = picture.deviceIndependentSize().toSize();
+    width_ = size.width();
+    height_ = size.height();
     dc.BitBlt(x + x_ + 1, y + y_ + 1, picture);
 }
 

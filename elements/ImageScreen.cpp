@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/PictureFile.h"
+#include "platform/ResourcePicture.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
 #include "publish/look/PageLook.h"
@@ -25,6 +26,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -119,12 +121,15 @@ int CImageScreen::ShownSlot() const {
     return ReadAttribute("NAME") == kBannerName ? App().GetPageWidth() : SlotWidth();
 }
 
-QPixmap CImageScreen::PlaceholderBitmap() const {
-    QPixmap bitmap(ResourceOf(placeholder_));
+QPixmap CImageScreen::PlaceholderBitmap(qreal ratio) const {
+    QPixmap bitmap = platform::ResourcePicture(ResourceOf(placeholder_), ratio);
     const int slot = ShownSlot();
-    if (!bitmap.isNull() && slot > 0 && bitmap.width() > slot)
-        bitmap = bitmap.scaledToWidth(slot, Qt::SmoothTransformation);
-    return bitmap;
+    if (bitmap.isNull() || slot < 1 || bitmap.deviceIndependentSize().width() <= slot)
+        return bitmap;
+    QPixmap fitted =
+        bitmap.scaledToWidth(static_cast<int>(std::lround(slot * ratio)), Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    return fitted;
 }
 
 void CImageScreen::ResizeTree() {
@@ -132,9 +137,9 @@ void CImageScreen::ResizeTree() {
     if (image_ && fittedSlot_ != ShownSlot())
         FitToSlot();
     if (!image_) {
-        const QPixmap bitmap = PlaceholderBitmap();
-        if (!bitmap.isNull())
-            SetPictureSize(bitmap.width(), bitmap.height());
+        const QSize size = PlaceholderBitmap(1).deviceIndependentSize().toSize();
+        if (!size.isEmpty())
+            SetPictureSize(size.width(), size.height());
     }
     if (ReadAttribute("NAME") == kBannerName)
         x_ = std::max(0, (App().GetPageWidth() - GetSize().width()) / 2);
@@ -161,6 +166,22 @@ void CImageScreen::FitToSlot() {
     if (!drawn_)
         drawn_ = frame->SetMappedImage(
             key, image_->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+const QImage& CImageScreen::DrawnAt(qreal ratio) {
+    const QImage& fitted = drawn_ ? *drawn_ : *image_;
+    CMainFrameServices* frame = App().GetMainFrame();
+    if (ratio <= 1 || &fitted == image_ || !frame)
+        return fitted;
+    const std::string key = Normalised(ReadAttribute("SRC")) + "@" +
+                            std::to_string(fitted.width()) + "@" +
+                            QString::number(ratio).toStdString() + "x";
+    if (const QImage* found = frame->GetMappedImage(key))
+        return *found;
+    QImage sharp =
+        image_->scaled(fitted.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sharp.setDevicePixelRatio(ratio);
+    return *frame->SetMappedImage(key, std::move(sharp));
 }
 
 void CImageScreen::ShowPlaceholder(int placeholder, int width, int height) {
@@ -413,16 +434,17 @@ void CImageScreen::GenerateXML(std::ostream& out) {
 void CImageScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("IMAGE " + AddressText(this) + " Display");
     if (image_) {
-        dc.BitBlt(x + x_, y + y_, drawn_ ? *drawn_ : *image_,
+        dc.BitBlt(x + x_, y + y_, DrawnAt(dc.DevicePixelRatio()),
                   selected_ ? platform::CDC::RasterOp::Xor : platform::CDC::RasterOp::Copy);
         return;
     }
     platform::WriteLog("IMAGE display - NEW CBitmap");
-    const QPixmap bitmap = PlaceholderBitmap();
+    const QPixmap bitmap = PlaceholderBitmap(dc.DevicePixelRatio());
     if (bitmap.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    SetPictureSize(bitmap.width(), bitmap.height());
+    const QSize size = bitmap.deviceIndependentSize().toSize();
+    SetPictureSize(size.width(), size.height());
     dc.BitBlt(x + x_, y + y_, bitmap);
 }

@@ -82,9 +82,13 @@ private:
     // The width the published page gives the picture: the page's for the
     // banner, its place's for any other.
     int ShownSlot() const;
-    // The placeholder's bitmap as drawn: no wider than the slot, as a
-    // phone's page is narrower than the sample banner.
-    QPixmap PlaceholderBitmap() const;
+    // The placeholder's bitmap as drawn at that device pixel ratio: no wider
+    // than the slot, as a phone's page is narrower than the sample banner.
+    QPixmap PlaceholderBitmap(qreal ratio) const;
+    // The picture as drawn at that device pixel ratio: one fitted to its slot
+    // is fitted from the original at the slot's size in device pixels, not
+    // blown up from the copy fitted for one device pixel to a logical pixel.
+    const QImage& DrawnAt(qreal ratio);
     void InitialiseStatic(IPageDocument* document, int pageCount);
     static constexpr char kBannerName[] = "stdmain1_logo";
     bool IsBanner() { return GetAttribute("NAME") == kBannerName; }

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 
 #include "publish/look/PageLook.h"
+#include "publish/look/ShopLook.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -34,16 +35,6 @@ int Rounded(double pixels) {
 }
 
 const int kTabPaddingX = Rounded(page_look::kTabPaddingX);
-
-// The colour a little of the text gives the background, as the stylesheet
-// mixes its soft background and lines.
-QColor Mixed(const QColor& text, const QColor& background, double textShare) {
-    const auto mix = [textShare](int a, int b) {
-        return Rounded(a * textShare + b * (1 - textShare));
-    };
-    return QColor(mix(text.red(), background.red()), mix(text.green(), background.green()),
-                  mix(text.blue(), background.blue()));
-}
 
 // The name a file name gives: everything from its last ".xml" on removed.
 std::string WithoutXmlExtension(const std::string& file) {
@@ -192,6 +183,17 @@ void CNavBarScreen::RemoveEntries(const IPageDocument* document) {
     }
 }
 
+void CNavBarScreen::RetitleEntries(const IPageDocument* document, const std::string& title,
+                                   const std::string& link) {
+    for (CNavBarElementScreen* entry : Entries()) {
+        if (entry->GetLinkedDocument() != document)
+            continue;
+        entry->SetAttribute("NAME", title);
+        entry->SetAttribute("LINK", link);
+    }
+    laidOut_.reset();
+}
+
 std::vector<CNavBarScreen::TakenEntry> CNavBarScreen::TakeEntries(const IPageDocument* document) {
     std::vector<TakenEntry> taken;
     const std::vector<CScreen*> children = children_.DocumentOrder();
@@ -311,14 +313,15 @@ void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
         frame ? platform::ToQColor(frame->GetBackgroundColour()) : QColor(Qt::white);
     const QColor text = frame ? platform::ToQColor(frame->GetTextColour()) : QColor(Qt::black);
     const QColor link = frame ? platform::ToQColor(frame->GetLinkColour()) : QColor(Qt::blue);
-    const QColor soft = Mixed(text, background, 0.05);
+    const QColor soft = platform::Mixed(text, background, shop_look::kSoftMix);
 
     const int left = x + x_;
     const int top = y + y_;
     const platform::Rect line{left, top + height_ - page_look::kTabsLine, left + width_,
                               top + height_};
     if (dc.MayShow(line))
-        dc.FillRect(line, platform::FromQColor(Mixed(text, background, 0.22)));
+        dc.FillRect(line,
+                    platform::FromQColor(platform::Mixed(text, background, shop_look::kLineMix)));
     for (CNavBarElementScreen* entry : Entries()) {
         const QPoint at = entry->GetOffset();
         const QSize size = entry->GetSize();

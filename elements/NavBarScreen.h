@@ -54,6 +54,9 @@ public:
     // Puts the entries in the order of their pages; entries of pages not
     // listed keep their places after them.
     void OrderEntries(const std::vector<const IPageDocument*>& pages);
+    // The entries of that page show title and link to link (a page renamed).
+    void RetitleEntries(const IPageDocument* document, const std::string& title,
+                        const std::string& link);
     // Destroys the entries of that page; nothing is repainted.
     void RemoveEntries(const IPageDocument* document);
     // Every page with an entry, but except's, lays itself out again once the

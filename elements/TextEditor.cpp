@@ -1,5 +1,6 @@
 #include "elements/TextEditor.h"
 
+#include "elements/ElementAccessible.h"
 #include "elements/FocusChain.h"
 #include "elements/TextLayout.h"
 #include "elements/TextScreen.h"
@@ -45,6 +46,30 @@ CTextEditor::CTextEditor(QWidget* parent) : QTextEdit(parent) {
         if (owner_)
             RequestResizeIfNeeded();
     });
+    // The editor is no object of its own to a screen reader: the text it
+    // edits is, and hears of the caret and the selection.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (CElementAccessible* text = OwnerAccessible()) {
+            QAccessibleTextCursorEvent moved(text, textCursor().position());
+            CElementAccessible::Announce(moved);
+        }
+    });
+    connect(this, &QTextEdit::selectionChanged, this, [this] {
+        if (CElementAccessible* text = OwnerAccessible()) {
+            QAccessibleTextSelectionEvent selected(text, textCursor().selectionStart(),
+                                                   textCursor().selectionEnd());
+            CElementAccessible::Announce(selected);
+        }
+    });
+}
+
+void CTextEditor::AnnounceOwnerFocus() {
+    if (IPageView* view = owner_ ? owner_->GetView() : nullptr)
+        CElementAccessible::AnnounceFocus(*owner_, *view);
+}
+
+CElementAccessible* CTextEditor::OwnerAccessible() const {
+    return owner_ && !settingText_ ? CElementAccessible::Of(*owner_) : nullptr;
 }
 
 CTextEditor::~CTextEditor() {
@@ -86,6 +111,10 @@ void CTextEditor::Attach(CTextScreen& owner) {
         SetPlainText(owner.GetText());
         PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
         owner_ = &owner;
+        // Going on from one text to the next, the editor keeps the focus and
+        // hears nothing of it: the next text is focused all the same.
+        if (hasFocus())
+            AnnounceOwnerFocus();
     }
     // Placed after the text before has been handed back: its new size may
     // have moved this one.
@@ -234,8 +263,19 @@ void CTextEditor::RecordEdit(int position, int removed, int added) {
         TakeShownText();
         change = Change::Between(before, shown_);
     }
-    if (!change.IsEmpty())
-        owner_->OnEdited(std::move(change), session_);
+    if (change.IsEmpty())
+        return;
+    if (CElementAccessible* text = OwnerAccessible()) {
+        if (!change.removed.isEmpty()) {
+            QAccessibleTextRemoveEvent gone(text, change.position, change.removed);
+            CElementAccessible::Announce(gone);
+        }
+        if (!change.inserted.isEmpty()) {
+            QAccessibleTextInsertEvent put(text, change.position, change.inserted);
+            CElementAccessible::Announce(put);
+        }
+    }
+    owner_->OnEdited(std::move(change), session_);
 }
 
 bool CTextEditor::event(QEvent* event) {
@@ -273,8 +313,10 @@ void CTextEditor::contextMenuEvent(QContextMenuEvent* event) {
 void CTextEditor::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     platform::SetStatusText("Editing text. Click anywhere outside the text window when finished.");
-    if (owner_)
+    if (owner_) {
         owner_->OnFocusChanged(true);
+        AnnounceOwnerFocus();
+    }
 }
 
 void CTextEditor::focusOutEvent(QFocusEvent* event) {

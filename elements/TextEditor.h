@@ -3,6 +3,7 @@
 #include <QTextEdit>
 #include <string>
 
+class CElementAccessible;
 class CScreen;
 class CTextScreen;
 class IPageView;
@@ -70,6 +71,10 @@ protected:
 private:
     // The editor of the view whose client area is host, or null.
     static CTextEditor* Find(QWidget& host);
+    // The screen reader's object of the text edited; null while a text is
+    // being set, which is no change of the user's.
+    CElementAccessible* OwnerAccessible() const;
+    void AnnounceOwnerFocus();
     // Within the text, wherever they were.
     void PlaceCursor(int anchor, int position);
     int NeededHeight();

@@ -1,6 +1,7 @@
 #include "elements/TextLayout.h"
 
 #include "publish/look/PageLook.h"
+#include "publish/look/ShopLook.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -10,18 +11,23 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <array>
 #include <cmath>
 
 namespace {
 
+// A CSS pixel is a 96th of an inch, a point a 72nd.
+constexpr qreal kPointsPerPixel = 0.75;
+
 // The h1 of a page whose content is that wide.
 QFont HeadingFont(QFont font, int contentWidth) {
-    font.setPixelSize(
-        static_cast<int>(std::lround(page_look::HeadingSize(page_look::WindowFor(contentWidth)))));
+    font.setPointSizeF(page_look::HeadingSize(page_look::WindowFor(contentWidth)) *
+                       kPointsPerPixel);
     font.setBold(true);
     return font;
 }
@@ -41,14 +47,25 @@ public:
         document.setUndoRedoEnabled(false);
         // The published page's sizes, in the editor's font.
         bodyFont = probe.document()->defaultFont();
-        bodyFont.setPixelSize(static_cast<int>(std::lround(page_look::kFontSize)));
+        bodyFont.setPointSizeF(page_look::kFontSize * kPointsPerPixel);
         headingFont = HeadingFont(bodyFont, page_look::kContentWidth);
         phoneHeadingFont = HeadingFont(bodyFont, page_look::kPhoneContentWidth);
+        productNameFont = Scaled(shop_look::kNameSize, QFont::Bold);
+        productCodeFont = Scaled(shop_look::kCodeSize, QFont::Normal);
+        productPriceFont = Scaled(shop_look::kPriceSize, QFont::Weight(shop_look::kPriceWeight));
         document.setDefaultFont(bodyFont);
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
         document.setDocumentMargin(CTextLayout::kMargin);
+    }
+
+    // That many times the body text's size (the stylesheet's rem).
+    QFont Scaled(qreal scale, QFont::Weight weight) const {
+        QFont font = bodyFont;
+        font.setPointSizeF(bodyFont.pointSizeF() * scale);
+        font.setWeight(weight);
+        return font;
     }
 
     const QFont& FontOf(CTextLayout::Style style) const {
@@ -57,6 +74,12 @@ public:
             return headingFont;
         case CTextLayout::Style::PhoneHeading:
             return phoneHeadingFont;
+        case CTextLayout::Style::ProductName:
+            return productNameFont;
+        case CTextLayout::Style::ProductCode:
+            return productCodeFont;
+        case CTextLayout::Style::ProductPrice:
+            return productPriceFont;
         case CTextLayout::Style::Body:
             break;
         }
@@ -108,6 +131,9 @@ public:
     QFont bodyFont;
     QFont headingFont;
     QFont phoneHeadingFont;
+    QFont productNameFont;
+    QFont productCodeFont;
+    QFont productPriceFont;
     static constexpr qreal kNotInFont = -2;
     QFontMetricsF metrics{QFont()};
     std::array<qreal, 0x300> advances; // -1 until asked
@@ -191,4 +217,36 @@ void CTextLayout::Draw(QPainter& painter, const QRect& rect, const QString& text
     painter.translate(rect.topLeft());
     shared.document.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+QRectF CTextLayout::CharacterRect(const QTextDocument& document, int offset) {
+    const QTextBlock block = document.findBlock(offset);
+    const QTextLayout* layout = block.layout();
+    if (!block.isValid() || !layout)
+        return {};
+    const int inBlock = offset - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return {};
+    const qreal from = line.cursorToX(inBlock);
+    const qreal to = inBlock < block.length() - 1 ? line.cursorToX(inBlock + 1) : from + 1;
+    // Lines lie in their block's layout, which the document places.
+    return QRectF(std::min(from, to), line.y(), std::max(1.0, std::abs(to - from)), line.height())
+        .translated(layout->position());
+}
+
+int CTextLayout::OffsetAt(const QTextDocument& document, const QPointF& point) {
+    return document.documentLayout()->hitTest(point, Qt::FuzzyHit);
+}
+
+QRectF CTextLayout::CharacterRect(const QString& text, int width, Style style, int offset) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return CharacterRect(shared.document, offset);
+}
+
+int CTextLayout::OffsetAt(const QString& text, int width, Style style, const QPointF& point) {
+    SharedLayout& shared = Shared();
+    shared.SetText(text, width, style);
+    return OffsetAt(shared.document, point);
 }

@@ -6,7 +6,9 @@
 #include <QString>
 
 class QPainter;
+class QPointF;
 class QRect;
+class QRectF;
 class QTextDocument;
 
 // A text laid out and drawn exactly as the text editor shows it, without a
@@ -17,9 +19,10 @@ class CTextLayout {
 public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
-    // The published page's text styles: the body text and the bold h1, at
-    // a desktop's width or a phone's, each of the stylesheet's size.
-    enum class Style { Body, Heading, PhoneHeading };
+    // The published page's text styles, each of the stylesheet's size: the
+    // body text, the bold h1 at a desktop's width or a phone's, and a
+    // product card's name, order code and price.
+    enum class Style { Body, Heading, PhoneHeading, ProductName, ProductCode, ProductPrice };
 
     // The editor's font for text of that style.
     static QFont Font(Style style);
@@ -37,4 +40,12 @@ public:
     // shows its own.
     static void Draw(QPainter& painter, const QRect& rect, const QString& text,
                      const QPalette& palette, int anchor, int position, Style style = Style::Body);
+
+    // Where a character lies in a laid-out document, and the character
+    // nearest a point (document coordinates), for screen readers.
+    static QRectF CharacterRect(const QTextDocument& document, int offset);
+    static int OffsetAt(const QTextDocument& document, const QPointF& point);
+    // The same for a text as Draw lays it out at that width.
+    static QRectF CharacterRect(const QString& text, int width, Style style, int offset);
+    static int OffsetAt(const QString& text, int width, Style style, const QPointF& point);
 };

@@ -144,7 +144,7 @@ QString CTextScreen::LayoutText() const {
 
 CTextLayout::Style CTextScreen::GetStyle() const {
     if (!IsHeadingName(ReadAttribute("NAME")))
-        return CTextLayout::Style::Body;
+        return look_.style;
     return App().ShowsPhoneWidth() ? CTextLayout::Style::PhoneHeading : CTextLayout::Style::Heading;
 }
 
@@ -168,7 +168,7 @@ bool CTextScreen::InPageFlow() const {
 }
 
 CScreen::Margins CTextScreen::GetMargins() const {
-    if (GetStyle() == CTextLayout::Style::Heading)
+    if (IsHeadingName(ReadAttribute("NAME")))
         return {page_look::kHeadingAbove, page_look::kHeadingBelow};
     return {page_look::kParagraphSpacing, page_look::kParagraphSpacing};
 }
@@ -283,14 +283,6 @@ void CTextScreen::GenerateXML(std::ostream& out) {
     ReplaceAll(encoded, "<", "&lt;");
     ReplaceAll(encoded, ">", "&gt;");
     platform::WriteLog("TEXT - GenerateXML - streaming out done");
-    if (name == "shortname") {
-        // The product shows its name behind this label; only the name is kept.
-        static const std::string label = "Product Name: ";
-        if (encoded.compare(0, label.size(), label) == 0)
-            encoded.erase(0, label.size());
-        else if (QString::fromStdString(encoded).size() < static_cast<int>(label.size()))
-            platform::WriteLog("TEXT - shortname is too short !!ERROR!!");
-    }
     if (name == "descriptionTag")
         return;
     ReplaceAll(encoded, "\n", "<BR/>");
@@ -348,10 +340,11 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
 
 QPalette CTextScreen::ShownPalette() {
     const CMainFrameServices* frame = GetMainFrame();
-    if (!frame)
-        return CTextLayout::Palette(Qt::white, Qt::black);
-    return CTextLayout::Palette(platform::ToQColor(frame->GetBackgroundColour()),
-                                platform::ToQColor(frame->GetTextColour()));
+    const QColor background =
+        frame ? platform::ToQColor(frame->GetBackgroundColour()) : QColor(Qt::white);
+    const QColor text = frame ? platform::ToQColor(frame->GetTextColour()) : QColor(Qt::black);
+    return CTextLayout::Palette(platform::Mixed(text, background, look_.backgroundMix),
+                                platform::Mixed(text, background, look_.textMix));
 }
 
 void CTextScreen::setColours() {

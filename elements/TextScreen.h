@@ -62,6 +62,16 @@ public:
     // The publisher makes the text named "heading" the page's heading.
     static bool IsHeadingName(const std::string& name) { return name == "heading"; }
     CTextLayout::Style GetStyle() const;
+    // How a text that another element lays out is drawn: its style, and the
+    // per cent of the page's text colour mixed into the page's background
+    // under it (a card's soft background) and into its own colour (100 for
+    // the text colour itself; less for a muted text).
+    struct Look {
+        CTextLayout::Style style = CTextLayout::Style::Body;
+        int backgroundMix = 0;
+        int textMix = 100;
+    };
+    void SetLook(const Look& look) { look_ = look; }
     void SetReadOnly() { readOnly_ = true; }
     bool IsReadOnly() const { return readOnly_; }
     // Whether the user can type into it: an initialised text of the page.
@@ -107,6 +117,7 @@ private:
 
     QPointer<CTextEditor> editor_; // not owned; set while the text is edited
     std::string text_;
+    Look look_;
     bool readOnly_ = false;
     bool initialised_ = false;
     int anchor_ = 0;

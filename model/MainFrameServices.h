@@ -12,8 +12,8 @@
 class CScreen;
 
 // The site-wide settings that the main window holds for every page: the
-// background, text and link colours and the meta keywords; and the site's
-// history of changes, which Undo and Redo walk.
+// background, text, link and visited-link colours and the meta keywords;
+// and the site's history of changes, which Undo and Redo walk.
 class CMainFrameServices {
 public:
     virtual ~CMainFrameServices() = default;
@@ -21,6 +21,7 @@ public:
     platform::ColourRef GetBackgroundColour() const { return background_; }
     platform::ColourRef GetTextColour() const { return text_; }
     platform::ColourRef GetLinkColour() const { return link_; }
+    platform::ColourRef GetVisitedLinkColour() const { return visitedLink_; }
     const std::string& GetMetaKeys() const { return metaKeys_; }
 
     // These two repaint every open page in the new colours; setting the
@@ -28,6 +29,7 @@ public:
     void SetBackgroundColour(platform::ColourRef colour);
     void SetTextColour(platform::ColourRef colour);
     void SetLinkColour(platform::ColourRef colour) { link_ = colour; }
+    void SetVisitedLinkColour(platform::ColourRef colour) { visitedLink_ = colour; }
     void SetMetaKeys(const std::string& keys) { metaKeys_ = keys; }
 
     // How many pages the site has open.
@@ -62,6 +64,7 @@ private:
     platform::ColourRef background_ = platform::MakeRGB(255, 255, 255);
     platform::ColourRef text_ = platform::MakeRGB(0, 0, 0);
     platform::ColourRef link_ = platform::MakeRGB(0, 0, 255);
+    platform::ColourRef visitedLink_ = platform::MakeRGB(0, 0, 255);
     std::string metaKeys_;
     QUndoStack history_;
     std::map<std::string, std::unique_ptr<const QImage>> mappedImages_;

@@ -89,8 +89,15 @@ void CPageScreen::ApplySiteSettings() {
         frame->SetBackgroundColour(ParseColourText(bg));
     if (const std::string text = GetAttribute("TEXT"); !text.empty())
         frame->SetTextColour(ParseColourText(text));
-    if (const std::string link = GetAttribute("LINK"); !link.empty())
+    const std::string link = GetAttribute("LINK");
+    if (!link.empty())
         frame->SetLinkColour(ParseColourText(link));
+    // Files that know no colour of their own for visited links give them the
+    // link colour, as they always showed them.
+    if (const std::string visited = GetAttribute("VLINK"); !visited.empty())
+        frame->SetVisitedLinkColour(ParseColourText(visited));
+    else if (!link.empty())
+        frame->SetVisitedLinkColour(ParseColourText(link));
     if (GetAttribute("NAME") == "home")
         frame->SetMetaKeys(GetAttribute("METAKEYS"));
 }
@@ -173,13 +180,14 @@ void CPageScreen::GenerateXML(std::ostream& out) {
     const std::string background = FormatColourText(frame ? frame->GetBackgroundColour() : kWhite);
     const std::string text = FormatColourText(frame ? frame->GetTextColour() : kBlack);
     const std::string link = FormatColourText(frame ? frame->GetLinkColour() : kBlue);
+    const std::string visited = FormatColourText(frame ? frame->GetVisitedLinkColour() : kBlue);
     const std::string name = GetAttribute("NAME");
 
     out << "<PAGE NAME=\"" << AttributeText(name) << "\" "
         << "BGCOLOR=\"" << background << "\" "
         << "TEXT=\"" << text << "\" "
         << "LINK=\"" << link << "\" "
-        << "VLINK=\"" << link << "\" ";
+        << "VLINK=\"" << visited << "\" ";
     if (name == "home" && frame && !frame->GetMetaKeys().empty())
         out << "METAKEYS=\"" << AttributeText(frame->GetMetaKeys()) << "\" ";
     out << "TITLE=\"" << AttributeText(GetAttribute("TITLE")) << "\" >\n";

@@ -33,6 +33,11 @@ public:
     // else is marked on the page, for Enter or Space to act on. Either way
     // it is scrolled into view.
     virtual void FocusElement(CScreen& element) = 0;
+    // The element the keys act on, the text being edited or the marked
+    // element, while the view has the focus; else null.
+    virtual CScreen* GetFocusedElement() const = 0;
+    // What a click on the element does (a screen reader's press).
+    virtual void ActivateElement(CScreen& element) = 0;
     // The user leaves the text with Escape: the editor steps aside and the
     // view keeps the focus, on the text.
     virtual void StopEditing(CTextScreen& text) = 0;

@@ -8,6 +8,19 @@
 
 #include <algorithm>
 
+namespace {
+CScreen::EndListener endListener = nullptr;
+} // namespace
+
+CScreen::~CScreen() {
+    if (endListener)
+        endListener(this);
+}
+
+void CScreen::SetEndListener(EndListener listener) {
+    endListener = listener;
+}
+
 IPageDocument* CScreen::GetDocument() {
     return parent_ ? parent_->GetDocument() : nullptr;
 }

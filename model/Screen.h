@@ -26,7 +26,7 @@ class CDC;
 class CScreen {
 public:
     CScreen() = default;
-    virtual ~CScreen() = default;
+    virtual ~CScreen();
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
 
@@ -93,6 +93,11 @@ public:
     // A layout sheet's placeholder that was never initialised: it has a
     // DATASOURCE but has not taken a NAME, and so holds nothing to save.
     bool IsUnfilledPlaceholder();
+
+    // Whoever keeps something per element (screen readers' objects) hears
+    // of each element's end, by its address only.
+    using EndListener = void (*)(const CScreen* ending);
+    static void SetEndListener(EndListener listener);
 
     CScreen* GetParent() const { return parent_; }
     void SetParent(CScreen* parent) { parent_ = parent; }

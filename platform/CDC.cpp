@@ -3,6 +3,7 @@
 #include "platform/ShapedText.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -47,7 +48,13 @@ void CDC::DrawText(const Rect& rect, const QString& text, int flags) {
 
 void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
     constexpr int kAligned = Qt::AlignLeft | Qt::AlignTop;
-    if (!text.IsOneLine() || painter_.font() != text.Font()) {
+    // A kept layout draws a font's lines (an underline, a strike-out) out of
+    // place when the painter scales, as on a screen of more than one device
+    // pixel to a logical pixel.
+    const QFont& font = text.Font();
+    const bool lined = font.underline() || font.overline() || font.strikeOut();
+    const bool scaled = painter_.deviceTransform().type() > QTransform::TxTranslate;
+    if (!text.IsOneLine() || painter_.font() != font || (lined && scaled)) {
         DrawText(rect, text.Text(), kAligned);
         return;
     }
@@ -68,17 +75,31 @@ void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
 }
 
 bool CDC::MayShow(const Rect& rect) const {
-    const QPaintDevice* device = painter_.device();
+    // What is drawn on is the engine's device, in device pixels: a widget
+    // paints into its window's picture, whose size and pixel ratio the
+    // widget's own logical size does not tell.
+    const QPaintEngine* engine = painter_.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device)
         return true;
     bool invertible = false;
-    const QTransform toLogical = painter_.combinedTransform().inverted(&invertible);
+    const QTransform toLogical = painter_.deviceTransform().inverted(&invertible);
     if (!invertible)
         return true;
-    QRectF visible = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+    QRectF reached(0, 0, device->width(), device->height());
+    // The widget's own part of its window, or the part being repainted.
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        reached &= QRectF(system.boundingRect());
+    QRectF visible = toLogical.mapRect(reached);
     if (painter_.hasClipping())
         visible &= painter_.clipBoundingRect();
     return visible.intersects(QRectF(rect.ToQRect()));
+}
+
+qreal CDC::DevicePixelRatio() const {
+    const QPaintEngine* engine = painter_.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    return device ? device->devicePixelRatio() : 1;
 }
 
 void CDC::FillRect(const Rect& rect, ColourRef colour) {

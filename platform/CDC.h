@@ -55,6 +55,8 @@ public:
     // Whether any of the rectangle can reach the picture: drawing what lies
     // outside the device or the clip is work nobody sees.
     bool MayShow(const Rect& rect) const;
+    // Device pixels to a logical pixel on what is drawn on.
+    qreal DevicePixelRatio() const;
     QPainter& Painter() { return painter_; }
     // Drawn after everything else, when the device context ends, in the
     // order given: page texts lie over whatever else reaches their spot.

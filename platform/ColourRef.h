@@ -25,6 +25,9 @@ constexpr int BlueOf(ColourRef colour) {
 
 QColor ToQColor(ColourRef colour);
 ColourRef FromQColor(const QColor& colour);
+// As a stylesheet's color-mix(in srgb, a percentOfA%, b) mixes them: the
+// published page's soft, line and muted colours come from its own two.
+QColor Mixed(const QColor& a, const QColor& b, int percentOfA);
 
 enum class SystemColour { WindowBackground, WindowText, GrayText };
 

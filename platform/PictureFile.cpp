@@ -32,6 +32,9 @@ std::optional<QImage> Read(QImageReader& reader, QString* error, QByteArray* for
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return fail(reader.errorString());
+    // The reader takes a name like "logo@2x.png" for a picture made for finer
+    // screens; on a page every picture is shown at its own pixels.
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -1,9 +1,11 @@
 #include "publish/PageWriter.h"
 
+#include "model/ColourText.h"
 #include "model/PageWidths.h"
 #include "publish/HtmlText.h"
 #include "publish/PageFacts.h"
 #include "publish/WebPictures.h"
+#include "publish/look/ColourLook.h"
 
 #include <QString>
 #include <algorithm>
@@ -102,8 +104,11 @@ void CPageWriter::WriteHead(const Page& page) {
     WriteSharing(page, title, description);
     html_ += "<link rel=\"icon\" href=\"favicon.ico\">\n";
     // The colours were checked to be six hex digits.
+    const std::string buttonLabel = FormatColourText(colour_look::ButtonLabel(
+        ParseColourText(page.colours[0]), ParseColourText(page.colours[2])));
     html_ += "<style>:root{--bg:#" + page.colours[0] + ";--text:#" + page.colours[1] + ";--link:#" +
-             page.colours[2] + ";--vlink:#" + page.colours[3] + "}</style>\n";
+             page.colours[2] + ";--vlink:#" + page.colours[3] + ";--button-label:#" + buttonLabel +
+             "}</style>\n";
     html_ += "<link rel=\"stylesheet\" href=\"" + links_.stylesheet + "\">\n<script src=\"" +
              links_.script + "\" defer></script>\n";
     WriteStructuredData(page);

@@ -10,6 +10,7 @@
 #include "publish/OutputQueue.h"
 #include "publish/PageWriter.h"
 #include "publish/PublishError.h"
+#include "publish/ReadableColours.h"
 #include "publish/SiteIcon.h"
 #include "publish/SiteReader.h"
 #include "publish/StagedOutput.h"
@@ -200,6 +201,8 @@ void Render(const QString& indexFile, const QString& outputFolder,
     CSiteReader reader(indexFile);
     const publish::Site site = reader.Read();
     result.warnings = reader.GetWarnings();
+    if (const std::string colours = publish::HardToReadColours(site); !colours.empty())
+        result.warnings.push_back(colours);
     result.links = reader.GetLinks();
     CStagedOutput output(outputFolder);
     try {

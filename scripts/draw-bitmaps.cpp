@@ -953,12 +953,28 @@ int main(int argc, char** argv) {
                        ProgramIcon(p);
                    });
     }
-    ok &= Save(folder, "sample-picture.png", QSize(300, 150), SamplePicture);
-    ok &= Save(folder, "sample-banner.png", QSize(640, 60), SampleBanner);
-    ok &= Save(folder, "catalogue-add-product.png", QSize(233, 28), AddProductBanner);
-    ok &= Save(folder, "sample-product.png", QSize(78, 66), SampleProduct);
-    ok &= Save(folder, "basket-empty.png", QSize(212, 117), EmptyBasket);
-    ok &= Save(folder, "click-box.png", QSize(233, 28), EditProductBox);
+    // The pictures drawn on the page, and each again at twice the pixels
+    // ("name@2x.png") for screens of a higher scale.
+    const struct {
+        const char* name;
+        QSize size;
+        void (*draw)(QPainter&);
+    } onPage[] = {
+        {"sample-picture", QSize(300, 150), SamplePicture},
+        {"sample-banner", QSize(640, 60), SampleBanner},
+        {"catalogue-add-product", QSize(233, 28), AddProductBanner},
+        {"sample-product", QSize(78, 66), SampleProduct},
+        {"basket-empty", QSize(212, 117), EmptyBasket},
+        {"click-box", QSize(233, 28), EditProductBox},
+    };
+    for (const auto& picture : onPage) {
+        ok &= Save(folder, QString("%1.png").arg(picture.name), picture.size, picture.draw);
+        ok &= Save(folder, QString("%1@2x.png").arg(picture.name), picture.size * 2,
+                   [&picture](QPainter& p) {
+                       p.scale(2, 2);
+                       picture.draw(p);
+                   });
+    }
     ok &= Save(folder, "hosting-logo.png", QSize(96, 96), HostingLogo);
     return ok ? 0 : 1;
 }

@@ -12,6 +12,8 @@ const char* StepName(CColourCommand::Which which) {
         return "Change Text Colour";
     case CColourCommand::Which::Link:
         return "Change Link Colour";
+    case CColourCommand::Which::VisitedLink:
+        return "Change Visited Link Colour";
     }
     return "";
 }
@@ -19,8 +21,9 @@ const char* StepName(CColourCommand::Which which) {
 } // namespace
 
 CColourCommand::CColourCommand(CMainFrame& frame, Which which, platform::ColourRef before,
-                               platform::ColourRef after)
-    : QUndoCommand(StepName(which)), frame_(frame), which_(which), before_(before), after_(after) {}
+                               platform::ColourRef after, QUndoCommand* parent)
+    : QUndoCommand(StepName(which), parent), frame_(frame), which_(which), before_(before),
+      after_(after) {}
 
 platform::ColourRef CColourCommand::Current(const CMainFrame& frame, Which which) {
     switch (which) {
@@ -30,6 +33,8 @@ platform::ColourRef CColourCommand::Current(const CMainFrame& frame, Which which
         return frame.GetTextColour();
     case Which::Link:
         return frame.GetLinkColour();
+    case Which::VisitedLink:
+        return frame.GetVisitedLinkColour();
     }
     return frame.GetTextColour();
 }
@@ -46,6 +51,9 @@ void CColourCommand::Apply(platform::ColourRef colour) {
     case Which::Link:
         frame_.SetLinkColour(colour);
         break;
+    case Which::VisitedLink:
+        frame_.SetVisitedLinkColour(colour);
+        return; // drawn nowhere in the editor
     }
     frame_.ResizeAllViews(); // texts in another colour, the bar's titles in the link colour
 }

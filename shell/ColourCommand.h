@@ -10,13 +10,21 @@ class CMainFrame;
 // site's history. Every page's file keeps the colours.
 class CColourCommand : public QUndoCommand {
 public:
-    enum class Which { Background, Text, Link };
+    enum class Which { Background, Text, Link, VisitedLink };
 
+    // With a parent, one of the colours that one step changes together.
     CColourCommand(CMainFrame& frame, Which which, platform::ColourRef before,
-                   platform::ColourRef after);
+                   platform::ColourRef after, QUndoCommand* parent = nullptr);
 
-    void undo() override { Apply(before_); }
-    void redo() override { Apply(after_); }
+    // Its children, if any, are colours that go with this one.
+    void undo() override {
+        QUndoCommand::undo();
+        Apply(before_);
+    }
+    void redo() override {
+        Apply(after_);
+        QUndoCommand::redo();
+    }
 
     static platform::ColourRef Current(const CMainFrame& frame, Which which);
 

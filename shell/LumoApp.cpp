@@ -1,4 +1,5 @@
 #include "shell/LumoApp.h"
+#include "shell/LumoViewAccessible.h"
 
 #include "elements/ImageScreen.h"
 #include "elements/NavBarScreen.h"
@@ -93,6 +94,7 @@ bool CLumoApp::InitInstance(const QStringList& arguments) {
     platform::OpenSessionLog(platform::DefaultLogPath());
     stopSignals_ = std::make_unique<platform::StopSignals>([this] { EndUnasked(); });
     CImageScreen::ResetLastImageFolder();
+    CLumoViewAccessible::Install();
     platform::WriteLog("NEW CMainFrame");
     mainFrame_ = std::make_unique<CMainFrame>();
     App().SetMainFrame(mainFrame_.get());

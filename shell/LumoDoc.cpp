@@ -21,6 +21,7 @@
 #include "shell/BannerPicker.h"
 #include "shell/ChildFrame.h"
 #include "shell/ColourCommand.h"
+#include "shell/ColourDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
 #include "shell/IndexFile.h"
@@ -31,6 +32,9 @@
 #include "shell/MetaTagsCommand.h"
 #include "shell/PageListCommand.h"
 #include "shell/PageMoveCommand.h"
+#include "shell/PageNames.h"
+#include "shell/PageRenameCommand.h"
+#include "shell/RenamePageDialog.h"
 #include "shell/SiteFileWriter.h"
 #include "shell/SiteFolder.h"
 #include "shell/StylePicker.h"
@@ -42,6 +46,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -107,6 +112,7 @@ CLumoDoc::CLumoDoc() : title_("Untitled") {
     for (const int id : {ID_EDIT_BACKGROUND_COLOUR, ID_EDIT_TEXT_COLOUR, ID_EDIT_LINK_COLOUR})
         SetHandler(id, [this, id] { EditColour(id); });
     SetHandler(ID_EDIT_META_TAGS, [this] { EditMetaTags(); });
+    SetHandler(ID_PAGE_RENAME, [this] { RenamePage(); });
     SetHandler(ID_ADD_PRODUCT, [this] { AddNewProduct(); });
     SetHandler(ID_EDIT_ECOMMERCE, [this] { EditECommerceDetails(); });
     for (const int id : {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER}) {
@@ -190,6 +196,7 @@ bool CLumoDoc::OnOpenDocument(const QString& path) {
             return true;
         }
         page_ = std::move(page);
+        savedName_ = QFileInfo(path).completeBaseName().toStdString();
     } catch (const std::exception&) {
         platform::MessageBox("Oops-a-daisy!");
         GiveEmptyPage();
@@ -362,8 +369,11 @@ bool CLumoDoc::saveXML(const QString& folder) {
     }
     std::ostringstream out;
     GenerateXML(out);
-    return CSiteFileWriter::Write(QDir(folder).filePath(QString::fromStdString(name) + ".xml"),
-                                  out.str());
+    if (!CSiteFileWriter::Write(QDir(folder).filePath(QString::fromStdString(name) + ".xml"),
+                                out.str()))
+        return false;
+    savedName_ = name;
+    return true;
 }
 
 void CLumoDoc::RetitlePage() {
@@ -499,18 +509,76 @@ void CLumoDoc::OnFileClose() {
                                    MainFrame(), *this, CPageListCommand::Change::Delete));
 }
 
-void CLumoDoc::EditColour(int id) {
-    const CColourCommand::Which which = id == ID_EDIT_BACKGROUND_COLOUR
-                                            ? CColourCommand::Which::Background
-                                        : id == ID_EDIT_TEXT_COLOUR ? CColourCommand::Which::Text
-                                                                    : CColourCommand::Which::Link;
-    CMainFrame& frame = MainFrame();
-    const platform::ColourRef before = CColourCommand::Current(frame, which);
-    const std::optional<QColor> chosen = platform::GetColour(platform::ToQColor(before));
-    if (!chosen || platform::FromQColor(*chosen) == before)
+void CLumoDoc::RenamePage() {
+    if (MainFrame().RefusedWhileReadOnly("no page can be renamed from this window, as a page's "
+                                         "name is the name of its file in the site's folder."))
         return;
-    RecordChange(&frame, std::make_unique<CColourCommand>(frame, which, before,
-                                                          platform::FromQColor(*chosen)));
+    const std::string oldName = page_->GetAttribute("NAME");
+    if (oldName == "home") {
+        platform::MessageBox("The first page of a site is always called home, so it cannot be "
+                             "renamed.");
+        return;
+    }
+    if (FindObject("basketObj")) {
+        platform::MessageBox("The shopping basket page is always called basket, so it cannot be "
+                             "renamed.");
+        return;
+    }
+    CRenamePageDialog dialog(
+        view_, MainFrame(), {oldName, GetShownTitle().toStdString(), FindObject("cat") != nullptr});
+    if (dialog.DoModal() != QDialog::Accepted || !IsOpen(this))
+        return;
+    const std::string typed = dialog.GetPageName();
+    const QString shownBefore = GetShownTitle();
+    CPageRenameCommand::Name before{oldName, page_->GetAttribute("TITLE")};
+    CPageRenameCommand::Name after{PageNameOf(typed), typed};
+    if (after.name == before.name && after.title == before.title)
+        return;
+    RecordChange(&MainFrame(), std::make_unique<CPageRenameCommand>(
+                                   MainFrame(), *this, std::move(before), std::move(after)));
+    platform::SetStatusText("Page " + shownBefore + " renamed " + QString::fromStdString(typed) +
+                            ".");
+}
+
+void CLumoDoc::EditColour(int id) {
+    using Which = CColourCommand::Which;
+    const Which first = id == ID_EDIT_BACKGROUND_COLOUR ? Which::Background
+                        : id == ID_EDIT_TEXT_COLOUR     ? Which::Text
+                                                        : Which::Link;
+    constexpr Which kAll[] = {Which::Background, Which::Text, Which::Link, Which::VisitedLink};
+    CMainFrame& frame = MainFrame();
+    CColourDialog dialog(view_);
+    for (const Which which : kAll)
+        dialog.SetColour(which, CColourCommand::Current(frame, which));
+    if (dialog.DoModal(first) != 1)
+        return;
+    std::vector<Which> changed;
+    for (const Which which : kAll) {
+        if (dialog.GetColour(which) != CColourCommand::Current(frame, which))
+            changed.push_back(which);
+    }
+    const auto command = [&](Which which, QUndoCommand* parent) {
+        return std::make_unique<CColourCommand>(frame, which, CColourCommand::Current(frame, which),
+                                                dialog.GetColour(which), parent);
+    };
+    if (changed.empty())
+        return;
+    // Visited links that kept the link colour are part of the links' change.
+    const bool followed = changed == std::vector<Which>{Which::Link, Which::VisitedLink} &&
+                          frame.GetVisitedLinkColour() == frame.GetLinkColour() &&
+                          dialog.GetColour(Which::VisitedLink) == dialog.GetColour(Which::Link);
+    if (changed.size() == 1 || followed) {
+        std::unique_ptr<CColourCommand> step = command(changed.front(), nullptr);
+        if (followed)
+            command(Which::VisitedLink, step.get()).release(); // the step owns it
+        RecordChange(&frame, std::move(step));
+        return;
+    }
+    // The colours changed together are one step of the history.
+    auto step = std::make_unique<QUndoCommand>("Change Colours");
+    for (const Which which : changed)
+        command(which, step.get()).release(); // the step owns its parts
+    RecordChange(&frame, std::move(step));
 }
 
 void CLumoDoc::EditMetaTags() {
@@ -526,6 +594,8 @@ void CLumoDoc::EditMetaTags() {
 std::optional<bool> CLumoDoc::GetCommandState(int id) const {
     if (id == ID_ADD_PRODUCT)
         return page_ && page_->FindObject("cat");
+    if (id == ID_PAGE_RENAME)
+        return IsSitePage();
     if (id == ID_PAGE_MOVE_EARLIER || id == ID_PAGE_MOVE_LATER)
         return IsSitePage() &&
                CPageMoveCommand::CanMove(MainFrame(), *this, id == ID_PAGE_MOVE_EARLIER ? -1 : 1);

@@ -76,6 +76,10 @@ public:
     void GenerateXML(std::ostream& out);
     // Writes the page file into folder; false when it could not be written.
     bool saveXML(const QString& folder);
+    // The name of the page file the site folder holds this page in since it
+    // was opened or last saved, without ".xml"; empty for a page never saved.
+    // It differs from the page's NAME after Rename Page, until the next save.
+    const std::string& GetSavedName() const { return savedName_; }
     void RetitlePage();
     void RemovePage();
     void OpenSite();
@@ -99,6 +103,7 @@ private:
     void OnFileOpen();
     void Save();
     void SaveAs();
+    void RenamePage();
     void EditColour(int id);
     void EditMetaTags();
     void AddNewProduct();
@@ -109,5 +114,6 @@ private:
     std::unique_ptr<CPageScreen> page_;
     QString title_;
     QString pathName_;
+    std::string savedName_;
     CLumoView* view_ = nullptr; // not owned: the view belongs to the page's window
 };

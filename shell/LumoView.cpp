@@ -1,6 +1,7 @@
 #include "shell/LumoView.h"
 
 #include "elements/ClickBoxScreen.h"
+#include "elements/ElementAccessible.h"
 #include "elements/FocusChain.h"
 #include "elements/ImageScreen.h"
 #include "elements/NavBarElementScreen.h"
@@ -39,6 +40,10 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <unordered_set>
+
+CLumoView::~CLumoView() {
+    CElementAccessible::ForgetView(*this);
+}
 
 CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent), document_(&document) {
@@ -115,11 +120,19 @@ void CLumoView::FocusElement(CScreen& element) {
     if (auto* text = dynamic_cast<CTextScreen*>(&element); text && text->IsEditable()) {
         marked_ = nullptr;
         text->BeginEditing();
+        // The editor can take a little more room than the drawn text, which
+        // moves what follows it on a card.
+        ShowArea(CFocusChain::Area(element));
         return;
     }
     marked_ = &element;
     setFocus(Qt::TabFocusReason); // the editor, if shown, hands its text back
     viewport()->update();
+    CElementAccessible::AnnounceFocus(element, *this);
+}
+
+quint64 CLumoView::GetChangeStamp() const {
+    return (changes_ << 32) ^ CElementAccessible::EndCount();
 }
 
 void CLumoView::StopEditing(CTextScreen& text) {
@@ -157,15 +170,17 @@ bool CLumoView::focusNextPrevChild(bool next) {
 }
 
 void CLumoView::ActivateMarked() {
-    CScreen* marked = MarkedElement();
-    if (!marked)
-        return;
-    if (auto* entry = dynamic_cast<CNavBarElementScreen*>(marked))
+    if (CScreen* marked = MarkedElement())
+        ActivateElement(*marked);
+}
+
+void CLumoView::ActivateElement(CScreen& element) {
+    if (auto* entry = dynamic_cast<CNavBarElementScreen*>(&element))
         CLumoApp::Instance().GetMainFrame().ActivatePage(entry->GetAttribute("NAME"));
-    else if (auto* text = dynamic_cast<CTextScreen*>(marked))
+    else if (auto* text = dynamic_cast<CTextScreen*>(&element))
         FocusElement(*text);
     else
-        marked->OnClick();
+        element.OnClick();
 }
 
 void CLumoView::keyPressEvent(QKeyEvent* event) {
@@ -199,6 +214,7 @@ void CLumoView::OnInitialUpdate() {
 }
 
 void CLumoView::OnUpdate() {
+    PageChanged();
     const QSize page = document_ ? document_->GetPageSize() : QSize();
     horizontalScrollBar()->setRange(0, std::max(0, page.width() - viewport()->width()));
     verticalScrollBar()->setRange(0, std::max(0, page.height() - viewport()->height()));
@@ -298,6 +314,7 @@ bool CLumoView::event(QEvent* event) {
     }
     if (event->type() == PageEvents::kRelayout) {
         relayoutPosted_ = false;
+        PageChanged();
         if (document_ && document_->GetPage())
             document_->GetPage()->Relayout();
         viewport()->update();
@@ -312,6 +329,7 @@ void CLumoView::paintEvent(QPaintEvent*) {
     // it when done.
     if (relayoutPosted_)
         return;
+    PageChanged(); // whatever changed is drawn
     QPainter painter(viewport());
     const QPoint scroll = GetScrollPosition();
     painter.translate(-scroll);
@@ -409,6 +427,12 @@ bool CLumoView::ClickAt(const QMouseEvent& event) {
         else
             PassToEditor(event);
         return true;
+    }
+    // The keys go on from a picture or box clicked, as after Tab; it may be
+    // gone after its click (a product deleted from its box).
+    if (CFocusChain::IsFocusable(*element)) {
+        marked_ = element;
+        CElementAccessible::AnnounceFocus(*element, *this);
     }
     element->OnClick();
     return false;

@@ -20,6 +20,7 @@ class CLumoView : public QAbstractScrollArea, public IPageView, public CCommandT
 
 public:
     CLumoView(CLumoDoc& document, QWidget* parent);
+    ~CLumoView() override;
 
     CLumoDoc* GetDocument() const { return document_; }
     void DetachDocument() { document_ = nullptr; }
@@ -37,6 +38,11 @@ public:
     void FocusElement(CScreen& element) override;
     void StopEditing(CTextScreen& text) override;
     void ScrollByPage(bool down) override;
+    CScreen* GetFocusedElement() const override { return ElementWithFocus(); }
+    void ActivateElement(CScreen& element) override;
+    // Changes whenever the page may have changed: laid out, drawn, an
+    // element gone.
+    quint64 GetChangeStamp() const;
 
     QPoint GetScrollPosition() const override;
     void PostCloseFrame() override;
@@ -93,6 +99,8 @@ private:
     void MoveProductOf(CScreen* element, int by);
     // Acts on the marked element as a click on it would.
     void ActivateMarked();
+    // The page changed: what screen readers were told of it is out of date.
+    void PageChanged() { ++changes_; }
     // Scrolls the least that shows the area (page coordinates).
     void ShowArea(const QRect& area);
 
@@ -101,6 +109,7 @@ private:
     std::vector<CScreen*> reshuffles_;    // not owned; may be gone when handled
     QPointer<CTextEditor> pressedEditor_; // not owned; set while its press lasts
     CScreen* marked_ = nullptr;           // not owned; checked against the page before each use
+    quint64 changes_ = 0;
     // The widget that last held the focus, other than the menu bar, which
     // only borrows it while a menu is reached by its letter.
     QPointer<QWidget> focusHolder_;

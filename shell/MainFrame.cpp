@@ -30,6 +30,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -195,6 +196,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_EDIT_META_TAGS, "Edit &Meta Tags", "Edit the meta tags for this site\nEdit Tags");
     AddAction(ID_HOSTING_SETTINGS, "&Hosting Settings...",
               "Choose the server that Upload Site sends the site to\nHosting Settings");
+    AddAction(ID_PAGE_RENAME, "Re&name Page...",
+              "Give this page a new name, in the navigation bar and on the web\nRename Page");
     AddAction(ID_PAGE_MOVE_EARLIER, "Move &Earlier",
               "Move this page one place earlier in the site and its navigation bar\nMove Earlier");
     AddAction(ID_PAGE_MOVE_LATER, "Move &Later",
@@ -288,8 +291,8 @@ void CMainFrame::CreateMenus() {
     edit->addAction(actions_.at(ID_EDIT_META_TAGS));
     edit->addSeparator();
     edit->addAction(actions_.at(ID_HOSTING_SETTINGS));
-    pageMenu_ = menu("&Page", {ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER, 0, ID_WINDOW_CASCADE,
-                               ID_WINDOW_TILE_HORZ, ID_WINDOW_MAXIMISE});
+    pageMenu_ = menu("&Page", {ID_PAGE_RENAME, 0, ID_PAGE_MOVE_EARLIER, ID_PAGE_MOVE_LATER, 0,
+                               ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_MAXIMISE});
     connect(pageMenu_, &QMenu::aboutToShow, this, &CMainFrame::ListOpenPages);
     pageMenus_ = {
         menu("&File", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_CLOSE_SITE, ID_FILE_SAVE,
@@ -773,6 +776,7 @@ bool CMainFrame::SaveSite() {
     bool saved = CLumoApp::Instance().SaveStaticObjects(folder);
     platform::WriteLog("MainFrame - save other objs");
     std::vector<std::string> pageFiles;
+    std::vector<std::string> renamedFrom; // the old files of renamed pages
     CScreen* catalogue = nullptr;
     for (auto each = documents_.rbegin(); each != documents_.rend(); ++each) {
         CPageScreen* page = (*each)->GetPage();
@@ -780,8 +784,13 @@ bool CMainFrame::SaveSite() {
         if (name.empty())
             continue; // a page still waiting for its name has nothing to save
         platform::SetStatusText("Saving page " + (*each)->GetShownTitle() + "...");
-        saved = (*each)->saveXML(folder) && saved;
-        pageFiles.insert(pageFiles.begin(), name + ".xml");
+        const std::string savedAs = (*each)->GetSavedName();
+        const bool written = (*each)->saveXML(folder);
+        saved = written && saved;
+        // A renamed page whose new file could not be written is still in its old one.
+        pageFiles.insert(pageFiles.begin(), (written || savedAs.empty() ? name : savedAs) + ".xml");
+        if (written && !savedAs.empty() && savedAs != name)
+            renamedFrom.push_back(savedAs);
         if (!catalogue)
             catalogue = (*each)->FindObject("cat");
     }
@@ -804,6 +813,8 @@ bool CMainFrame::SaveSite() {
     if (!App().GetSiteName().empty())
         saved = CIndexFile::Write(CSiteFolder::IndexFile(), pageFiles) && saved;
     platform::WriteLog("MainFrame - save done");
+    if (saved)
+        RemoveRenamedPagesFiles(folder, renamedFrom);
     if (saved) {
         GetHistory().setClean(); // typing after the save is undone apart
         ForgetChanges();
@@ -814,6 +825,16 @@ bool CMainFrame::SaveSite() {
     else
         platform::SetStatusText("Site not saved: some files could not be written.");
     return saved;
+}
+
+void CMainFrame::RemoveRenamedPagesFiles(const QString& folder,
+                                         const std::vector<std::string>& oldNames) {
+    // The index file no longer lists them. A name another page has taken
+    // since, in any letter case, is that page's file now.
+    for (const std::string& name : oldNames) {
+        if (!PageExists(name))
+            QFile::remove(QDir(folder).filePath(QString::fromStdString(name) + ".xml"));
+    }
 }
 
 void CMainFrame::OnFileOpen() {

@@ -135,6 +135,8 @@ private:
     QString SiteFolderHeldElsewhere(const QString& folder) const;
     // The status bar's message; "Ready" when the text is empty.
     void ShowStatus(const QString& text);
+    // After a save: the files renamed pages were saved in before.
+    void RemoveRenamedPagesFiles(const QString& folder, const std::vector<std::string>& oldNames);
     // After a save: nothing is unsaved any more.
     void ForgetChanges();
     // The site was saved or closed as the user chose.

@@ -1,6 +1,7 @@
 #include "shell/RenderProcess.h"
 
 #include "platform/Log.h"
+#include "publish/ReadableColours.h"
 #include "shell/SiteRender.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,16 @@ QString Program() {
     return renderer.isEmpty() ? QCoreApplication::applicationFilePath() : renderer;
 }
 
-// The names that follow the warning of links left out.
-QStringList LinksIn(const QString& errors) {
-    QStringList links;
+// The lines that follow a warning's heading, each after two spaces.
+QStringList LinesAfter(const QString& errors, const QString& heading) {
+    QStringList found;
     const QStringList lines = errors.split('\n');
-    const qsizetype start = lines.indexOf(QString("warning: ") + kLinksLeftOut);
+    const qsizetype start = lines.indexOf("warning: " + heading);
     if (start < 0)
-        return links;
+        return found;
     for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith("  "); ++i)
-        links << lines[i].mid(2);
-    return links;
+        found << lines[i].mid(2);
+    return found;
 }
 
 } // namespace
@@ -42,6 +43,7 @@ QString CRenderProcess::FirstPage(const QString& outDir) {
 bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
     error_.clear();
     links_.clear();
+    hardToRead_.clear();
     QProcess process;
     process.setProgram(Program());
     process.setArguments({"--render", indexFile, outDir});
@@ -70,7 +72,8 @@ bool CRenderProcess::Run(const QString& indexFile, const QString& outDir) {
         platform::WriteLog("MAINFRAME - rendering failed: " + error_.toStdString());
         return false;
     }
-    links_ = LinksIn(errors);
+    links_ = LinesAfter(errors, kLinksLeftOut);
+    hardToRead_ = LinesAfter(errors, publish::kHardToReadColours);
     if (!links_.isEmpty())
         platform::WriteLog("MAINFRAME - rendering left out links to other files: " +
                            links_.join(", ").toStdString());

@@ -15,6 +15,9 @@ public:
     // The site's files that the pages leave out for being symbolic links,
     // by their place in the site folder.
     const QStringList& LinksLeftOut() const { return links_; }
+    // The pages whose text or links are hard to read on their background,
+    // with what is: "home, about_us: links 1.8:1".
+    const QStringList& HardToRead() const { return hardToRead_; }
 
     // The page of made pages that a visitor comes to first: the home page,
     // else the first page made; "" when there is none.
@@ -23,4 +26,5 @@ public:
 private:
     QString error_;
     QStringList links_;
+    QStringList hardToRead_;
 };

@@ -5,21 +5,12 @@
 #include "platform/Hosting.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "shell/PageNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
-
-namespace {
-
-bool IsNameCharacter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-           c == '-' || c == '_';
-}
-
-} // namespace
 
 CQXSiteNamePicker::CQXSiteNamePicker(QWidget* parent)
     : QDialog(parent), nameBox_(new QLineEdit(this)) {
@@ -66,8 +57,7 @@ void CQXSiteNamePicker::OnOK() {
         platform::MessageBox("Please enter a name for the site");
         return;
     }
-    if (!std::all_of(name.begin(), name.end(),
-                     [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
+    if (!IsNameText(name)) {
         platform::MessageBox("Please use letters, numbers, hyphen's and underscores only.");
         return;
     }

@@ -40,6 +40,14 @@ CSitePreview::Pages CSitePreview::MakePages(CMainFrame& frame) {
         platform::MessageBox("The web pages could not be made from your site:\n" + render.Error());
         return {};
     }
+    // Said once for the whole site, and the pages go out as they are: the
+    // owner's colours are the owner's choice.
+    if (!render.HardToRead().isEmpty())
+        platform::MessageBox("Some colours of your site are hard to read on their background, as "
+                             "their contrast is under 4.5:1:\n" +
+                             render.HardToRead().join('\n') +
+                             "\n\nEdit Colours shows the contrast of each and offers the "
+                             "nearest colour that reads well.");
     return {std::move(pages), render.LinksLeftOut()};
 }
 

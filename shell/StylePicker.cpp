@@ -1,10 +1,10 @@
 #include "shell/StylePicker.h"
 
-#include "model/Screen.h"
 #include "platform/DialogButtons.h"
 
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "shell/PageNames.h"
 #include "shell/SiteQueries.h"
 
 #include <QHBoxLayout>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -33,18 +32,6 @@ const Style kStyles[] = {
 
 constexpr int kCatalogueStyle = 4;
 constexpr int kBasketStyle = 5;
-
-bool IsNameCharacter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-           c == '-' || c == '_';
-}
-
-// The page's NAME is the typed name with its spaces made underscores; two
-// typed names that give the same NAME would share one page file.
-std::string NameOfPage(std::string typed) {
-    std::replace(typed.begin(), typed.end(), ' ', '_');
-    return typed;
-}
 
 } // namespace
 
@@ -182,26 +169,12 @@ void CStylePicker::OnOK() {
         accept();
 }
 
-// A page's file must not be one the site keeps for itself, whatever the
-// letter case: on many disks and web hosts CatalogueData.xml and
-// catalogueData.xml are one file.
-bool CStylePicker::IsReservedName(const std::string& name) const {
-    std::string navigationFile = "stdmain1_nav.xml";
-    if (CScreen* bar = site_.FindInSite("stdmain1_nav")) {
-        if (!bar->GetAttribute("VALUE").empty())
-            navigationFile = bar->GetAttribute("VALUE");
-    }
-    const QString file = QString::fromStdString(name + ".xml");
-    return file.compare("CatalogueData.xml", Qt::CaseInsensitive) == 0 ||
-           file.compare(QString::fromStdString(navigationFile), Qt::CaseInsensitive) == 0;
-}
-
 bool CStylePicker::CheckChoice(int style) {
     if (pageName_.empty()) {
         platform::MessageBox("Please enter a name for the page");
         return false;
     }
-    if (site_.PageExists(NameOfPage(pageName_))) {
+    if (site_.PageExists(PageNameOf(pageName_))) {
         platform::MessageBox("There is already a page called " + pageName_);
         return false;
     }
@@ -222,7 +195,7 @@ bool CStylePicker::CheckChoice(int style) {
             "You can't have a shopping basket as your home page.\nPlease choose another style.");
         return false;
     }
-    if (IsReservedName(NameOfPage(pageName_))) {
+    if (IsReservedPageName(site_, PageNameOf(pageName_))) {
         platform::MessageBox("Sorry, this name is reserved for server use. Please enter another.");
         return false;
     }
@@ -230,8 +203,7 @@ bool CStylePicker::CheckChoice(int style) {
         platform::MessageBox("Sorry, the shopping basket page must be called basket.");
         SetName("basket", true);
     }
-    if (!std::all_of(pageName_.begin(), pageName_.end(),
-                     [](char c) { return IsNameCharacter(static_cast<unsigned char>(c)); })) {
+    if (!IsNameText(pageName_)) {
         platform::MessageBox("Please use letters, numbers, hyphen's and underscores only.");
         return false;
     }

@@ -32,7 +32,6 @@ private:
     void OnOK();
     // The checks of the OK button, in order; false leaves the dialog open.
     bool CheckChoice(int style);
-    bool IsReservedName(const std::string& name) const;
     void SetName(const char* name, bool readOnly);
 
     const ISiteQueries& site_;

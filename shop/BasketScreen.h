@@ -2,14 +2,19 @@
 
 #include "elements/ImageScreen.h"
 
+#include <QRect>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CECommerceDialog;
 
-// The shopping basket of a shop site. On the page it is only a picture of an
-// empty order table; what counts are its attributes, read by the hosting
+// The shopping basket of a shop site. On the page it is a picture of the
+// published basket: its empty state, its table, the delivery line, the total
+// and the order's buttons, PayPal's among them. What counts are its
+// attributes, read by the hosting
 // service's order pages and by the published basket: the product file, the
 // presentation, the shop's company name, the address orders are sent to,
 // whether customers may pay by PayPal (PAYPAL="TRUE") and the delivery
@@ -26,6 +31,18 @@ public:
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "CBasketScreen"; }
     void OnClick() override {}
+    void Display(platform::CDC& dc, int x, int y) override;
+    // A text or button label it shows, and where, in its own coordinates.
+    struct ShownPart {
+        QString text;
+        QRect place;
+    };
+    std::vector<ShownPart> GetShownParts() const;
+    QSize GetSize() const override { return {width_, height_}; }
+    // Not a picture of the page: no figure's margins, and it takes the
+    // page's width again when the page is laid out (a phone's, say).
+    Margins GetMargins() const override { return {}; }
+    void ResizeTree() override { Measure(); }
 
     // What the e-commerce details dialog edits.
     struct Details {
@@ -47,6 +64,8 @@ public:
     void ApplyDetails(const Details& details);
 
 private:
+    // Takes the width of its slot and the height of what it shows.
+    void Measure();
     void FillDialog(const Details& details);
     // Shows the dialog: the details entered, or nothing when cancelled.
     std::optional<Details> AskDetails();

@@ -14,6 +14,8 @@
 #include "platform/Log.h"
 #include "platform/Modal.h"
 #include "platform/ProgressText.h"
+#include "platform/ResourcePicture.h"
+#include "publish/look/ShopLook.h"
 #include "shop/ProductListCommand.h"
 #include "shop/ProductScreen.h"
 
@@ -27,8 +29,10 @@
 namespace {
 
 const char kCatalogueFile[] = "CatalogueData.xml";
-// Room under the last product for the picture that adds one.
-constexpr int kAddPictureRoom = 30;
+// At a ratio above 1 its sharper copy, carrying that ratio.
+QPixmap AddPicture(qreal ratio = 1) {
+    return platform::ResourcePicture(QStringLiteral(":/bitmaps/catalogue-add-product.png"), ratio);
+}
 
 } // namespace
 
@@ -46,9 +50,9 @@ void CCatalogueScreen::Initialise(IPageDocument* document) {
     x_ = 0;
     y_ = 0;
     selected_ = false;
-    minWidth_ = 640;
-    minHeight_ = 100;
-    width_ = std::max(640, parent_ ? parent_->GetRect().Width() : 0);
+    minWidth_ = 10;
+    minHeight_ = 10;
+    width_ = GridWidth();
     height_ = 100;
     if (GetAttribute("DATASOURCE").empty())
         return;
@@ -149,30 +153,75 @@ void CCatalogueScreen::SaveXML(std::ostream& out) {
     out << "</CATALOGUE>\n";
 }
 
+int CCatalogueScreen::GridWidth() const {
+    return SlotWidth();
+}
+
+int CCatalogueScreen::GetCardWidth() const {
+    return shop_look::CardWidthIn(GridWidth());
+}
+
 void CCatalogueScreen::Display(platform::CDC& dc, int x, int y) {
-    const QPixmap picture(QStringLiteral(":/bitmaps/catalogue-add-product.png"));
+    for (CScreen* child : children_.NewestFirst())
+        child->Display(dc, x + x_, y + y_);
+    const QPixmap picture = AddPicture(dc.DevicePixelRatio());
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;
     }
-    dc.BitBlt(x + x_, y + y_ + height_ - kAddPictureRoom, picture);
-    for (CScreen* child : children_.NewestFirst())
-        child->Display(dc, x + x_, y + y_);
+    dc.BitBlt(x + x_ + addPlace_.x(), y + y_ + addPlace_.y(), picture);
 }
 
+// The published grid: as many cards to a row as fit, each row as tall as
+// its tallest card, every card stretched to its row.
 platform::Rect CCatalogueScreen::Resize() {
     platform::WriteLog(GetClassName() + "resizing");
-    int y = 0;
-    int widest = 0;
-    for (CScreen* child : children_.DocumentOrder()) {
-        child->SetOffset(child->GetOffset().x(), y);
-        y += child->GetSize().height();
-        widest = std::max(widest, child->GetSize().width());
+    width_ = GridWidth();
+    const int columns = shop_look::CardsPerRow(width_);
+    const int step = GetCardWidth() + shop_look::kCardGap;
+    const std::vector<CScreen*> products = children_.DocumentOrder();
+    const QSize addSize = AddPicture().size();
+    int top = shop_look::kCatalogueMargin;
+    const std::size_t places = products.size() + 1; // the last is the add picture's
+    for (std::size_t first = 0; first < places; first += static_cast<std::size_t>(columns)) {
+        const std::size_t end = std::min(places, first + static_cast<std::size_t>(columns));
+        int rowHeight = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const auto* product =
+                i < products.size() ? dynamic_cast<CProductScreen*>(products[i]) : nullptr;
+            const int height = i == products.size() ? addSize.height()
+                               : product            ? product->GetNaturalHeight()
+                                                    : products[i]->GetSize().height();
+            rowHeight = std::max(rowHeight, height);
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            const int left = static_cast<int>(i - first) * step;
+            if (i == products.size()) {
+                addPlace_ = QRect(QPoint(left, top), addSize);
+                continue;
+            }
+            products[i]->SetOffset(left, top);
+            if (auto* product = dynamic_cast<CProductScreen*>(products[i]))
+                product->StretchTo(rowHeight);
+        }
+        top += rowHeight + shop_look::kCardGap;
     }
-    if (y + kAddPictureRoom + 1 >= minHeight_)
-        height_ = y + kAddPictureRoom;
-    width_ = std::max(minWidth_, widest);
+    height_ = std::max(minHeight_, top - shop_look::kCardGap + shop_look::kCatalogueMargin);
     return GetRect();
+}
+
+CScreen* CCatalogueScreen::HitTest(int x, int y) {
+    const int ownX = x - x_;
+    const int ownY = y - y_;
+    if (addPlace_.contains(ownX, ownY))
+        return this; // a click adds a product
+    CScreen* found = nullptr;
+    children_.FindNewest([&](CScreen* child) {
+        if (child->GetRect().Contains(ownX, ownY))
+            found = child->HitTest(ownX, ownY);
+        return found != nullptr;
+    });
+    return found;
 }
 
 void CCatalogueScreen::AddNewProduct() {

@@ -2,14 +2,16 @@
 
 #include "model/LayoutScreen.h"
 
+#include <QRect>
 #include <memory>
 
 class CProductScreen;
 
-// The product list of a shop site: its products stacked one under the other,
-// with the picture that adds a product under the last. The page file holds
-// only a reference; the products live in the site's catalogue data file,
-// read when the page opens and written at every Save Site.
+// The product list of a shop site: its products as the published grid of
+// cards, with the picture that adds a product in the slot after the last.
+// The page file holds only a reference; the products live in the site's
+// catalogue data file, read when the page opens and written at every Save
+// Site.
 class CCatalogueScreen : public CLayoutScreen {
 public:
     CCatalogueScreen();
@@ -21,6 +23,14 @@ public:
     void OnClick() override { AddNewProduct(); }
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
+    // A product's card, the picture that adds one, or null between them.
+    CScreen* HitTest(int x, int y) override;
+
+    // The width of each card of the grid.
+    int GetCardWidth() const;
+    // Where the picture that adds a product lies, in the catalogue's
+    // coordinates: the grid's next slot.
+    QRect GetAddPlace() const { return addPlace_; }
 
     // The whole catalogue data file.
     void SaveXML(std::ostream& out);
@@ -41,4 +51,8 @@ private:
     // not be read.
     bool LoadProducts();
     void InitialiseProducts(IPageDocument* document);
+    // The grid's width: the slot the page gives it.
+    int GridWidth() const;
+
+    QRect addPlace_;
 };

@@ -10,12 +10,16 @@
 #include "model/PageDocument.h"
 #include "model/PageWidths.h"
 #include "model/SiteHistory.h"
+#include "platform/CDC.h"
 #include "platform/Log.h"
 #include "platform/Modal.h"
+#include "publish/look/ShopLook.h"
 #include "shop/CatalogueScreen.h"
 #include "shop/ProductDialog.h"
 #include "shop/ProductListCommand.h"
+#include "shop/ShopDrawing.h"
 
+#include <QFontInfo>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
@@ -23,6 +27,18 @@
 namespace {
 
 const char kPound[] = "\xc2\xa3";
+const char kAddToBasket[] = "Add to basket";
+const char kOrderCode[] = "Order code: ";
+
+// The parts' rows, in the order the catalogue file keeps them.
+enum Row { kCodeRow, kNameRow, kImageRow, kDescriptionRow, kClickBoxRow, kPriceRow, kRows };
+
+// From the card's edge to its inside: the padding and the line round it.
+constexpr int kCardInset = shop_look::kCardPadding + shop_look::kCardBorder;
+// Under the description, a paragraph's margin (the browser's 1em).
+constexpr int kParagraphGap = 16;
+// Above the click box, which the editor shows under the published card.
+constexpr int kClickBoxGap = 8;
 const char kDuplicateCode[] = "This code has already been assigned to another product in your "
                               "catalogue.\nPlease enter a replacement code.";
 
@@ -81,14 +97,92 @@ std::string CProductScreen::ShownPrice(const std::string& price) {
 }
 
 int CProductScreen::SlotWidth() const {
-    return page_widths::kProductCard;
+    return std::min(page_widths::kProductCard, std::max(1, width_ - 2 * kCardInset));
+}
+
+platform::Rect CProductScreen::Resize() {
+    naturalHeight_ = PlaceParts(0);
+    height_ = naturalHeight_;
+    return GetRect();
+}
+
+void CProductScreen::StretchTo(int height) {
+    height_ = PlaceParts(height);
+}
+
+int CProductScreen::PlaceParts(int height) {
+    const int inner = std::max(1, width_ - 2 * kCardInset);
+    int y = kCardInset;
+    const auto put = [&](int row, int above, int below) {
+        CCellScreen* cell = GetCell(0, row);
+        if (!cell)
+            return;
+        cell->Resize();
+        // The picture stands in the middle, the texts take the card's width.
+        const int width = row == kImageRow ? std::min(inner, cell->GetSize().width()) : inner;
+        cell->SetOffset(kCardInset + (inner - width) / 2, y + above);
+        cell->SetSize(width, cell->GetSize().height());
+        y += above + cell->GetSize().height() + below;
+    };
+    put(kImageRow, 0, 0);
+    put(kNameRow, shop_look::kNameMarginTop, shop_look::kNameMarginBottom);
+    put(kCodeRow, 0, 0);
+    put(kPriceRow, shop_look::kPriceMargin, shop_look::kPriceMargin);
+    put(kDescriptionRow, 0, kParagraphGap);
+
+    // The foot: the button, the line that tells a visitor the product went
+    // into the basket, then the click box; a taller card moves it down.
+    // The same for every card: measured once, as thousands are laid out.
+    static const QSize button = shop_drawing::ButtonSize(kAddToBasket);
+    static const int added =
+        shop_look::kAddedMarginTop +
+        static_cast<int>(
+            std::lround(shop_look::kAddedLines *
+                        QFontInfo(CTextLayout::Font(CTextLayout::Style::Body)).pixelSize()));
+    CCellScreen* clickBox = GetCell(0, kClickBoxRow);
+    if (clickBox)
+        clickBox->Resize();
+    const int clickBoxHeight = clickBox ? clickBox->GetSize().height() : 0;
+    const int foot = button.height() + added + kClickBoxGap + clickBoxHeight + kCardInset;
+    const int natural = y + foot;
+    const int top = std::max(height, natural) - foot;
+    // A card's button takes its width, as the published column stretches it.
+    button_ = QRect(kCardInset, top, inner, button.height());
+    if (clickBox)
+        clickBox->SetOffset(kCardInset, top + button.height() + added + kClickBoxGap);
+    return std::max(height, natural);
+}
+
+CScreen* CProductScreen::HitTest(int x, int y) {
+    const int ownX = x - x_;
+    const int ownY = y - y_;
+    if (!platform::Rect{0, 0, width_, height_}.Contains(ownX, ownY))
+        return nullptr;
+    for (CCellScreen* cell : CellsByRow()) {
+        if (cell->GetRect().Contains(ownX, ownY))
+            return cell->HitTest(ownX, ownY);
+    }
+    return this;
+}
+
+void CProductScreen::Display(platform::CDC& dc, int x, int y) {
+    const QRect card(x + x_, y + y_, width_, height_);
+    // A catalogue holds thousands of products, few of them in sight.
+    if (!dc.MayShow(platform::Rect::FromQRect(card)))
+        return;
+    const shop_drawing::Colours colours = shop_drawing::ColoursOf(GetMainFrame());
+    shop_drawing::DrawCard(dc.Painter(), card, colours);
+    shop_drawing::DrawButton(dc.Painter(), button_.translated(card.topLeft()), kAddToBasket,
+                             colours, true);
+    CTableScreen::Display(dc, x, y);
 }
 
 void CProductScreen::Initialise(IPageDocument* document) {
     platform::WriteLog("Product initialise");
     minWidth_ = 10;
     minHeight_ = 10;
-    width_ = 640;
+    const auto* catalogue = dynamic_cast<const CCatalogueScreen*>(parent_);
+    width_ = catalogue ? catalogue->GetCardWidth() : shop_look::CardWidthIn(page_widths::kPage);
     height_ = 100;
     platform::WriteLog("PRODUCT - Initialising - \ndatasource: " + GetAttribute("DATASOURCE") +
                        "\nname: " + GetAttribute("NAME") + "\nvalue: " + GetAttribute("VALUE"));
@@ -248,17 +342,21 @@ CScreen* CProductScreen::TakeReadPart(const std::string& genericName, bool isTex
 
 void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
     const std::string name = GetAttribute("NAME");
-    const auto cell = [this](int row, int column, std::initializer_list<CScreen*> parts) {
+    // Drawn on the card's soft background, as the published card shows them.
+    const auto look = [](CTextLayout::Style style, int textMix = 100) {
+        return CTextScreen::Look{style, shop_look::kSoftMix, textMix};
+    };
+    const auto cell = [this](int row, CScreen* part) {
         platform::WriteLog("PRODUCT Init - NEW CCellScreen");
         auto made = std::make_unique<CCellScreen>();
-        for (CScreen* part : parts)
-            made->AddChild(part, false);
-        PlaceCell(std::move(made), column, row);
+        made->AddChild(part, false);
+        PlaceCell(std::move(made), 0, row);
     };
 
     CTextScreen* code = NewPart(true);
     Name(*code, "code", name + "code");
-    code->SetText("Product Code: " + name);
+    code->SetText(kOrderCode + name);
+    code->SetLook(look(CTextLayout::Style::ProductCode, shop_look::kMutedMix));
 
     auto* shortname =
         dialogShown ? NewPart(true) : static_cast<CTextScreen*>(TakeReadPart("shortname", true));
@@ -266,7 +364,8 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
     Name(*shortname, "shortname", name + "shortname");
     if (!dialogShown)
         shownName_ = shortname->GetText();
-    shortname->SetText("Product Name: " + shownName_);
+    shortname->SetText(shownName_);
+    shortname->SetLook(look(CTextLayout::Style::ProductName));
 
     platform::WriteLog("NEW CImageScreen");
     auto* image =
@@ -281,10 +380,8 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
         description->SetText(kDescriptionPrompt);
     // Typed over at the first click while it still says so; never saved.
     description->SetAttribute("DEFAULTTEXT", kDescriptionPrompt);
-    CTextScreen* label = NewPart(true);
-    label->SetText("Product Description:");
     Name(*description, "description", name + "description");
-    Name(*label, "descriptionTag", name + "descriptionTag");
+    description->SetLook(look(CTextLayout::Style::Body));
 
     platform::WriteLog("NEW CClickBoxScreen");
     auto* clickBox = new CClickBoxScreen;
@@ -292,27 +389,24 @@ void CProductScreen::BuildCells(IPageDocument* document, bool dialogShown) {
 
     CTextScreen* price = NewPart(true);
     Name(*price, "price", name + "price");
-    price->SetText("Price: " + ShownPrice(GetAttribute("PRICE")));
+    price->SetText(ShownPrice(GetAttribute("PRICE")));
+    price->SetLook(look(CTextLayout::Style::ProductPrice));
 
-    cell(0, 0, {code});
-    cell(0, 1, {shortname});
-    cell(1, 0, {image});
-    cell(1, 1, {label, description});
-    cell(2, 0, {clickBox});
-    cell(2, 1, {price});
+    cell(kCodeRow, code);
+    cell(kNameRow, shortname);
+    cell(kImageRow, image);
+    cell(kDescriptionRow, description);
+    cell(kClickBoxRow, clickBox);
+    cell(kPriceRow, price);
 
-    const int columnWidth = std::max(5, width_ / 2);
-    const int rowHeight = std::max(5, height_ / 3);
-    SetEvenGrid(3, 2, columnWidth, rowHeight);
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 2; ++c) {
-            GetCell(c, r)->InitWithDataSource(
-                document,
-                {c * columnWidth, r * rowHeight, (c + 1) * columnWidth, (r + 1) * rowHeight}, r, c);
-        }
-    }
-    width_ = 2 * columnWidth;
-    height_ = 3 * rowHeight;
+    // Each part is made at the card's inside width, then placed in the card.
+    const int inner = std::max(5, width_ - 2 * kCardInset);
+    constexpr int kRowHeight = 20;
+    SetEvenGrid(kRows, 1, inner, kRowHeight);
+    for (int r = 0; r < kRows; ++r)
+        GetCell(0, r)->InitWithDataSource(document,
+                                          {0, r * kRowHeight, inner, (r + 1) * kRowHeight}, r, 0);
+    Resize();
 
     // Whatever else the file held with the product has no place in it.
     for (CScreen* child : children_.NewestFirst())
@@ -329,25 +423,23 @@ void CProductScreen::EditCells(const std::string& oldName) {
     CTextScreen* shortname = text("shortname");
     CScreen* image = FindObject(oldName + "image");
     CTextScreen* description = text("description");
-    CTextScreen* label = text("descriptionTag");
     CTextScreen* price = text("price");
 
     Rename(code, name + "code");
     Rename(shortname, name + "shortname");
     Rename(image, name + "image");
     Rename(description, name + "description");
-    Rename(label, name + "descriptionTag");
     Rename(price, name + "price");
     if (code) {
-        code->SetText("Product Code: " + name);
+        code->SetText(kOrderCode + name);
         code->ReloadEditor();
     }
     if (shortname) {
-        shortname->SetText("Product Name: " + shownName_);
+        shortname->SetText(shownName_);
         shortname->ReloadEditor();
     }
     if (price) {
-        price->SetText("Price: " + ShownPrice(GetAttribute("PRICE")));
+        price->SetText(ShownPrice(GetAttribute("PRICE")));
         price->ReloadEditor();
     }
 }

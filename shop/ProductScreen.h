@@ -2,16 +2,19 @@
 
 #include "model/TableScreen.h"
 
+#include <QRect>
 #include <QtGlobal>
 #include <string>
 
 class CTextScreen;
 
-// One product of the catalogue: order code, name, price, picture and
-// description in a table of two columns and three rows that the product
-// builds itself. Its parts are named after its code; while it is written
-// they carry generic names, so that the catalogue file does not depend on
-// the codes.
+// One product of the catalogue, drawn as the published card: picture, name,
+// order code, price, description and a picture of its "Add to basket"
+// button, with the click box that edits it under them. Its parts stand in
+// a table of one column that the product builds itself, in the order the
+// catalogue file keeps them; the card places them in its own order. They
+// are named after its code; while it is written they carry generic names,
+// so that the catalogue file does not depend on the codes.
 class CProductScreen : public CTableScreen {
 public:
     // What a new product's description says until its owner types one.
@@ -36,10 +39,19 @@ public:
     void Initialise(IPageDocument* document) override;
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "CProductScreen"; }
-    // A product card's, whatever its grid.
+    // Its picture's: the card's inside, never wider than the published copy.
     int SlotWidth() const override;
     // Its cells are the product's own parts, not the page's columns.
     bool IsPageColumns() const override { return false; }
+    // The card's parts placed at its width; the rect is at its offset.
+    platform::Rect Resize() override;
+    CScreen* HitTest(int x, int y) override;
+    void Display(platform::CDC& dc, int x, int y) override;
+    // The height the card needs; its row of the grid may make it taller.
+    int GetNaturalHeight() const { return naturalHeight_; }
+    // Takes a row's height: the description grows, the button stays at the
+    // foot, as the published grid stretches a card.
+    void StretchTo(int height);
 
     // Exchanges every part's NAME with its SWAPNAME.
     void SwapNames();
@@ -76,8 +88,14 @@ private:
     // list; a new empty one when the file lacked it.
     CScreen* TakeReadPart(const std::string& genericName, bool isText);
 
+    // Places the parts for a card of that height (its natural height when
+    // less); answers the natural height.
+    int PlaceParts(int height);
+
     // What the dialog shows when it is next opened: it is made only then, as
     // a catalogue holds thousands of products.
     std::string shownName_;
     qint64 shownPrice_ = 0; // ten-thousandths of a pound
+    int naturalHeight_ = 0;
+    QRect button_; // where its "Add to basket" is drawn, in the card's coordinates
 };

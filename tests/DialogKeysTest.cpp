@@ -5,10 +5,12 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppStart.h"
 #include "shell/BannerPicker.h"
+#include "shell/ColourDialog.h"
 #include "shell/HostingSettingsDialog.h"
 #include "shell/MetaEditor.h"
 #include "shell/PasswordDialog.h"
 #include "shell/PreviewAddressDialog.h"
+#include "shell/RenamePageDialog.h"
 #include "shell/SiteNamePicker.h"
 #include "shell/SiteQueries.h"
 #include "shell/StylePicker.h"
@@ -79,6 +81,13 @@ const DialogCase kDialogs[] = {
      [](const ISiteQueries&) {
          return std::make_unique<CQXSiteNamePicker>(nullptr);
      }},
+    // A title from an old site's file is shown as it is, never as a mnemonic.
+    {"RenamePage",
+     {},
+     [](const ISiteQueries& site) {
+         return std::make_unique<CRenamePageDialog>(
+             nullptr, site, CRenamePageDialog::Page{"tea_coffee", "tea & coffee", false});
+     }},
     {"Start",
      {},
      [](const ISiteQueries&) {
@@ -88,6 +97,11 @@ const DialogCase kDialogs[] = {
      {},
      [](const ISiteQueries&) {
          return std::make_unique<CQXBannerPicker>(nullptr);
+     }},
+    {"Colours",
+     {},
+     [](const ISiteQueries&) {
+         return std::make_unique<CColourDialog>(nullptr);
      }},
     {"MetaTags",
      {},

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -137,6 +139,48 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// On a screen of twice the pixels a picture wider than its slot is drawn from
+// the original, at the slot's size in device pixels: a checkerboard of single
+// pixels keeps every square, where a copy made for the plain screen and blown
+// up would be grey.
+TEST_F(Images, PictureFittedToItsSlotKeepsItsDetailAtScale2) {
+    QImage checkers(1920, 960, QImage::Format_RGB32);
+    for (int y = 0; y < checkers.height(); ++y) {
+        for (int x = 0; x < checkers.width(); ++x)
+            checkers.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    ASSERT_TRUE(checkers.save(site + "/images/checkers.png"));
+    CImageScreen& picture = OpenPictureWith("images/checkers.png");
+    ASSERT_EQ(picture.GetSize(), QSize(960, 480));
+    const auto squaresShown = [&](qreal ratio) {
+        const QImage drawn = Paint(QSize(1000, 600), ratio);
+        const QPoint at = picture.GetAbsoluteOffset() * ratio + QPoint(20, 20);
+        int sharp = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x)
+                sharp += std::abs(qGray(drawn.pixel(at + QPoint(x, y))) -
+                                  qGray(drawn.pixel(at + QPoint(x + 1, y)))) > 128
+                             ? 1
+                             : 0;
+        }
+        return sharp;
+    };
+    EXPECT_EQ(squaresShown(1), 0); // halved: grey
+    EXPECT_EQ(squaresShown(2), 100 * 100);
+    EXPECT_EQ(picture.GetSize(), QSize(960, 480));
+}
+
+// A picture named as a designer names one for finer screens keeps its own
+// pixels on the page, as visitors see it.
+TEST_F(Images, PictureNamedForFinerScreensIsDrawnAtItsOwnSize) {
+    ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/logo@2x.jpg", QSize(120, 90), Qt::red));
+    CImageScreen& picture = OpenPictureWith("images/logo@2x.jpg");
+    ASSERT_EQ(picture.GetSize(), QSize(120, 90));
+    const QImage drawn = Paint();
+    const QColor corner = drawn.pixelColor(picture.GetAbsoluteOffset() + QPoint(117, 87));
+    EXPECT_TRUE(corner.red() > 200 && corner.green() < 60) << corner.name().toStdString();
+}
 
 struct BadPicture {
     const char* name;

@@ -342,7 +342,8 @@ TEST_F(Layouts, PhoneWidthPutsColumnsUnderEachOther) {
         EXPECT_GE(Text("footer")->GetAbsoluteOffset().y(),
                   right->GetAbsoluteOffset().y() + right->GetSize().height());
         EXPECT_EQ(Text("heading")->GetStyle(), CTextLayout::Style::PhoneHeading);
-        EXPECT_EQ(CTextLayout::Font(CTextLayout::Style::PhoneHeading).pixelSize(), 27);
+        EXPECT_DOUBLE_EQ(CTextLayout::Font(CTextLayout::Style::PhoneHeading).pointSizeF(),
+                         page_look::HeadingSize(375) * 0.75);
         EXPECT_EQ(page->HitTest(page->GetOffset().x() + 10, right->GetAbsoluteOffset().y() + 5),
                   right);
     }

@@ -78,6 +78,15 @@ TEST_F(Page, ColoursAndKeywordsRoundTrip) {
                          "VLINK=\"123456\" METAKEYS=\"tea, cakes\" TITLE=\"home\" >\n</PAGE>\n");
 }
 
+// Files written before visited links had a colour of their own give them
+// the link colour (above); one of their own is kept.
+TEST_F(Page, VisitedLinksKeepTheirOwnColour) {
+    page.SetAttributes({{"NAME", "p"}, {"TITLE", "p"}, {"LINK", "123456"}, {"VLINK", "654321"}});
+    page.Init(&document, {5, 5, 965, 485});
+    EXPECT_EQ(mainFrame.GetVisitedLinkColour(), MakeRGB(0x65, 0x43, 0x21));
+    EXPECT_NE(Xml(page).find("LINK=\"123456\" VLINK=\"654321\" "), std::string::npos);
+}
+
 TEST_F(Page, DefaultColoursWrittenForHomeWithoutKeywords) {
     page.SetAttributes({{"NAME", "home"}, {"TITLE", "home"}});
     page.Init(&document, {5, 5, 965, 485});

@@ -24,9 +24,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -196,8 +198,8 @@ TEST_F(Platform, StatusTextGoesToSink) {
 }
 
 // A text drawn from the layout it keeps must look exactly as drawing it afresh
-// does, on either background mode, when it overflows its rectangle, and after
-// it changes.
+// does, on either background mode, when it overflows its rectangle, after it
+// changes, and at whole and fractional device pixel ratios.
 TEST(ShapedText, DrawsAsDrawTextDoes) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setUnderline(true);
@@ -213,8 +215,9 @@ TEST(ShapedText, DrawsAsDrawTextDoes) {
         {"a title wider than its place", 40, platform::CDC::BackgroundMode::Opaque},
         {"two\nlines", 0, platform::CDC::BackgroundMode::Opaque},
     };
-    auto draw = [&font](const Case& each, bool shaped, platform::CShapedText& kept) {
-        QImage picture(120, 40, QImage::Format_RGB32);
+    auto draw = [&font](const Case& each, bool shaped, platform::CShapedText& kept, qreal ratio) {
+        QImage picture(QSize(120, 40) * ratio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         platform::CDC dc(painter);
@@ -231,20 +234,40 @@ TEST(ShapedText, DrawsAsDrawTextDoes) {
             dc.DrawText(rect, each.text, Qt::AlignLeft | Qt::AlignTop);
         return picture;
     };
-    platform::CShapedText kept; // one for all cases, so each draws after a change
-    for (const Case& each : cases) {
-        platform::CShapedText fresh;
-        const QImage expected = draw(each, false, fresh);
-        EXPECT_EQ(draw(each, true, kept), expected) << each.text.toStdString();
+    // One for all cases and scales, so each draws after a change.
+    platform::CShapedText kept;
+    for (const qreal ratio : {1.0, 2.0, 1.5, 1.0}) {
+        for (const Case& each : cases) {
+            platform::CShapedText fresh;
+            const QImage expected = draw(each, false, fresh, ratio);
+            EXPECT_EQ(draw(each, true, kept, ratio), expected)
+                << each.text.toStdString() << " at " << ratio;
+        }
     }
 }
 
-// Only what can reach the picture may be left undrawn: the device's edges, a
-// scrolled painter and a clip all count, and a rectangle touching the visible
-// part by one pixel still shows.
-TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
-    QImage picture(100, 80, QImage::Format_RGB32);
-    QPainter painter(&picture);
+// A widget that hands its painter to the test.
+class PaintedWidget : public QWidget {
+public:
+    explicit PaintedWidget(std::function<void(QPainter&)> paint, QWidget* parent = nullptr)
+        : QWidget(parent), paint_(std::move(paint)) {}
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter painter(this);
+        paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+
+// Only what can reach the picture may be left undrawn: the edges of a 100 by
+// 80 picture, a scrolled painter and a clip all count, and a rectangle
+// touching the visible part by one pixel still shows.
+void ExpectShownOnlyWhereItReaches(QPainter& painter, const std::string& device) {
     platform::CDC dc(painter);
     struct Case {
         const char* what;
@@ -256,7 +279,9 @@ TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
     const std::vector<Case> cases = {
         {"inside", {}, {}, {10, 10, 20, 20}, true},
         {"last pixel row", {}, {}, {10, 79, 20, 90}, true},
+        {"last pixel column", {}, {}, {99, 10, 120, 20}, true},
         {"below", {}, {}, {10, 80, 20, 90}, false},
+        {"right of it", {}, {}, {100, 10, 120, 20}, false},
         {"left of it", {}, {}, {-20, 10, 0, 20}, false},
         {"scrolled into view", {0, 100}, {}, {10, 120, 20, 130}, true},
         {"scrolled out of view", {0, 100}, {}, {10, 10, 20, 20}, false},
@@ -268,8 +293,41 @@ TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
         painter.translate(-each.scroll);
         if (!each.clip.isEmpty())
             painter.setClipRect(each.clip.translated(each.scroll));
-        EXPECT_EQ(dc.MayShow(each.rect), each.shows) << each.what;
+        EXPECT_EQ(dc.MayShow(each.rect), each.shows) << each.what << " on " << device;
         painter.restore();
+    }
+}
+
+// At every device pixel ratio, on a picture and on a widget, which paints
+// into its window's picture: that picture's size and ratio, not the widget's
+// own size, tell what is seen.
+TEST(DeviceContext, MayShowOnlyWhatReachesThePicture) {
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const std::string at = " at " + QString::number(ratio).toStdString();
+        QImage picture(QSize(100, 80) * ratio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&picture);
+            ExpectShownOnlyWhereItReaches(painter, "a picture" + at);
+        }
+        PaintedWidget widget(
+            [&](QPainter& painter) { ExpectShownOnlyWhereItReaches(painter, "a widget" + at); });
+        widget.resize(100, 80);
+        widget.render(&picture);
+        EXPECT_EQ(widget.paints, 1);
+
+        QWidget window;
+        window.resize(200, 150);
+        PaintedWidget inWindow(
+            [&](QPainter& painter) {
+                ExpectShownOnlyWhereItReaches(painter, "a widget inside a window" + at);
+            },
+            &window);
+        inWindow.setGeometry(30, 20, 100, 80);
+        QImage whole(QSize(200, 150) * ratio, QImage::Format_RGB32);
+        whole.setDevicePixelRatio(ratio);
+        window.render(&whole);
+        EXPECT_EQ(inWindow.paints, 1);
     }
 }
 

@@ -94,6 +94,9 @@ TEST_F(ReadOnlySite, NoCommandWritesIntoItsFolder) {
         {"a picture for the product", [this] { Image("products", "cupimage")->OnClick(); },
          "no picture can be chosen from this window, as a chosen picture is copied into the "
          "site's folder."},
+        {"Rename Page", [this] { Run(ID_PAGE_RENAME); },
+         "no page can be renamed from this window, as a page's name is the name of its file in "
+         "the site's folder."},
         {"Hosting Settings", [this] { Run(ID_HOSTING_SETTINGS); },
          "its hosting settings cannot be changed from this window."},
         {"Upload Site", [this] { Run(ID_UPLOAD_SITE); },

@@ -137,8 +137,7 @@ TEST_F(Shell, MakeSaveCloseAndReopenASite) {
     EXPECT_EQ(about->GetPage()->GetAttribute("TITLE"), "about us");
     Type(about, "leftcolumn", "Tea\nCakes");
 
-    modal.QueueColour(QColor(0xff, 0xee, 0xdd));
-    Run(ID_EDIT_BACKGROUND_COLOUR);
+    ChooseColour(ID_EDIT_BACKGROUND_COLOUR, QColor(0xff, 0xee, 0xdd));
     QueueMetaTags("tea, cakes");
     Run(ID_EDIT_META_TAGS);
     SaveSite();
@@ -207,10 +206,8 @@ TEST_F(Shell, ColoursReachEveryOpenPage) {
     const QColor cream(0xff, 0xee, 0xdd);
     const QColor ink(0x12, 0x34, 0x56);
     EXPECT_TRUE(showsColours(Qt::white, Qt::black));
-    modal.QueueColour(cream);
-    Run(ID_EDIT_BACKGROUND_COLOUR);
-    modal.QueueColour(ink);
-    Run(ID_EDIT_TEXT_COLOUR);
+    ChooseColour(ID_EDIT_BACKGROUND_COLOUR, cream);
+    ChooseColour(ID_EDIT_TEXT_COLOUR, ink);
     EXPECT_TRUE(showsColours(cream, ink));
     SaveSite();
 

@@ -5,6 +5,8 @@
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
+#include "model/PageWidths.h"
+#include "publish/look/ShopLook.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -15,7 +17,7 @@
 #include "shop/ProductScreen.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
-#include "tests/support/TestLeaf.h"
+#include "tests/support/TeaShop.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TextAccess.h"
 
@@ -27,6 +29,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -63,7 +66,8 @@ protected:
         return products;
     }
     QString Shown(const std::string& part) {
-        auto* text = dynamic_cast<CTextScreen*>(DocNamed("products")->FindObject(part));
+        CLumoDoc* page = DocNamed("products");
+        auto* text = page ? dynamic_cast<CTextScreen*>(page->FindObject(part)) : nullptr;
         return text ? ShownText(*text) : QString();
     }
     QString CatalogueFile() { return ReadFile(SiteFolder("shop") + "/CatalogueData.xml"); }
@@ -83,10 +87,10 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     EXPECT_EQ(Products().size(), 1u);
     EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "product0");
     EXPECT_EQ(Products()[0]->GetAttribute("PRICE"), "500");
-    EXPECT_EQ(Shown("product0code"), "Product Code: product0");
-    EXPECT_EQ(Shown("product0shortname"), "Product Name: Pot");
+    EXPECT_EQ(Shown("product0code"), "Order code: product0");
+    EXPECT_EQ(Shown("product0shortname"), "Pot");
     // With pence at once, as after the site is opened again.
-    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("Price: \xc2\xa3"
+    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("\xc2\xa3"
                                                         "5.00"));
     AddProduct("Tea pot", "A100", "9.99");
     auto* description =
@@ -116,9 +120,9 @@ TEST_F(Shop, ProductsSavedAndOpenedAgainInOrder) {
     ASSERT_NE(Catalogue(), nullptr);
     ASSERT_EQ(Products().size(), 2u);
     EXPECT_EQ(Products()[0]->GetAttribute("NAME"), "product0");
-    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("Price: \xc2\xa3"
+    EXPECT_EQ(Shown("product0price"), QString::fromUtf8("\xc2\xa3"
                                                         "5.00"));
-    EXPECT_EQ(Shown("A100shortname"), "Product Name: Tea pot");
+    EXPECT_EQ(Shown("A100shortname"), "Tea pot");
     EXPECT_EQ(Shown("A100description"), "Blue china tea pot\nholds six cups");
 }
 
@@ -132,7 +136,7 @@ TEST_F(Shop, PriceIsStoredInPenceWhateverTheLocaleWrites) {
     ASSERT_EQ(Products().size(), 2u);
     EXPECT_EQ(Products()[0]->GetAttribute("PRICE"), "999");
     EXPECT_EQ(Products()[1]->GetAttribute("PRICE"), "050");
-    EXPECT_EQ(Shown("A100price"), QString::fromUtf8("Price: \xc2\xa3"
+    EXPECT_EQ(Shown("A100price"), QString::fromUtf8("\xc2\xa3"
                                                     "9,99"));
 }
 
@@ -155,11 +159,11 @@ TEST_F(Shop, CodesAreUniqueOnAddAndOnEdit) {
     QueueProduct("Big pot", "C300", "6");
     ClickBox("A100");
     EXPECT_EQ(Messages().size(), 2);
-    for (const char* part : {"C300code", "C300shortname", "C300image", "C300description",
-                             "C300descriptionTag", "C300price", "A100clickbox"})
+    for (const char* part :
+         {"C300code", "C300shortname", "C300image", "C300description", "C300price", "A100clickbox"})
         EXPECT_NE(DocNamed("products")->FindObject(part), nullptr) << part;
     EXPECT_EQ(DocNamed("products")->FindObject("A100code"), nullptr);
-    EXPECT_EQ(Shown("C300shortname"), "Product Name: Big pot");
+    EXPECT_EQ(Shown("C300shortname"), "Big pot");
 }
 
 TEST_F(Shop, CancelledNewProductLeavesTheCatalogue) {
@@ -201,23 +205,107 @@ TEST_F(Shop, ProductDeletedFromItsClickBoxLeavesThePage) {
     EXPECT_TRUE(CatalogueFile().contains("Bone china"));
 }
 
-TEST_F(Shop, CatalogueHeightFollowsItsProducts) {
+// Where an element stands on the page.
+QRect PageRect(const CScreen& screen) {
+    return QRect(screen.GetAbsoluteOffset(), screen.GetSize());
+}
+
+// The catalogue as the published grid lays it out at a desktop width:
+// three cards to a row in the order of the products, rows one under the
+// other, and the picture that adds a product in the slot after the last.
+TEST_F(Shop, ProductsStandInThePublishedGridOfCards) {
     StartShop();
-    CCatalogueScreen* catalogue = Catalogue();
-    struct Case {
-        int total;
-        int height;
-    };
-    // Room for the add picture below the products; a short list keeps the height it has.
-    for (const Case c : {Case{200, 230}, Case{68, 230}, Case{69, 99}}) {
-        catalogue->RemoveAllChildren();
-        catalogue->AddChild(new TestLeaf(100, c.total), false);
-        catalogue->Resize();
-        EXPECT_EQ(catalogue->GetSize().height(), c.height) << c.total;
-        catalogue->GetChildren().DocumentOrder().front()->Delete(nullptr);
+    const int columns = shop_look::CardsPerRow(page_widths::kPage);
+    ASSERT_EQ(columns, 3);
+    const int card = shop_look::CardWidthIn(page_widths::kPage);
+    int added = 0;
+    for (const int count : {0, 1, 3, 4}) {
+        for (; added < count; ++added)
+            AddProduct("Tea " + QString::number(added), "T" + QString::number(added), "2");
+        const std::vector<CProductScreen*> products = Products();
+        ASSERT_EQ(static_cast<int>(products.size()), count);
+        const QPoint grid = Catalogue()->GetAbsoluteOffset();
+        const auto slotLeft = [&](int slot) {
+            return grid.x() + (slot % columns) * (card + shop_look::kCardGap);
+        };
+        int rowTop = 0;
+        for (int i = 0; i < count; ++i) {
+            const QRect place = PageRect(*products[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(products[static_cast<std::size_t>(i)]->GetAttribute("NAME"),
+                      "T" + std::to_string(i));
+            EXPECT_EQ(place.x(), slotLeft(i)) << count << " products, card " << i;
+            EXPECT_EQ(place.width(), card);
+            if (i % columns == 0) {
+                EXPECT_GT(place.y(), rowTop) << "a new row under the last";
+                rowTop = place.y();
+            }
+            EXPECT_EQ(place.y(), rowTop) << "a row's cards stand side by side";
+        }
+        const QRect add = Catalogue()->GetAddPlace().translated(grid);
+        EXPECT_EQ(add.x(), slotLeft(count)) << count;
+        if (count % columns != 0)
+            EXPECT_EQ(add.y(), rowTop) << count;
+        else
+            EXPECT_GT(add.y(), rowTop) << count;
+        // The add picture is what a click there reaches; the gap between cards adds nothing.
+        EXPECT_EQ(Catalogue()->HitTest(Catalogue()->GetOffset().x() + add.center().x() - grid.x(),
+                                       Catalogue()->GetOffset().y() + add.center().y() - grid.y()),
+                  Catalogue());
     }
-    catalogue->AddChild(new TestLeaf(700, 10), false);
-    EXPECT_EQ(catalogue->Resize().Width(), 700);
+    const QRect first = PageRect(*Products()[0]);
+    const QPoint between(first.right() + shop_look::kCardGap / 2, first.center().y());
+    const QPoint parent = Catalogue()->GetAbsoluteOffset() - Catalogue()->GetOffset();
+    EXPECT_EQ(Catalogue()->HitTest(between.x() - parent.x(), between.y() - parent.y()), nullptr);
+}
+
+// A card shows its parts as the published one, in its order, inside it,
+// and none of the editor's old labels.
+TEST_F(Shop, CardShowsItsPartsInThePublishedOrderWithoutLabels) {
+    StartShop();
+    AddProduct("Earl Grey", "A100", "4.50");
+    CLumoDoc* page = DocNamed("products");
+    const QRect card = PageRect(*Products()[0]);
+    std::vector<QRect> parts;
+    for (const char* part : {"image", "shortname", "code", "price", "description"}) {
+        CScreen* shown = page->FindObject(std::string("A100") + part);
+        ASSERT_NE(shown, nullptr) << part;
+        parts.push_back(PageRect(*shown));
+        EXPECT_TRUE(card.contains(parts.back())) << part;
+    }
+    CScreen* clickBox = page->FindObject("A100clickbox");
+    ASSERT_NE(clickBox, nullptr);
+    parts.push_back(PageRect(*clickBox));
+    EXPECT_TRUE(card.contains(parts.back()));
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        EXPECT_GE(parts[i].top(), parts[i - 1].bottom()) << "part " << i;
+    // The button stands between the description and the click box.
+    EXPECT_GE(parts.back().top() - parts[4].bottom(), shop_look::kButtonMinHeight);
+
+    EXPECT_EQ(Shown("A100code"), "Order code: A100");
+    EXPECT_FALSE(page->GetPageRoot()->AnyInTree([](const CScreen& each) {
+        const auto* text = dynamic_cast<const CTextScreen*>(&each);
+        if (!text)
+            return false;
+        const QString shown = QString::fromStdString(text->GetText());
+        return shown.startsWith("Product Code:") || shown.startsWith("Product Name:") ||
+               shown.startsWith("Product Description:") || shown.startsWith("Price:");
+    }));
+}
+
+// A site saved before the cards opens to the same products and saves its
+// catalogue byte for byte as it was.
+TEST_F(Shop, SavedCatalogueOpensAndSavesUnchanged) {
+    StartNewSite("shop");
+    CloseSite();
+    teashop::Copy(SiteFolder("teashop"));
+    const QByteArray before = teashop::ReadAll(SiteFolder("teashop") + "/CatalogueData.xml");
+    OpenSite("teashop");
+    ASSERT_NE(DocNamed("products"), nullptr);
+    EXPECT_EQ(Shown("A100shortname"), "Tea pot");
+    EXPECT_EQ(Shown("B200price"), QString::fromUtf8("\xc2\xa3"
+                                                    "4.50"));
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(teashop::ReadAll(SiteFolder("teashop") + "/CatalogueData.xml"), before);
 }
 
 // A camera's photograph is drawn as the published card shows it, so the
@@ -234,9 +322,13 @@ TEST_F(Shop, LargeProductPhotoIsDrawnAtTheCardsWidth) {
     Settle();
     ASSERT_NE(image->GetImage(), nullptr);
     EXPECT_EQ(image->GetImage()->size(), QSize(4000, 3000));
-    EXPECT_EQ(image->GetSize(), QSize(300, 225));
-    EXPECT_LE(Catalogue()->GetSize().width(), 960);
-    EXPECT_LT(Products().front()->GetSize().height(), 400);
+    // As wide as the card's inside lets the published copy be.
+    const int inside = shop_look::CardWidthIn(page_widths::kPage) -
+                       2 * (shop_look::kCardPadding + shop_look::kCardBorder);
+    const int width = std::min(page_widths::kProductCard, inside);
+    EXPECT_EQ(image->GetSize(), QSize(width, width * 3 / 4));
+    EXPECT_LE(Catalogue()->GetSize().width(), page_widths::kPage);
+    EXPECT_LT(Products().front()->GetSize().height(), 600);
 }
 
 // The description's prompt is typed over, in a new product and in one
@@ -330,6 +422,60 @@ TEST_F(Shop, BasketKeepsPayPalAndDeliveryCharge) {
     EXPECT_TRUE(ReadFile(file).contains("COMPANYNAME=\"\" RECIPIENT=\"rosie@example.org\"/>\r\n"));
 }
 
+// The basket page shows what the published one does: its empty state, the
+// table's head, the delivery line and total, and the order's buttons with
+// PayPal's, which come and go with the e-commerce details.
+TEST_F(Shop, BasketShowsDeliveryTotalAndPayButtonAsPublished) {
+    StartNewSite("shop1");
+    QueueStyle(5);
+    modal.QueueDialog([](QDialog& dialog) {
+        Fill(dialog, "address", "rosie@example.org");
+        dialog.findChild<QAbstractButton*>("payPal")->setChecked(true);
+        Fill(dialog, "postage", "3.50");
+        Press(dialog, "OK");
+    });
+    Run(ID_FILE_NEW);
+    auto* basket = dynamic_cast<CBasketScreen*>(DocNamed("basket")->FindObject("basketObj"));
+    ASSERT_NE(basket, nullptr);
+    const auto shown = [basket]() {
+        std::map<QString, QRect> parts;
+        for (const CBasketScreen::ShownPart& part : basket->GetShownParts()) {
+            EXPECT_TRUE(QRect(QPoint(), basket->GetSize()).contains(part.place))
+                << part.text.toStdString();
+            parts[part.text] = part.place;
+        }
+        return parts;
+    };
+    const QString delivery = QString::fromUtf8("Delivery: \xc2\xa3"
+                                               "3.50");
+    const QString total = QString::fromUtf8("Total: \xc2\xa3"
+                                            "3.50");
+    std::map<QString, QRect> parts = shown();
+    for (const QString& text : {QString("Your basket is empty."), QString("Product"), delivery,
+                                total, QString("Pay with PayPal"), QString("Send order by e-mail")})
+        ASSERT_EQ(parts.count(text), 1u) << text.toStdString();
+    EXPECT_LT(parts["Your basket is empty."].bottom(), parts["Product"].top());
+    EXPECT_LT(parts["Product"].bottom(), parts[delivery].top());
+    EXPECT_LT(parts[delivery].bottom(), parts[total].top());
+    EXPECT_LT(parts[total].bottom(), parts["Pay with PayPal"].top());
+    EXPECT_LT(parts["Send order by e-mail"].right(), parts["Pay with PayPal"].left());
+    const int height = basket->GetSize().height();
+
+    modal.QueueDialog([](QDialog& dialog) {
+        dialog.findChild<QAbstractButton*>("payPal")->setChecked(false);
+        Fill(dialog, "postage", "0");
+        Press(dialog, "OK");
+    });
+    Run(ID_EDIT_ECOMMERCE);
+    parts = shown();
+    EXPECT_EQ(parts.count(delivery), 0u);
+    EXPECT_EQ(parts.count("Pay with PayPal"), 0u);
+    EXPECT_EQ(parts.count(QString::fromUtf8("Total: \xc2\xa3"
+                                            "0.00")),
+              1u);
+    EXPECT_LT(basket->GetSize().height(), height);
+}
+
 TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
     StartShop();
     AddProduct("Pot", "A100", "5");
@@ -346,10 +492,10 @@ TEST_F(Shop, DamagedCatalogueFileKeepsTheRest) {
     Run(ID_FILE_OPEN);
     ASSERT_NE(Catalogue(), nullptr);
     ASSERT_EQ(Products().size(), 2u);
-    EXPECT_EQ(Shown("X1price"), QString::fromUtf8("Price: \xc2\xa3"
+    EXPECT_EQ(Shown("X1price"), QString::fromUtf8("\xc2\xa3"
                                                   "0.05"));
-    EXPECT_EQ(Shown("X2shortname"), "Product Name: Cup");
-    EXPECT_EQ(Shown("X2price"), QString::fromUtf8("Price: \xc2\xa3"
+    EXPECT_EQ(Shown("X2shortname"), "Cup");
+    EXPECT_EQ(Shown("X2price"), QString::fromUtf8("\xc2\xa3"
                                                   "0.00"));
 }
 
@@ -375,10 +521,8 @@ TEST_F(Shop, ShopCommandsStartFromWhatIsInUse) {
     EXPECT_EQ(basket->GetAttribute("COMPANYNAME"), "Rosie's Teas");
 
     // The colour chooser starts at the colour in use.
-    modal.QueueColour(std::nullopt);
-    Run(ID_EDIT_BACKGROUND_COLOUR);
-    modal.QueueColour(std::nullopt);
-    Run(ID_EDIT_LINK_COLOUR);
+    ChooseColour(ID_EDIT_BACKGROUND_COLOUR, std::nullopt);
+    ChooseColour(ID_EDIT_LINK_COLOUR, std::nullopt);
     ASSERT_EQ(modal.ColourStarts().size(), 2u);
     EXPECT_EQ(modal.ColourStarts()[0], QColor(0xff, 0xee, 0xdd));
     EXPECT_EQ(modal.ColourStarts()[1], QColor(0, 0, 255));

@@ -3,6 +3,7 @@
 // and its last word stays, alone, until something else has its own word.
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TeaShop.h"
 
@@ -19,6 +20,7 @@ class StatusBar : public ShellFixture {
 public:
     // For the table of commands below.
     using ShellFixture::CloseSite;
+    using ShellFixture::modal;
     using ShellFixture::OpenSite;
     using ShellFixture::QueueStyle;
     using ShellFixture::Run;
@@ -76,6 +78,15 @@ const CommandCase kCommands[] = {
          shell.Run(ID_FILE_NEW);
      },
      "Page our teas added."},
+    {"RenamePage",
+     [](StatusBar& shell) {
+         shell.modal.QueueDialog([](QDialog& dialog) {
+             Fill(dialog, "pageName", "our story");
+             Press(dialog, "OK");
+         });
+         shell.Run(ID_PAGE_RENAME);
+     },
+     "Page about us renamed our story."},
     {"SaveSite", [](StatusBar& shell) { shell.Run(ID_FILE_SAVE); }, "Site saved..."},
     // The tea shop, with its pictures, catalogue and basket, opened with Open Site.
     {"OpenSite",

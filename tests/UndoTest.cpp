@@ -42,6 +42,7 @@ class Undo : public ShellFixture {
 public:
     // For the table of actions.
     using ShellFixture::app;
+    using ShellFixture::ChooseColour;
     using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
@@ -226,18 +227,15 @@ const Action kActions[] = {
      }},
     {"BackgroundColour", "Change Background Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0xff, 0xee, 0xdd));
-         test.Run(ID_EDIT_BACKGROUND_COLOUR);
+         test.ChooseColour(ID_EDIT_BACKGROUND_COLOUR, QColor(0xff, 0xee, 0xdd));
      }},
     {"TextColour", "Change Text Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0x33, 0x22, 0x11));
-         test.Run(ID_EDIT_TEXT_COLOUR);
+         test.ChooseColour(ID_EDIT_TEXT_COLOUR, QColor(0x33, 0x22, 0x11));
      }},
     {"LinkColour", "Change Link Colour",
      [](Undo& test) {
-         test.modal.QueueColour(QColor(0x80, 0x00, 0x40));
-         test.Run(ID_EDIT_LINK_COLOUR);
+         test.ChooseColour(ID_EDIT_LINK_COLOUR, QColor(0x80, 0x00, 0x40));
      }},
     {"MetaTags", "Edit Meta Tags",
      [](Undo& test) {
@@ -269,6 +267,16 @@ const Action kActions[] = {
      [](Undo& test) {
          test.BringForward("basket");
          test.Run(ID_PAGE_MOVE_EARLIER);
+     }},
+    {"RenamePage", "Rename Page",
+     [](Undo& test) {
+         test.BringForward("our_story");
+         test.modal.QueueDialog([](QDialog& dialog) {
+             Fill(dialog, "pageName", "our tale");
+             Press(dialog, "OK");
+         });
+         test.Run(ID_PAGE_RENAME);
+         ASSERT_NE(test.DocNamed("our_tale"), nullptr);
      }},
     {"NewPage", "New Page",
      [](Undo& test) {

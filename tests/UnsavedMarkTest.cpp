@@ -27,6 +27,7 @@ const char kQuestion[] = "Do you want to save your site before closing?";
 class UnsavedMark : public ShellFixture {
 public:
     // For the table of changes below.
+    using ShellFixture::ChooseColour;
     using ShellFixture::ClickBox;
     using ShellFixture::DocNamed;
     using ShellFixture::modal;
@@ -123,10 +124,7 @@ const Change kChanges[] = {
      [](UnsavedMark& t) { t.Type(t.DocNamed("products"), "A100description", "Blue china"); },
      "products"},
     {"Colours",
-     [](UnsavedMark& t) {
-         t.modal.QueueColour(QColor(0xff, 0xee, 0xdd));
-         t.Run(ID_EDIT_BACKGROUND_COLOUR);
-     },
+     [](UnsavedMark& t) { t.ChooseColour(ID_EDIT_BACKGROUND_COLOUR, QColor(0xff, 0xee, 0xdd)); },
      "home"},
     {"MetaTags",
      [](UnsavedMark& t) {
@@ -176,8 +174,7 @@ TEST_F(UnsavedMark, LookingAndCancellingChangeNothing) {
     }
     modal.QueueDialog([](QDialog& dialog) { Press(dialog, "&Cancel"); });
     ClickBox("A100");
-    modal.QueueColour(std::nullopt);
-    Run(ID_EDIT_TEXT_COLOUR);
+    ChooseColour(ID_EDIT_TEXT_COLOUR, std::nullopt);
     EXPECT_FALSE(Frame().IsSiteModified());
     EXPECT_FALSE(Frame().isWindowModified());
     for (const std::string page : {"home", "products", "basket"})

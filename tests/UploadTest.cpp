@@ -403,6 +403,27 @@ TEST_F(Upload, DeletedPageGoesFromTheServerAndTheUsersOwnFilesStay) {
     EXPECT_FALSE(ReadFile(ServerHome() + "/index.html").contains("about_us.html"));
 }
 
+TEST_F(Upload, RenamedPageReplacesItsOldFilesOnTheServer) {
+    StartNewSite("shop1");
+    QueueStyle(1, "about us");
+    Run(ID_FILE_NEW);
+    StartServer("shop1");
+    PublishSite();
+    ASSERT_TRUE(QFile::exists(ServerHome() + "/about_us.html"));
+
+    modal.QueueDialog([](QDialog& dialog) {
+        Fill(dialog, "pageName", "our story");
+        Press(dialog, "OK");
+    });
+    Run(ID_PAGE_RENAME); // the active page is about_us
+    PublishSite();
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/our_story.html"));
+    EXPECT_TRUE(QFile::exists(ServerHome() + "/our_story.xml"));
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/about_us.html"));
+    EXPECT_FALSE(QFile::exists(ServerHome() + "/about_us.xml"));
+    EXPECT_TRUE(ReadFile(ServerHome() + "/index.html").contains("href=\"our_story.html\""));
+}
+
 TEST_F(Upload, StatusBarAndLogSayWhatWillBeSentAndRemoved) {
     StartNewSite("shop1");
     QueueStyle(1, "about us");

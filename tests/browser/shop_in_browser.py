@@ -204,11 +204,21 @@ class PayPalStandIn:
         self.thread.join()
 
 
+def written_stylesheet(webloom, site, scratch):
+    """The stylesheet as the program writes it: the look's measures, then the
+    rules of publish/assets/site.css that use them."""
+    out = scratch / "stylesheet"
+    subprocess.run([webloom, "--render", str(next(site.glob("*.qor"))), str(out)], check=True,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL)
+    (written,) = (out / "assets").glob("site*.css")
+    return written
+
+
 class FolderServer:
     """Rendered pages from a folder, with this checkout's assets beside them;
     the basket's PayPal form posts to the stand-in."""
 
-    def __init__(self, folder, site, scratch, pay_pal):
+    def __init__(self, folder, site, scratch, pay_pal, stylesheet_from):
         root = scratch / "www"
         shutil.copytree(folder, root)
         basket = root / "basket.html"
@@ -217,8 +227,8 @@ class FolderServer:
             encoding="utf-8",
         )
         (root / "assets" / "img").mkdir(parents=True, exist_ok=True)
-        for name in ("site.css", "site.js"):
-            shutil.copy(REPO / "publish" / "assets" / name, root / "assets" / name)
+        shutil.copy(REPO / "publish" / "assets" / "site.js", root / "assets" / "site.js")
+        shutil.copy(written_stylesheet(stylesheet_from, site, scratch), root / "assets" / "site.css")
         for picture in (site / "images").iterdir():
             target = root / "assets" / "img" / picture.name
             if not target.exists():
@@ -828,7 +838,9 @@ def run(args, scratch):
     driver = None
     try:
         if args.serve_folder:
-            server = FolderServer(args.serve_folder, site_copy, scratch, stand_in.address)
+            server = FolderServer(
+                args.serve_folder, site_copy, scratch, stand_in.address, args.stylesheet_from
+            )
         else:
             take_payment(site_copy, scratch, stand_in.address)
             server = Preview(args.webloom, site_copy, scratch)
@@ -865,9 +877,15 @@ def main():
     source = parser.add_mutually_exclusive_group(required=True)
     source.add_argument("--webloom", help="the webloom program, whose --preview serves the site")
     source.add_argument("--serve-folder", type=Path, help="serve these rendered pages instead (development)")
+    parser.add_argument(
+        "--stylesheet-from",
+        help="with --serve-folder: the webloom program that writes the stylesheet (its measures and rules)",
+    )
     parser.add_argument("--site", type=Path, required=True, help="the saved site folder (copied, never changed)")
     parser.add_argument("--shots", type=Path, required=True, help="folder for the screenshots")
     args = parser.parse_args()
+    if args.serve_folder and not args.stylesheet_from:
+        parser.error("--serve-folder needs --stylesheet-from")
     args.shots.mkdir(parents=True, exist_ok=True)
 
     started = time.monotonic()

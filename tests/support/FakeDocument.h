@@ -30,10 +30,13 @@ public:
     // Texts are edited, as the program's view does; the rest is recorded.
     void FocusElement(CScreen& element) override;
     void StopEditing(CTextScreen& text) override;
+    CScreen* GetFocusedElement() const override { return nullptr; }
+    void ActivateElement(CScreen& element) override { activated.push_back(&element); }
     void ScrollByPage(bool down) override { pageScrolls.push_back(down); }
 
     QWidget host;
     std::vector<CScreen*> focused;
+    std::vector<CScreen*> activated;
     std::vector<bool> pageScrolls;
     QPoint scroll;
     int closeRequests = 0;

@@ -79,8 +79,9 @@ CPageScreen& PageFixture::NewPage(int style, const std::string& name) {
     return InitialiseNewDocument(std::make_pair(style, name));
 }
 
-QImage PageFixture::Paint(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+QImage PageFixture::Paint(QSize size, qreal ratio) {
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

@@ -29,8 +29,9 @@ protected:
     // when the site is closed.
     void ClosePage();
     // Draws the page as the view would, which also moves the editors.
-    // The page as drawn onto a picture of that size.
-    QImage Paint(QSize size = QSize(1000, 600));
+    // The page as drawn onto a picture of that size (in logical pixels) and
+    // device pixel ratio.
+    QImage Paint(QSize size = QSize(1000, 600), qreal ratio = 1);
     // The page file as written to disk.
     std::string SaveText(CPageScreen& page);
 

@@ -102,6 +102,16 @@ void ShellFixture::QueueProduct(const QString& name, const QString& code, const 
     });
 }
 
+void ShellFixture::ChooseColour(int command, std::optional<QColor> colour) {
+    modal.QueueColour(colour);
+    modal.QueueDialog([](QDialog& dialog) {
+        ASSERT_NE(dialog.focusWidget(), nullptr);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Space);
+        Press(dialog, "OK");
+    });
+    Run(command);
+}
+
 void ShellFixture::Restart() {
     app.reset();
     Settle();

@@ -4,11 +4,13 @@
 #include "shell/LumoApp.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QColor>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class CLumoDoc;
 class CMainFrame;
@@ -30,6 +32,10 @@ protected:
     void QueueBanner(bool selectNow);
     // The product dialog filled in and confirmed.
     void QueueProduct(const QString& name, const QString& code, const QString& price);
+    // Edit Colours through one of its menu commands, as the keys go: Space on
+    // the button it opens at, the colour chooser answered with the colour
+    // (none: cancelled), then OK.
+    void ChooseColour(int command, std::optional<QColor> colour);
 
     // Ends the program and makes a fresh one, as a new start of the program.
     void Restart();

@@ -1,0 +1,9 @@
+#pragma once
+
+class CElementAccessible;
+class CScreen;
+class IPageView;
+
+// The screen reader's object of an element, of the kind that fits it; null
+// for the elements that only hold others (layouts, tables, the catalogue).
+CElementAccessible* MakeElementAccessible(CScreen& element, IPageView& view);
