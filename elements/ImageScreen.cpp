@@ -136,7 +136,7 @@ void CImageScreen::ResizeTree() {
     // The page is shown at another width (a phone's): the picture fits anew.
     if (image_ && fittedSlot_ != ShownSlot())
         FitToSlot();
-    if (!image_) {
+    if (!image_ && placeholder_ == kSampleBanner) {
         const QSize size = PlaceholderBitmap(1).deviceIndependentSize().toSize();
         if (!size.isEmpty())
             SetPictureSize(size.width(), size.height());
