@@ -97,13 +97,13 @@ std::vector<CScreen*> CElementAccessible::ShownBelow(const CScreen& root, IPageV
         // Below the nearest object only: a product's parts are the product's.
         for (CScreen* above = each.GetParent(); above && above != &root;
              above = above->GetParent()) {
-            if (Of(*above, view))
+            if (CElementAccessible* object = Of(*above, view); object && object->HoldsOthers())
                 return false;
         }
         // The walk only reads the page; the elements found are the page's own.
         auto* element = const_cast<CScreen*>(&each);
         if (Of(*element, view))
-            placed.push_back({element, element->GetAbsoluteOffset()});
+            placed.push_back({element, CFocusChain::Area(*element).topLeft()});
         return false;
     });
     // The walk visits the newest first; the oldest first keeps ties in the
@@ -148,7 +148,7 @@ QWindow* CElementAccessible::window() const {
 
 QAccessibleInterface* CElementAccessible::parent() const {
     for (CScreen* above = element_.GetParent(); above; above = above->GetParent()) {
-        if (CElementAccessible* object = Of(*above, view_))
+        if (CElementAccessible* object = Of(*above, view_); object && object->HoldsOthers())
             return object;
     }
     return QAccessible::queryAccessibleInterface(view_.GetWindow());
@@ -198,8 +198,8 @@ QRect CElementAccessible::rect() const {
     QWidget* shown = view_.GetEditorParent();
     if (!shown || !isValid())
         return {};
-    const QPoint at = element_.GetAbsoluteOffset() - view_.GetScrollPosition();
-    return QRect(shown->mapToGlobal(at), element_.GetSize());
+    const QRect area = CFocusChain::Area(element_).translated(-view_.GetScrollPosition());
+    return QRect(shown->mapToGlobal(area.topLeft()), area.size());
 }
 
 QAccessible::State CElementAccessible::state() const {

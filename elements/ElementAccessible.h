@@ -61,6 +61,10 @@ protected:
     virtual QString Description() const { return {}; }
     // The objects below this one.
     virtual std::vector<CScreen*> Children() const { return ShownBelow(element_, view_); }
+    // Whether the objects of the elements below this one's element stand
+    // under it; not for an element's own button (the catalogue's box that
+    // adds a product), which stands beside them.
+    virtual bool HoldsOthers() const { return true; }
     IPageView* View() const { return &view_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "model/PageDocument.h"
 #include "model/PageView.h"
 #include "platform/Log.h"
+#include "platform/MenuKey.h"
 #include "platform/StatusText.h"
 
 #include <QContextMenuEvent>
@@ -293,7 +294,10 @@ bool CTextEditor::event(QEvent* event) {
 }
 
 void CTextEditor::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // From the keys, the menu opens at the text cursor, wherever the pointer is.
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QPoint at = byKey ? cursorRect().center() : event->pos();
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(at));
     CMainFrameServices* frame = owner_ ? owner_->GetMainFrame() : nullptr;
     for (QAction* action : menu->actions()) {
         const bool undo = action->objectName() == QLatin1String("edit-undo");
@@ -307,12 +311,13 @@ void CTextEditor::contextMenuEvent(QContextMenuEvent* event) {
         connect(action, &QAction::triggered, &history,
                 undo ? &QUndoStack::undo : &QUndoStack::redo);
     }
-    menu->exec(event->globalPos());
+    menu->exec(byKey ? viewport()->mapToGlobal(at) : event->globalPos());
 }
 
 void CTextEditor::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
-    platform::SetStatusText("Editing text. Click anywhere outside the text window when finished.");
+    platform::SetStatusText(
+        "Editing text. Click anywhere outside the text window or press Esc when finished.");
     if (owner_) {
         owner_->OnFocusChanged(true);
         AnnounceOwnerFocus();
@@ -370,6 +375,8 @@ void CTextEditor::keyPressEvent(QKeyEvent* event) {
             break;
         }
     }
+    if (platform::OpenMenuByKey(*this, *event))
+        return;
     QTextEdit::keyPressEvent(event);
 }
 

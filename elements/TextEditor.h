@@ -63,7 +63,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    // Escape leaves the text; Page Up and Page Down scroll the page.
+    // Escape leaves the text; Page Up and Page Down scroll the page; the
+    // Menu key and Shift+F10 open the text's menu.
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

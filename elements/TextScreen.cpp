@@ -331,10 +331,12 @@ void CTextScreen::Display(platform::CDC& dc, int x, int y) {
     if (!dc.MayShow(rect))
         return;
     const QPalette palette = ShownPalette();
-    // Over anything else of the page, as the editor would lie.
-    dc.DrawOnTop([place = rect.ToQRect(), text = LayoutText(), palette, anchor = anchor_,
-                  position = position_, style = GetStyle()](QPainter& painter) {
-        CTextLayout::Draw(painter, place, text, palette, anchor, position, style);
+    // Over anything else of the page, as the editor would lie. The selection
+    // waits unseen for the text's return: a text left with its sample words
+    // selected would look chosen still.
+    dc.DrawOnTop([place = rect.ToQRect(), text = LayoutText(), palette, position = position_,
+                  style = GetStyle()](QPainter& painter) {
+        CTextLayout::Draw(painter, place, text, palette, position, position, style);
     });
 }
 

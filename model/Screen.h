@@ -5,6 +5,7 @@
 #include "platform/Rect.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ public:
     virtual CScreen* FindObject(const std::string& name);
     // x, y in the parent's coordinates.
     virtual CScreen* HitTest(int x, int y);
+    // The part of an element that acts as a button of its own (a box that
+    // adds something), in the element's own coordinates, which the keys reach
+    // as they reach a click box; empty for most elements.
+    virtual QRect GetButtonArea() const { return QRect(); }
     // x, y: the parent's absolute origin in view coordinates.
     virtual void Display(platform::CDC& dc, int x, int y);
     virtual void Notify(std::unique_ptr<CNotification> notification);

@@ -12,6 +12,7 @@
 #include "platform/CDC.h"
 #include "platform/Folders.h"
 #include "platform/Log.h"
+#include "platform/MenuKey.h"
 #include "platform/Modal.h"
 #include "platform/ShellOpen.h"
 #include "shell/ChildFrame.h"
@@ -34,12 +35,38 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
+#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <unordered_set>
+
+namespace {
+
+// The element the keys act on is ringed dark inside light: on any picture
+// or colour one of the two rings stands out (dark against white is 14:1).
+constexpr int kRingWidth = 2;
+const QColor kRingLight(0xff, 0xff, 0xff);
+const QColor kRingDark(0x10, 0x2e, 0x42); // a deep shade of the selection's blue
+
+// Round area, and inside within, so that both rings show where the element
+// meets the edge of what is shown.
+void DrawFocusRing(QPainter& painter, const QRect& area, const QRect& within) {
+    const auto band = [&painter](const QRect& outside, const QColor& colour) {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRect(outside);
+        ring.addRect(outside.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth));
+        painter.fillPath(ring, colour);
+    };
+    const int both = 2 * kRingWidth;
+    const QRect outside = area.adjusted(-both, -both, both, both) & within;
+    band(outside, kRingLight);
+    band(outside.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth), kRingDark);
+}
+
+} // namespace
 
 CLumoView::~CLumoView() {
     CElementAccessible::ForgetView(*this);
@@ -71,11 +98,11 @@ CLumoView::CLumoView(CLumoDoc& document, QWidget* parent)
     SetHandler(ID_FILE_PRINT_PREVIEW, [this] { Print(true); });
     SetHandler(ID_EDIT_PRODUCT, [this] {
         if (CProductScreen* product = ProductOf(ElementWithFocus()))
-            product->Edit();
+            ActOnProduct(*product, [product] { product->Edit(); });
     });
     SetHandler(ID_DELETE_PRODUCT, [this] {
         if (CProductScreen* product = ProductOf(ElementWithFocus()))
-            product->DeleteAsked();
+            ActOnProduct(*product, [product] { product->DeleteAsked(); });
     });
     SetHandler(ID_PRODUCT_MOVE_EARLIER, [this] { MoveProductOf(ElementWithFocus(), -1); });
     SetHandler(ID_PRODUCT_MOVE_LATER, [this] { MoveProductOf(ElementWithFocus(), 1); });
@@ -94,6 +121,36 @@ void CLumoView::MoveProductOf(CScreen* element, int by) {
                  std::make_unique<CProductMoveCommand>(*catalogue, *product, by));
     // The focus goes with the product to its new place.
     FocusElement(*element);
+}
+
+void CLumoView::ActOnProduct(CProductScreen& product, const std::function<void()>& action) {
+    auto* catalogue = dynamic_cast<CCatalogueScreen*>(product.GetParent());
+    const int index = catalogue ? catalogue->IndexOfProduct(product) : -1;
+    action();
+    // A deleted product lives on in the site's history, so it can still be
+    // looked for.
+    if (index < 0 || catalogue->IndexOfProduct(product) >= 0)
+        return;
+    // The products after it move up now rather than at the waiting layout,
+    // so that the page scrolls to where the focus goes.
+    if (CPageScreen* page = document_ ? document_->GetPage() : nullptr)
+        page->Relayout();
+    const std::vector<CScreen*> left = catalogue->GetChildren().DocumentOrder();
+    CScreen* next = catalogue; // its box that adds a product
+    if (!left.empty()) {
+        const std::size_t place = std::min<std::size_t>(index, left.size() - 1);
+        auto* neighbour = dynamic_cast<CProductScreen*>(left[place]);
+        if (CScreen* box = neighbour ? neighbour->GetClickBox() : nullptr)
+            next = box;
+    }
+    FocusElement(*next);
+}
+
+void CLumoView::ClickOn(CScreen& element) {
+    if (CProductScreen* product = ProductOf(&element))
+        ActOnProduct(*product, [&element] { element.OnClick(); });
+    else
+        element.OnClick();
 }
 
 CScreen* CLumoView::MarkedElement() const {
@@ -180,7 +237,7 @@ void CLumoView::ActivateElement(CScreen& element) {
     else if (auto* text = dynamic_cast<CTextScreen*>(&element))
         FocusElement(*text);
     else
-        element.OnClick();
+        ClickOn(element);
 }
 
 void CLumoView::keyPressEvent(QKeyEvent* event) {
@@ -190,6 +247,8 @@ void CLumoView::keyPressEvent(QKeyEvent* event) {
         ActivateMarked();
         return;
     }
+    if (platform::OpenMenuByKey(*this, *event))
+        return;
     QAbstractScrollArea::keyPressEvent(event);
 }
 
@@ -333,16 +392,12 @@ void CLumoView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPoint scroll = GetScrollPosition();
     painter.translate(-scroll);
-    platform::CDC dc(painter);
-    if (document_)
+    if (document_) {
+        platform::CDC dc(painter); // what it draws on top is drawn as it goes
         document_->Display(dc, 0, 0);
-    // The element the keys act on, framed in the colour of a selection, as
-    // plain as a focused button's frame but clear over any picture.
-    if (CScreen* marked = hasFocus() ? MarkedElement() : nullptr) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(CFocusChain::Area(*marked).adjusted(-2, -2, 1, 1));
     }
+    if (CScreen* marked = hasFocus() ? MarkedElement() : nullptr)
+        DrawFocusRing(painter, CFocusChain::Area(*marked), QRect(scroll, viewport()->size()));
 }
 
 void CLumoView::RenderPage(QPainter& painter) {
@@ -428,37 +483,56 @@ bool CLumoView::ClickAt(const QMouseEvent& event) {
             PassToEditor(event);
         return true;
     }
-    // The keys go on from a picture or box clicked, as after Tab; it may be
-    // gone after its click (a product deleted from its box).
+    // The keys go on from a picture or box clicked, as after Tab; after a
+    // product deleted from its box, from the product in its place.
     if (CFocusChain::IsFocusable(*element)) {
         marked_ = element;
         CElementAccessible::AnnounceFocus(*element, *this);
     }
-    element->OnClick();
+    ClickOn(*element);
     return false;
 }
 
 void CLumoView::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint at = event->pos() + GetScrollPosition();
-    CScreen* element = document_ ? document_->HitTest(at.x(), at.y()) : nullptr;
-    if (!dynamic_cast<CClickBoxScreen*>(element) || !ProductOf(element)) {
-        QAbstractScrollArea::contextMenuEvent(event);
-        return;
+    CScreen* element = nullptr;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The keys open the menu of what they act on, at that element
+        // wherever the pointer is.
+        element = MarkedElement();
+        if (element) {
+            const QRect shown =
+                CFocusChain::Area(*element).translated(-GetScrollPosition()) & viewport()->rect();
+            at = viewport()->mapToGlobal(shown.isEmpty() ? viewport()->rect().center()
+                                                         : shown.center());
+        }
+    } else if (document_) {
+        const QPoint page = event->pos() + GetScrollPosition();
+        element = document_->HitTest(page.x(), page.y());
     }
+    if (!element || !ShowMenuOf(*element, at))
+        QAbstractScrollArea::contextMenuEvent(event);
+}
+
+bool CLumoView::ShowMenuOf(CScreen& element, const QPoint& globalAt) {
+    CProductScreen* product = ProductOf(&element);
+    if (!dynamic_cast<CClickBoxScreen*>(&element) || !product)
+        return false;
     // The box is marked, and the keys go on from it, as after Tab.
-    marked_ = element;
-    setFocus(Qt::PopupFocusReason);
-    viewport()->update();
-    CProductScreen* product = ProductOf(element);
+    FocusElement(element);
     QMenu menu(this);
-    menu.addAction("&Edit Product...", this, [product] { product->Edit(); });
-    menu.addAction("Move e&arlier", this, [this, element] { MoveProductOf(element, -1); })
+    menu.addAction("&Edit Product...", this,
+                   [this, product] { ActOnProduct(*product, [product] { product->Edit(); }); });
+    menu.addAction("Move e&arlier", this, [this, &element] { MoveProductOf(&element, -1); })
         ->setEnabled(CProductMoveCommand::CanMove(*product, -1));
-    menu.addAction("Move &later", this, [this, element] { MoveProductOf(element, 1); })
+    menu.addAction("Move &later", this, [this, &element] { MoveProductOf(&element, 1); })
         ->setEnabled(CProductMoveCommand::CanMove(*product, 1));
     menu.addSeparator();
-    menu.addAction("&Delete Product", this, [product] { product->DeleteAsked(); });
-    menu.exec(event->globalPos());
+    menu.addAction("&Delete Product", this, [this, product] {
+        ActOnProduct(*product, [product] { product->DeleteAsked(); });
+    });
+    menu.exec(globalAt);
+    return true;
 }
 
 void CLumoView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 class CLumoDoc;
@@ -65,7 +66,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // A product's click box offers what can be done with the product.
+    // A product's click box offers what can be done with the product, on
+    // the right button, the Menu key or Shift+F10.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -99,6 +101,15 @@ private:
     void MoveProductOf(CScreen* element, int by);
     // Acts on the marked element as a click on it would.
     void ActivateMarked();
+    // A click on the element; on a part of a product, through ActOnProduct.
+    void ClickOn(CScreen& element);
+    // Runs what may take the product off its page (its dialog, Delete
+    // Product). When it goes, the focus goes to the product now in its
+    // place, the one before when it was the last, or the box that adds one
+    // when none is left, so that Tab goes on from there.
+    void ActOnProduct(CProductScreen& product, const std::function<void()>& action);
+    // The element's own menu, opened at globalAt; false when it has none.
+    bool ShowMenuOf(CScreen& element, const QPoint& globalAt);
     // The page changed: what screen readers were told of it is out of date.
     void PageChanged() { ++changes_; }
     // Scrolls the least that shows the area (page coordinates).

@@ -8,6 +8,8 @@
 #include "elements/NavLinkAccessible.h"
 #include "elements/TextAccessible.h"
 #include "elements/TextScreen.h"
+#include "shop/AddProductAccessible.h"
+#include "shop/CatalogueScreen.h"
 #include "shop/ProductAccessible.h"
 #include "shop/ProductScreen.h"
 
@@ -22,5 +24,7 @@ CElementAccessible* MakeElementAccessible(CScreen& element, IPageView& view) {
         return new CClickBoxAccessible(*box, view);
     if (auto* product = dynamic_cast<CProductScreen*>(&element))
         return new CProductAccessible(*product, view);
+    if (auto* catalogue = dynamic_cast<CCatalogueScreen*>(&element))
+        return new CAddProductAccessible(*catalogue, view);
     return nullptr;
 }

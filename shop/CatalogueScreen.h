@@ -21,6 +21,8 @@ public:
     void GenerateXML(std::ostream& out) override;
     std::string GetClassName() const override { return "CCatalogueScreen"; }
     void OnClick() override { AddNewProduct(); }
+    // The picture that adds a product, reached by the keys after the last.
+    QRect GetButtonArea() const override { return addPlace_; }
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
     // A product's card, the picture that adds one, or null between them.

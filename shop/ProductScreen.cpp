@@ -253,6 +253,10 @@ void CProductScreen::DeleteAsked() {
     RecordChange(GetMainFrame(), std::make_unique<CProductListCommand>(*catalogue, *this));
 }
 
+CScreen* CProductScreen::GetClickBox() {
+    return FindObject(GetAttribute("NAME") + "clickbox");
+}
+
 CProductScreen::Details CProductScreen::GetDetails() const {
     return {ReadAttribute("NAME"), shownName_, shownPrice_};
 }

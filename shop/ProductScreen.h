@@ -62,6 +62,8 @@ public:
     // The Edit menu's "Delete Product": asked first, then a step of the
     // site's history.
     void DeleteAsked();
+    // The box that opens the product's dialog, or null.
+    CScreen* GetClickBox();
 
     Details GetDetails() const;
     // Shows the details in the product's parts, which follow its code.

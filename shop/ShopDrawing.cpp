@@ -3,6 +3,7 @@
 #include "elements/TextLayout.h"
 #include "model/MainFrameServices.h"
 #include "platform/ColourRef.h"
+#include "publish/look/ColourLook.h"
 #include "publish/look/ShopLook.h"
 
 #include <QFontMetrics>
@@ -32,7 +33,8 @@ Colours ColoursOf(const CMainFrameServices* frame) {
 }
 
 QColor ButtonLabel(const Colours& colours) {
-    return colours.background;
+    return platform::ToQColor(colour_look::ButtonLabel(platform::FromQColor(colours.background),
+                                                       platform::FromQColor(colours.link)));
 }
 
 QFont ButtonFont() {

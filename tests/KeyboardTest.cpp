@@ -2,6 +2,7 @@
 // of a page, the menus reach every command by their letters, and the page
 // scrolls to what the keys reach.
 #include "elements/ClickBoxScreen.h"
+#include "elements/FocusChain.h"
 #include "elements/ImageScreen.h"
 #include "elements/NavBarElementScreen.h"
 #include "elements/TextEditor.h"
@@ -21,14 +22,19 @@
 #include "tests/support/TextAccess.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QtMath>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -107,7 +113,11 @@ protected:
         ASSERT_NE(popup, nullptr) << "no menu for Alt+" << menuLetter;
         QTest::keyClick(popup, itemLetter);
         Settle();
-        // As the desktop gives the main window back the focus after a dialog.
+        Reactivate();
+    }
+    // As the desktop gives the main window back the focus after a dialog or
+    // a menu.
+    void Reactivate() {
         if (!QApplication::activeWindow()) {
             Frame().activateWindow();
             QApplication::setActiveWindow(&Frame());
@@ -238,6 +248,202 @@ TEST_F(Keyboard, ProductsMoveAndTheCatalogueFileFollows) {
 
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"C100", "C101", "C102"}));
+}
+
+// The box that adds a product is reached by Tab after the last product, and
+// Enter or Space act on it as a click does.
+TEST_F(Keyboard, AddProductBoxInTheTabOrderAfterTheLastProduct) {
+    StartShop(2);
+    ASSERT_TRUE(TabUntil([this](CScreen* element) { return element == Catalogue(); }));
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(ProductOf(Focused()), DocNamed("products")->FindObject("C101"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), Catalogue());
+
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        const int before = Catalogue()->GetProductCount();
+        QueueProduct("Rooibos", Code(before), "3.00");
+        Key(key);
+        Reactivate();
+        EXPECT_EQ(Catalogue()->GetProductCount(), before + 1) << key;
+    }
+}
+
+struct MenuKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class MenuKeys : public Keyboard, public ::testing::WithParamInterface<MenuKeyCase> {
+protected:
+    struct Shown {
+        QStringList items;
+        QPoint at;
+    };
+    // Presses the key; what pops up is read and then given the letter.
+    Shown PressAndAnswer(char letter) {
+        Shown shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup)
+                return;
+            for (QAction* action : popup->actions())
+                shown.items << action->text();
+            shown.at = popup->pos();
+            QTest::keyClick(popup, letter);
+            if (QApplication::activePopupWidget() == popup)
+                popup->close(); // the letter chose nothing: the test goes on
+        });
+        Key(GetParam().key, GetParam().modifiers);
+        Reactivate();
+        return shown;
+    }
+};
+
+// The Menu key and Shift+F10 open a product's menu at its box, wherever the
+// pointer is, and a text's menu at its cursor.
+TEST_P(MenuKeys, OpenTheFocusedElementsMenuAtIt) {
+    StartShop();
+    QCursor::setPos(View().mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(TabUntil(Named("C101clickbox")));
+    const QRect box(View().viewport()->mapToGlobal(CFocusChain::Area(*Focused()).topLeft() -
+                                                   View().GetScrollPosition()),
+                    CFocusChain::Area(*Focused()).size());
+    modal.QueueAnswer(platform::Answer::Ok);
+    const Shown product = PressAndAnswer('D');
+    ASSERT_EQ(product.items, (QStringList{"&Edit Product...", "Move e&arlier", "Move &later", "",
+                                          "&Delete Product"}));
+    EXPECT_TRUE(box.contains(product.at)) << product.at.x() << "," << product.at.y();
+    EXPECT_EQ(Messages().back(), "Delete the product \"Assam\"?");
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"C100", "C102"}));
+
+    ASSERT_TRUE(TabUntil(Named("C102description")));
+    CTextEditor* editor = dynamic_cast<CTextScreen*>(Focused())->GetEditor();
+    QApplication::clipboard()->clear();
+    const Shown text = PressAndAnswer('C'); // Copy
+    const QRect shown(editor->viewport()->mapToGlobal(QPoint(0, 0)), editor->viewport()->size());
+    EXPECT_TRUE(shown.contains(text.at)) << text.at.x() << "," << text.at.y();
+    EXPECT_EQ(QApplication::clipboard()->text(), CProductScreen::kDescriptionPrompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, MenuKeys,
+    ::testing::Values(MenuKeyCase{"menu", Qt::Key_Menu, Qt::NoModifier},
+                      MenuKeyCase{"shift_f10", Qt::Key_F10, Qt::ShiftModifier}),
+    [](const ::testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
+
+struct DeletionCase {
+    const char* name;
+    int products;
+    int deleted;
+    const char* focusedAfter; // a product's code, or null for the box that adds one
+};
+
+class FocusAfterDeletion : public Keyboard, public ::testing::WithParamInterface<DeletionCase> {};
+
+// After Delete Product the focus stays among the products, and Tab goes on
+// from there rather than from the top of the page.
+TEST_P(FocusAfterDeletion, GoesToTheProductInItsPlace) {
+    const DeletionCase& given = GetParam();
+    StartShop(given.products);
+    ASSERT_TRUE(TabUntil(Named(Code(given.deleted).toStdString() + "clickbox")));
+    modal.QueueAnswer(platform::Answer::Ok);
+    Menu('E', 'D'); // Edit > Delete Product
+    ASSERT_EQ(Catalogue()->GetProductCount(), given.products - 1);
+
+    CScreen* expected =
+        given.focusedAfter
+            ? DocNamed("products")->FindObject(std::string(given.focusedAfter) + "clickbox")
+            : Catalogue();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(Focused(), expected);
+    CScreen* next = CFocusChain::Neighbour(*DocNamed("products")->GetPage(), expected, true);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, FocusAfterDeletion,
+                         ::testing::Values(DeletionCase{"first", 3, 0, "C101"},
+                                           DeletionCase{"middle", 3, 1, "C102"},
+                                           DeletionCase{"last", 3, 2, "C101"},
+                                           DeletionCase{"only", 1, 0, nullptr}),
+                         [](const ::testing::TestParamInfo<DeletionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The ring round the element the keys act on is light outside and dark
+// inside, so that one of them shows on any picture, at any scale; a picture
+// at the edge of the window is ringed on that side too.
+TEST_F(Keyboard, FocusRingIsLightAndDarkAtAnyScale) {
+    StartShop(1);
+    ASSERT_TRUE(TabUntil(Named("C100image")));
+    const QRect area = CFocusChain::Area(*Focused()).translated(-View().GetScrollPosition());
+    const auto luminance = [](QRgb pixel) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+               0.0722 * linear(qBlue(pixel));
+    };
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+        QImage drawn(View().viewport()->size() * scale, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(scale);
+        drawn.fill(Qt::magenta);
+        {
+            QPainter painter(&drawn);
+            View().RenderPage(painter);
+        }
+        // Across the middle of each side, from inside the picture outwards:
+        // a dark pixel, and a light one further out.
+        const QPoint middle = area.center();
+        const struct {
+            const char* side;
+            QPoint edge;
+            QPoint out;
+        } sides[] = {{"left", {area.left(), middle.y()}, {-1, 0}},
+                     {"right", {area.right(), middle.y()}, {1, 0}},
+                     {"top", {middle.x(), area.top()}, {0, -1}},
+                     {"bottom", {middle.x(), area.bottom()}, {0, 1}}};
+        for (const auto& each : sides) {
+            bool dark = false;
+            bool lightBeyondDark = false;
+            for (int step = -6; step <= 6; ++step) {
+                const QPointF logical = QPointF(each.edge + step * each.out) + QPointF(0.5, 0.5);
+                const QPoint device(qFloor(logical.x() * scale), qFloor(logical.y() * scale));
+                if (!drawn.rect().contains(device))
+                    continue;
+                const double shade = luminance(drawn.pixel(device));
+                dark = dark || shade < 0.05;
+                lightBeyondDark = lightBeyondDark || (dark && shade > 0.9);
+            }
+            EXPECT_TRUE(lightBeyondDark) << each.side << " at scale " << scale;
+        }
+    }
+}
+
+// A sample text selected whole as the keys arrive shows no selection once
+// they have left it.
+TEST_F(Keyboard, SelectionHiddenWhenTheFocusLeavesTheText) {
+    StartShop(1);
+    ASSERT_TRUE(TabUntil(Named("C100description")));
+    auto* text = dynamic_cast<CTextScreen*>(Focused());
+    ASSERT_NE(text, nullptr);
+    CTextEditor* editor = text->GetEditor();
+    ASSERT_TRUE(editor->textCursor().hasSelection());
+    const QColor highlight = editor->palette().color(QPalette::Inactive, QPalette::Highlight);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(text->GetEditor(), nullptr);
+
+    const QRect place = CFocusChain::Area(*text).translated(-View().GetScrollPosition());
+    const QImage drawn = View().viewport()->grab(place).toImage();
+    int highlighted = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            highlighted += drawn.pixelColor(x, y) == highlight;
+    }
+    EXPECT_EQ(highlighted, 0);
 }
 
 TEST_F(Keyboard, PageMovedEarlierAndAnotherBroughtForwardWithTheKeys) {

@@ -6,6 +6,7 @@
 #include "shell/ColourCommand.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shop/ShopDrawing.h"
 #include "tests/support/DialogDriving.h"
 #include "tests/support/HttpGet.h"
 #include "tests/support/ShellFixture.h"
@@ -98,6 +99,10 @@ TEST(ColourLook, ButtonLabelReadsOnTheButton) {
         const ColourRef label = colour_look::ButtonLabel(c.background, c.link);
         EXPECT_EQ(Hex(label), Hex(c.label)) << Hex(c.background) << " " << Hex(c.link);
         EXPECT_TRUE(platform::IsReadable(label, c.link));
+        // The editor's pictures of the buttons carry the same label.
+        const shop_drawing::Colours drawn{platform::ToQColor(c.background), QColor(Qt::black),
+                                          platform::ToQColor(c.link)};
+        EXPECT_EQ(Hex(platform::FromQColor(shop_drawing::ButtonLabel(drawn))), Hex(c.label));
     }
 }
 

@@ -246,8 +246,8 @@ TEST_F(Texts, FocusSelectsAndShowsHintUntilItLeavesTheTexts) {
     EXPECT_EQ(Text("shortname").GetEditor(), nullptr);
     EXPECT_FALSE(editor->isVisible());
     platform::SetStatusSink(nullptr);
-    EXPECT_EQ(status, QStringList({"Editing text. Click anywhere outside the text window when "
-                                   "finished.",
+    EXPECT_EQ(status, QStringList({"Editing text. Click anywhere outside the text window or press "
+                                   "Esc when finished.",
                                    ""}));
 }
 
@@ -349,21 +349,22 @@ struct DrawnCase {
 class DrawnTexts : public Texts, public ::testing::WithParamInterface<DrawnCase> {};
 
 // A text that is not being edited looks exactly as the editor showed it:
-// same font, wrapping, line breaks, colours and selection.
+// same font, wrapping, line breaks and colours; a selection it was left with
+// is not shown.
 TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
     CTextScreen& body = Text(GetParam().element);
     CTextEditor* editor = body.BeginEditing();
     ASSERT_FALSE(editor->hasFocus()); // the view is not active: no cursor, no border
     editor->setPlainText(GetParam().text);
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(GetParam().anchor);
-    cursor.setPosition(GetParam().position, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
     Paint(); // lays the page out round the editor's size
     QImage edited(editor->size(), QImage::Format_RGB32);
     editor->render(&edited);
     const QRect place(body.GetAbsoluteOffset(), editor->size());
 
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(GetParam().anchor);
+    cursor.setPosition(GetParam().position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
     editor->Detach();
     ASSERT_EQ(body.GetSize(), place.size());
     QImage page(1000, 1200, QImage::Format_RGB32);

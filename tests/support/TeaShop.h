@@ -32,9 +32,10 @@ inline std::map<QString, QByteArray> Contents(const QString& folder) {
     return contents;
 }
 
-// The tea shop copied into a folder of the test's own.
-inline void Copy(const QString& to) {
-    for (const auto& [name, bytes] : Contents(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/teashop"))
+// A site of tests/data (the tea shop unless told) copied into a folder of the
+// test's own.
+inline void Copy(const QString& to, const QString& site = "teashop") {
+    for (const auto& [name, bytes] : Contents(QString(WEBLOOM_SOURCE_DIR) + "/tests/data/" + site))
         WriteAll(to + "/" + name, bytes);
 }
 
