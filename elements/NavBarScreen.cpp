@@ -255,13 +255,19 @@ platform::Rect CNavBarScreen::Resize() {
     const QWidget* window = view ? view->GetWindow() : nullptr;
     if (!window || !window->isVisible())
         return GetRect();
+    return LayOut();
+}
+
+platform::Rect CNavBarScreen::LayOut() {
     const std::vector<CNavBarElementScreen*> entries = Entries();
     std::vector<std::string> titles = Titles(entries);
     x_ = 0;
     const int wrap = WrapWidth();
     const QFont font = TabFont(false);
-    if (laidOut_ && laidOut_->titles == titles && laidOut_->font == font &&
-        laidOut_->wrapWidth == wrap && laidOut_->minHeight == minHeight_) {
+    const IPageDocument* current = GetDocument();
+    if (laidOut_ && laidOut_->titles == titles && laidOut_->current == current &&
+        laidOut_->font == font && laidOut_->wrapWidth == wrap &&
+        laidOut_->minHeight == minHeight_) {
         width_ = laidOut_->width;
         height_ = laidOut_->height;
         return GetRect();
@@ -270,15 +276,16 @@ platform::Rect CNavBarScreen::Resize() {
     // Rows filled greedily from the left, as the published bar wraps its
     // tabs within the page: a row's width counts the gaps between its tabs,
     // and a title too wide for any row is shortened to fit one.
-    // Every tab is as wide as its title in bold, as the page's own tab is:
-    // the one bar stands the same on every page.
+    // The page's own tab is as wide as its bold title, as published.
+    const QFontMetrics regular(font);
     const QFontMetrics bold(TabFont(true));
     const int tabHeight = TabHeight();
     int row = 0;
     int x = 0;
     for (CNavBarElementScreen* entry : entries) {
+        const QFontMetrics& metrics = IsCurrent(*entry) ? bold : regular;
         const int titleWidth =
-            std::min(bold.horizontalAdvance(QString::fromStdString(entry->GetAttribute("NAME"))),
+            std::min(metrics.horizontalAdvance(QString::fromStdString(entry->GetAttribute("NAME"))),
                      wrap - 2 * kTabPaddingX);
         const int tabWidth = titleWidth + 2 * kTabPaddingX;
         if (x > 0 && x + page_look::kTabGap + tabWidth > wrap) {
@@ -299,12 +306,15 @@ platform::Rect CNavBarScreen::Resize() {
     width_ = wrap;
     height_ = std::max(minHeight_, rows * tabHeight + (rows - 1) * page_look::kTabRowGap +
                                        page_look::kTabsBelow + page_look::kTabsLine);
-    laidOut_ = Layout{std::move(titles), font, wrap, minHeight_, width_, height_};
+    laidOut_ = Layout{std::move(titles), current, font, wrap, minHeight_, width_, height_};
     return GetRect();
 }
 
 void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("NAVBAR displaying");
+    // The one bar was last laid out on another page, whose tab it marks.
+    if (laidOut_ && laidOut_->current != GetDocument())
+        LayOut();
     const platform::ColourRef oldText = dc.GetTextColor();
     const platform::ColourRef oldBackground = dc.GetBkColor();
     const QFont oldFont = dc.Painter().font();

@@ -66,11 +66,12 @@ public:
     void WriteNavFile(std::ostream& out);
 
 private:
-    // The titles, font, width and minimum height the entries were last laid
-    // out for, and the bar's size then: every page lays the shared bar out,
-    // and the same entries give the same layout.
+    // The titles, page, font, width and minimum height the entries were
+    // last laid out for, and the bar's size then: every page lays the shared
+    // bar out, and the same entries give the same layout.
     struct Layout {
         std::vector<std::string> titles;
+        const IPageDocument* current = nullptr;
         QFont font;
         int wrapWidth = 0;
         int minHeight = 0;
@@ -79,6 +80,8 @@ private:
     };
 
     std::vector<CNavBarElementScreen*> Entries() const;
+    // Lays the entries out for the page the bar is on now.
+    platform::Rect LayOut();
     // Whether the entry is the tab of the page this bar is on now.
     bool IsCurrent(const CNavBarElementScreen& entry);
     // The width the rows wrap at and the bar takes: the page's content width

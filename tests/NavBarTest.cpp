@@ -78,9 +78,9 @@ protected:
             rows.push_back(std::move(row));
         return rows;
     }
-    // A tab's width: its title's in bold, as the page's own tab shows it.
-    static int Tab(const std::string& title) {
-        return QFontMetrics(CNavBarScreen::TabFont(true))
+    // A tab's width; the page open here has its own tab bold.
+    static int Tab(const std::string& title, bool current = false) {
+        return QFontMetrics(CNavBarScreen::TabFont(current))
                    .horizontalAdvance(QString::fromStdString(title)) +
                2 * kPadding;
     }
@@ -103,10 +103,11 @@ TEST_F(NavBars, TitlesThatFitMakeOneRowOfTabsFromTheLeft) {
     const std::vector<CNavBarElementScreen*> entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0]->GetOffset(), QPoint(0, 0));
-    EXPECT_EQ(entries[0]->GetSize(), QSize(Tab("Home"), CNavBarScreen::TabHeight()));
-    EXPECT_EQ(entries[1]->GetOffset(), QPoint(Tab("Home") + kGap, 0));
+    EXPECT_EQ(entries[0]->GetSize(), QSize(Tab("Home", true), CNavBarScreen::TabHeight()));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint(Tab("Home", true) + kGap, 0));
     EXPECT_EQ(entries[1]->GetSize().width(), Tab("Products"));
-    EXPECT_EQ(entries[2]->GetOffset(), QPoint(Tab("Home") + kGap + Tab("Products") + kGap, 0));
+    EXPECT_EQ(entries[2]->GetOffset(),
+              QPoint(Tab("Home", true) + kGap + Tab("Products") + kGap, 0));
     EXPECT_EQ(CNavBarScreen::TabHeight(), page_look::kTabLeastHeight);
     EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, BarHeight(1)));
     EXPECT_EQ(entries[1]->GetAttribute("LINK"), "products.xml");
@@ -118,7 +119,7 @@ TEST_F(NavBars, TitlesThatFitMakeOneRowOfTabsFromTheLeft) {
 TEST_F(NavBars, TitleThatDoesNotFitStartsASecondRow) {
     const std::string title = "Our handmade teapots and cups";
     OpenPageTitled(title);
-    int used = Tab(title);
+    int used = Tab(title, true);
     int pages = 1;
     while (used + kGap + Tab(title) <= kPageWidth) {
         AddPage("p" + std::to_string(pages), title);
@@ -182,14 +183,14 @@ TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
 // screen: the navigation file keeps it whole.
 TEST_F(NavBars, TitleWiderThanThePageIsShortenedOnARowOfItsOwn) {
     const std::string wide(200, 'W');
-    ASSERT_GT(Tab(wide), kPageWidth);
+    ASSERT_GT(Tab(wide, true), kPageWidth);
     OpenPageTitled(wide);
     AddPage("contact", "Contact");
     page->Relayout();
     const std::vector<CNavBarElementScreen*> entries = Entries();
     EXPECT_EQ(entries[0]->GetOffset(), QPoint(0, 0));
     EXPECT_LE(entries[0]->GetSize().width(), kPageWidth);
-    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Tab("W") - Tab("\u2026"));
+    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Tab("W", true) - Tab("\u2026", true));
     EXPECT_EQ(entries[1]->GetOffset(), QPoint(0, RowTop(1)));
     EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, BarHeight(2)));
     EXPECT_EQ(page->GetSize().width(), kPageWidth);
@@ -300,13 +301,13 @@ TEST_F(NavBars, BarLaidOutAgainWhenItsEntriesChange) {
     AddPage("products", "Products");
     AddPage("contact", "Contact");
     page->Relayout();
-    const QPoint contact(Tab("Home") + kGap + Tab("Products") + kGap, 0);
+    const QPoint contact(Tab("Home", true) + kGap + Tab("Products") + kGap, 0);
     EXPECT_EQ(Entries()[2]->GetOffset(), contact);
     page->Relayout();
     EXPECT_EQ(Entries()[2]->GetOffset(), contact);
     Bar().RemoveEntries(otherDocuments[0].get());
     page->Relayout();
-    EXPECT_EQ(Entries()[1]->GetOffset(), QPoint(Tab("Home") + kGap, 0));
+    EXPECT_EQ(Entries()[1]->GetOffset(), QPoint(Tab("Home", true) + kGap, 0));
     EXPECT_EQ(Bar().GetSize().height(), BarHeight(1));
 }
 
