@@ -17,6 +17,7 @@
 #include "platform/ResourcePicture.h"
 #include "platform/StatusText.h"
 #include "platform/WaitCursor.h"
+#include "publish/look/PageLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,11 +111,46 @@ QSize CImageScreen::GetSize() const {
     return QSize(width_, std::max(height_, kLeastHeight));
 }
 
+CScreen::Margins CImageScreen::GetMargins() const {
+    if (ReadAttribute("NAME") == kBannerName)
+        return {page_look::kBannerAbove, 0};
+    return {page_look::kFigureSpacing, page_look::kFigureSpacing};
+}
+
+int CImageScreen::ShownSlot() const {
+    return ReadAttribute("NAME") == kBannerName ? App().GetPageWidth() : SlotWidth();
+}
+
+QPixmap CImageScreen::PlaceholderBitmap(qreal ratio) const {
+    QPixmap bitmap = platform::ResourcePicture(ResourceOf(placeholder_), ratio);
+    const int slot = ShownSlot();
+    if (bitmap.isNull() || slot < 1 || bitmap.deviceIndependentSize().width() <= slot)
+        return bitmap;
+    QPixmap fitted =
+        bitmap.scaledToWidth(static_cast<int>(std::lround(slot * ratio)), Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    return fitted;
+}
+
+void CImageScreen::ResizeTree() {
+    // The page is shown at another width (a phone's): the picture fits anew.
+    if (image_ && fittedSlot_ != ShownSlot())
+        FitToSlot();
+    if (!image_ && placeholder_ == kSampleBanner) {
+        const QSize size = PlaceholderBitmap(1).deviceIndependentSize().toSize();
+        if (!size.isEmpty())
+            SetPictureSize(size.width(), size.height());
+    }
+    if (ReadAttribute("NAME") == kBannerName)
+        x_ = std::max(0, (App().GetPageWidth() - GetSize().width()) / 2);
+}
+
 void CImageScreen::FitToSlot() {
     drawn_ = image_;
     if (!image_)
         return;
-    const int slot = IsBanner() ? page_widths::kPage : SlotWidth();
+    const int slot = ShownSlot();
+    fittedSlot_ = slot;
     const QSize natural = image_->size();
     if (natural.width() <= slot || slot < 1) {
         SetPictureSize(natural.width(), natural.height());
@@ -195,7 +232,7 @@ void CImageScreen::Initialise(IPageDocument* document) {
         if (IsStatic())
             InitialiseStatic(document, pageCount);
         else if (placeholder_ == kNoPlaceholder)
-            ShowPlaceholder(kSamplePicture, 300, 160);
+            ShowPlaceholder(kSamplePicture, 300, 150);
         else
             image_ = nullptr;
     } else {
@@ -225,7 +262,7 @@ void CImageScreen::InitialiseStatic(IPageDocument* document, int pageCount) {
         }
     } else if (pageCount == 1) {
         if (!IsBanner()) {
-            ShowPlaceholder(kSamplePicture, 300, 160);
+            ShowPlaceholder(kSamplePicture, 300, 150);
             return;
         }
         const bool chooseNow = document && document->PickBanner() == 1;
@@ -402,8 +439,7 @@ void CImageScreen::Display(platform::CDC& dc, int x, int y) {
         return;
     }
     platform::WriteLog("IMAGE display - NEW CBitmap");
-    const QPixmap bitmap =
-        platform::ResourcePicture(ResourceOf(placeholder_), dc.DevicePixelRatio());
+    const QPixmap bitmap = PlaceholderBitmap(dc.DevicePixelRatio());
     if (bitmap.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
         return;

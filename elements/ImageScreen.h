@@ -3,6 +3,7 @@
 #include "model/Screen.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     void GenerateXML(std::ostream& out) override;
     // Never less than 65 high.
     QSize GetSize() const override;
+    // The banner's room above it; any other picture's, as a figure's.
+    Margins GetMargins() const override;
+    // The banner stands in the middle of the page.
+    void ResizeTree() override;
     std::string GetClassName() const override { return "Image"; }
     void OnClick() override;
     void Display(platform::CDC& dc, int x, int y) override;
@@ -74,18 +79,26 @@ private:
     // Sizes the element to the width visitors see the picture at, never
     // wider than the picture, and finds the copy drawn at that size.
     void FitToSlot();
+    // The width the published page gives the picture: the page's for the
+    // banner, its place's for any other.
+    int ShownSlot() const;
+    // The placeholder's bitmap as drawn at that device pixel ratio: no wider
+    // than the slot, as a phone's page is narrower than the sample banner.
+    QPixmap PlaceholderBitmap(qreal ratio) const;
     // The picture as drawn at that device pixel ratio: one fitted to its slot
     // is fitted from the original at the slot's size in device pixels, not
     // blown up from the copy fitted for one device pixel to a logical pixel.
     const QImage& DrawnAt(qreal ratio);
     void InitialiseStatic(IPageDocument* document, int pageCount);
-    bool IsBanner() { return GetAttribute("NAME") == "stdmain1_logo"; }
+    static constexpr char kBannerName[] = "stdmain1_logo";
+    bool IsBanner() { return GetAttribute("NAME") == kBannerName; }
     bool IsStatic() { return GetAttribute("STATIC") == "TRUE"; }
     QString StartFolder() const;
     // This picture and, for the shared banner, every page's copy of it.
     std::vector<CImageScreen*> PicturesChangedTogether();
 
     int placeholder_ = kNoPlaceholder;
+    int fittedSlot_ = 0;            // the slot FitToSlot last fitted the picture to
     const QImage* image_ = nullptr; // not owned: the main frame's decoded pictures
     const QImage* drawn_ =
         nullptr; // not owned: image_ or the main frame's copy at the slot's width

@@ -10,24 +10,51 @@
 #include "platform/CDC.h"
 #include "platform/Log.h"
 
+#include "publish/look/PageLook.h"
+#include "publish/look/ShopLook.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
 
 // A bar that was never on a page.
 constexpr int kBarWidth = 640;
-constexpr int kRowHeight = 30;
-constexpr int kGap = 5;
+// A desktop's usual text size, at which the tabs are as a visitor sees them.
+constexpr qreal kUsualPointSize = 10;
+
+int Rounded(double pixels) {
+    return static_cast<int>(std::lround(pixels));
+}
+
+const int kTabPaddingX = Rounded(page_look::kTabPaddingX);
 
 // The name a file name gives: everything from its last ".xml" on removed.
 std::string WithoutXmlExtension(const std::string& file) {
     const std::size_t at = file.rfind(".xml");
     return at == std::string::npos ? file : file.substr(0, at);
+}
+
+// The page shown: a soft background, and a line in the link colour along
+// the tab's foot that follows its rounded corners.
+void DrawCurrentTab(QPainter& painter, const QRect& tab, const QColor& soft, const QColor& link) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(tab), page_look::kTabRadius, page_look::kTabRadius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillRect(tab, soft);
+    painter.fillRect(QRect(tab.left(), tab.bottom() + 1 - page_look::kCurrentTabUnderline,
+                           tab.width(), page_look::kCurrentTabUnderline),
+                     link);
+    painter.restore();
 }
 
 std::vector<std::string> Titles(const std::vector<CNavBarElementScreen*>& entries) {
@@ -73,18 +100,30 @@ CScreen* CNavBarScreen::Create(const AttributeMap& tagAttributes) {
     return bar;
 }
 
-QFont CNavBarScreen::BarFont() {
-    static const QFont font = [] {
-        QFont chosen = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        chosen.setUnderline(true);
-        for (int pixels = 10; pixels > 1; --pixels) {
-            chosen.setPixelSize(pixels);
-            if (QFontMetrics(chosen).height() <= 10)
-                break;
-        }
-        return chosen;
-    }();
+qreal CNavBarScreen::FontScale() {
+    const qreal points = QGuiApplication::font().pointSizeF();
+    return points > 0 ? std::max<qreal>(1, points / kUsualPointSize) : 1;
+}
+
+QFont CNavBarScreen::TabFont(bool current) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(Rounded(page_look::kFontSize * FontScale()));
+    font.setBold(current);
     return font;
+}
+
+int CNavBarScreen::TabHeight() {
+    const double line = TabFont(false).pixelSize() * page_look::kLineHeight;
+    return std::max(page_look::kTabLeastHeight,
+                    static_cast<int>(std::ceil(line + 2 * page_look::kTabPaddingY)));
+}
+
+CScreen::Margins CNavBarScreen::GetMargins() const {
+    return {page_look::kTabsAbove, 0};
+}
+
+bool CNavBarScreen::IsCurrent(const CNavBarElementScreen& entry) {
+    return entry.GetLinkedDocument() && entry.GetLinkedDocument() == GetDocument();
 }
 
 std::vector<CNavBarElementScreen*> CNavBarScreen::Entries() const {
@@ -100,7 +139,7 @@ void CNavBarScreen::Initialise(IPageDocument* document) {
     platform::WriteLog("NAVBAR initialising");
     // The width the page gives its content, as its texts take it.
     minWidth_ = parent_ ? parent_->GetSize().width() : kBarWidth;
-    minHeight_ = kRowHeight;
+    minHeight_ = TabHeight() + page_look::kTabsBelow + page_look::kTabsLine;
     x_ = 0;
     y_ = 0;
     platform::WriteLog("NAVBAR - Initialise - addr: " + AddressText(this) +
@@ -216,82 +255,110 @@ platform::Rect CNavBarScreen::Resize() {
     const QWidget* window = view ? view->GetWindow() : nullptr;
     if (!window || !window->isVisible())
         return GetRect();
+    return LayOut();
+}
+
+platform::Rect CNavBarScreen::LayOut() {
     const std::vector<CNavBarElementScreen*> entries = Entries();
     std::vector<std::string> titles = Titles(entries);
     x_ = 0;
-    y_ = 65;
     const int wrap = WrapWidth();
-    if (laidOut_ && laidOut_->titles == titles && laidOut_->wrapWidth == wrap &&
+    const QFont font = TabFont(false);
+    const IPageDocument* current = GetDocument();
+    if (laidOut_ && laidOut_->titles == titles && laidOut_->current == current &&
+        laidOut_->font == font && laidOut_->wrapWidth == wrap &&
         laidOut_->minHeight == minHeight_) {
         width_ = laidOut_->width;
         height_ = laidOut_->height;
         return GetRect();
     }
     platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-    // Rows filled greedily, each centred, as the published bar wraps its
-    // entries within the page: a row's width counts the gaps between its
-    // entries, and a title too wide for any row is shortened to fit one.
-    struct Row {
-        std::size_t end = 0; // one past its last entry
-        int width = 0;
-    };
-    std::vector<Row> rows;
-    const QFont font = BarFont();
-    const int entryHeight = QFontMetrics(font).height();
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        const int entryWidth = entries[index]->ShapedTitle(font, wrap).Advance();
-        entries[index]->SetSize(entryWidth, entryHeight);
-        if (!rows.empty() && rows.back().width + kGap + entryWidth <= wrap)
-            rows.back() = {index + 1, rows.back().width + kGap + entryWidth};
-        else
-            rows.push_back({index + 1, entryWidth});
-    }
-    std::size_t index = 0;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const int y = static_cast<int>(row) * kRowHeight;
-        int x = (wrap - rows[row].width) / 2;
-        for (; index < rows[row].end; ++index) {
-            CNavBarElementScreen* entry = entries[index];
-            entry->SetRow(static_cast<int>(row) + 1);
-            entry->SetOffset(x, y);
-            x += entry->GetSize().width() + kGap;
-            platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
-                               std::to_string(entry->GetOffset().x()) + ", " +
-                               std::to_string(entry->GetOffset().y()));
+    // Rows filled greedily from the left, as the published bar wraps its
+    // tabs within the page: a row's width counts the gaps between its tabs,
+    // and a title too wide for any row is shortened to fit one.
+    // The page's own tab is as wide as its bold title, as published.
+    const QFontMetrics regular(font);
+    const QFontMetrics bold(TabFont(true));
+    const int tabHeight = TabHeight();
+    int row = 0;
+    int x = 0;
+    for (CNavBarElementScreen* entry : entries) {
+        const QFontMetrics& metrics = IsCurrent(*entry) ? bold : regular;
+        const int titleWidth =
+            std::min(metrics.horizontalAdvance(QString::fromStdString(entry->GetAttribute("NAME"))),
+                     wrap - 2 * kTabPaddingX);
+        const int tabWidth = titleWidth + 2 * kTabPaddingX;
+        if (x > 0 && x + page_look::kTabGap + tabWidth > wrap) {
+            ++row;
+            x = 0;
+        } else if (x > 0) {
+            x += page_look::kTabGap;
         }
+        entry->SetRow(row + 1);
+        entry->SetOffset(x, row * (tabHeight + page_look::kTabRowGap));
+        entry->SetSize(tabWidth, tabHeight);
+        x += tabWidth;
+        platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
+                           std::to_string(entry->GetOffset().x()) + ", " +
+                           std::to_string(entry->GetOffset().y()));
     }
+    const int rows = entries.empty() ? 1 : row + 1;
     width_ = wrap;
-    height_ = std::max(minHeight_, kRowHeight * static_cast<int>(rows.size()));
-    laidOut_ = Layout{std::move(titles), wrap, minHeight_, width_, height_};
+    height_ = std::max(minHeight_, rows * tabHeight + (rows - 1) * page_look::kTabRowGap +
+                                       page_look::kTabsBelow + page_look::kTabsLine);
+    laidOut_ = Layout{std::move(titles), current, font, wrap, minHeight_, width_, height_};
     return GetRect();
 }
 
 void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("NAVBAR displaying");
+    // The one bar was last laid out on another page, whose tab it marks.
+    if (laidOut_ && laidOut_->current != GetDocument())
+        LayOut();
     const platform::ColourRef oldText = dc.GetTextColor();
+    const platform::ColourRef oldBackground = dc.GetBkColor();
     const QFont oldFont = dc.Painter().font();
-    if (const CMainFrameServices* frame = App().GetMainFrame()) {
-        dc.SetBkColor(frame->GetBackgroundColour());
-        dc.SetTextColor(frame->GetLinkColour());
-    }
-    const QFont font = BarFont();
-    dc.SetFont(font);
+    const CMainFrameServices* frame = App().GetMainFrame();
+    const QColor background =
+        frame ? platform::ToQColor(frame->GetBackgroundColour()) : QColor(Qt::white);
+    const QColor text = frame ? platform::ToQColor(frame->GetTextColour()) : QColor(Qt::black);
+    const QColor link = frame ? platform::ToQColor(frame->GetLinkColour()) : QColor(Qt::blue);
+    const QColor soft = platform::Mixed(text, background, shop_look::kSoftMix);
+
+    const int left = x + x_;
+    const int top = y + y_;
+    const platform::Rect line{left, top + height_ - page_look::kTabsLine, left + width_,
+                              top + height_};
+    if (dc.MayShow(line))
+        dc.FillRect(line,
+                    platform::FromQColor(platform::Mixed(text, background, shop_look::kLineMix)));
     for (CNavBarElementScreen* entry : Entries()) {
         const QPoint at = entry->GetOffset();
         const QSize size = entry->GetSize();
-        const int left = x + x_ + at.x();
-        const int top = y + y_ + at.y();
-        const platform::Rect rect{left, top, left + size.width(), top + size.height()};
-        if (!dc.MayShow(rect))
+        const QRect tab(left + at.x(), top + at.y(), size.width(), size.height());
+        if (!dc.MayShow(platform::Rect::FromQRect(tab)))
             continue; // a long bar runs beyond the page's visible part
-        const std::string title = entry->GetAttribute("NAME");
-        dc.DrawShapedText(rect, entry->ShapedTitle(font, width_));
-        platform::WriteLog("DRAWN: " + title + " at " + std::to_string(rect.left) + "," +
-                           std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
-                           std::to_string(rect.bottom));
+        const bool current = IsCurrent(*entry);
+        const QFont font = TabFont(current);
+        if (current)
+            DrawCurrentTab(dc.Painter(), tab, soft, link);
+        const platform::CShapedText& title = entry->ShapedTitle(font, width_ - 2 * kTabPaddingX);
+        const QSize drawn = title.DrawnSize();
+        const int textTop = tab.top() + (tab.height() - drawn.height()) / 2;
+        const platform::Rect place{tab.left() + kTabPaddingX, textTop,
+                                   tab.right() + 1 - kTabPaddingX, textTop + drawn.height()};
+        dc.SetFont(font);
+        dc.SetBkColor(platform::FromQColor(current ? soft : background));
+        dc.SetTextColor(platform::FromQColor(current ? text : link));
+        dc.DrawShapedText(place, title);
+        platform::WriteLog("DRAWN: " + entry->GetAttribute("NAME") + " at " +
+                           std::to_string(tab.left()) + "," + std::to_string(tab.top()) + "," +
+                           std::to_string(tab.right() + 1) + "," +
+                           std::to_string(tab.bottom() + 1));
     }
     dc.SetFont(oldFont);
     dc.SetTextColor(oldText);
+    dc.SetBkColor(oldBackground);
 }
 
 void CNavBarScreen::GenerateXML(std::ostream& out) {

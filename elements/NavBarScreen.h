@@ -10,12 +10,11 @@
 
 class CNavBarElementScreen;
 
-// The bar of page titles under the banner, one entry a page, in centred
-// rows that wrap within the page's content width, as the published bar does,
-// and never widen the page. One bar is shared by every page of the site (a
-// static object); each page adds its entry when it is initialised. Save Site
-// writes the entries to the site's navigation-bar file, which the published
-// site uses.
+// The bar of page titles under the banner, one tab a page, in rows that wrap
+// within the page's content width as the published bar's do, and never widen
+// the page. The page shown has its tab marked, as published. One bar is shared by every page of the
+// site (a static object); each page adds its entry when it is initialised. Save Site writes the
+// entries to the site's navigation-bar file, which the published site uses.
 class CNavBarScreen : public CContainerScreen {
 public:
     CNavBarScreen();
@@ -24,9 +23,14 @@ public:
     // The tag's creator: the bar already registered under the tag's NAME when
     // the tag is STATIC, else a new one, registered.
     static CScreen* Create(const AttributeMap& tagAttributes);
-    // Underlined, 10 pixels from the top of its tallest letter to the bottom
-    // of its lowest.
-    static QFont BarFont();
+    // The published tab's font, the page's text size, grown by as much as
+    // the user raised the system's font; the page shown has its title bold.
+    static QFont TabFont(bool current);
+    // How much larger than a desktop's usual size the user made the
+    // application's font; never less than 1.
+    static qreal FontScale();
+    // One tab's height in TabFont, at least a finger's.
+    static int TabHeight();
 
     void Initialise(IPageDocument* document) override;
     void GenerateXML(std::ostream& out) override;
@@ -34,6 +38,7 @@ public:
     void OnClick() override {}
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
+    Margins GetMargins() const override;
 
     // An entry out of the bar, with its place in it.
     struct TakenEntry {
@@ -61,11 +66,13 @@ public:
     void WriteNavFile(std::ostream& out);
 
 private:
-    // The titles, width and minimum height the entries were last laid out
-    // for, and the bar's size then: every page lays the shared bar out, and
-    // the same entries give the same layout.
+    // The titles, page, font, width and minimum height the entries were
+    // last laid out for, and the bar's size then: every page lays the shared
+    // bar out, and the same entries give the same layout.
     struct Layout {
         std::vector<std::string> titles;
+        const IPageDocument* current = nullptr;
+        QFont font;
         int wrapWidth = 0;
         int minHeight = 0;
         int width = 0;
@@ -73,6 +80,10 @@ private:
     };
 
     std::vector<CNavBarElementScreen*> Entries() const;
+    // Lays the entries out for the page the bar is on now.
+    platform::Rect LayOut();
+    // Whether the entry is the tab of the page this bar is on now.
+    bool IsCurrent(const CNavBarElementScreen& entry);
     // The width the rows wrap at and the bar takes: the page's content width
     // when the bar came onto it, at most the published page's.
     int WrapWidth() const;

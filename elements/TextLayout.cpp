@@ -1,5 +1,6 @@
 #include "elements/TextLayout.h"
 
+#include "publish/look/PageLook.h"
 #include "publish/look/ShopLook.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +21,17 @@
 
 namespace {
 
+// A CSS pixel is a 96th of an inch, a point a 72nd.
+constexpr qreal kPointsPerPixel = 0.75;
+
+// The h1 of a page whose content is that wide.
+QFont HeadingFont(QFont font, int contentWidth) {
+    font.setPointSizeF(page_look::HeadingSize(page_look::WindowFor(contentWidth)) *
+                       kPointsPerPixel);
+    font.setBold(true);
+    return font;
+}
+
 // The one document every text is laid out in, set up from a plain editor
 // that is never shown: its font, wrapping and palette. Owned by the
 // application, so that it goes while fonts still exist.
@@ -33,8 +45,11 @@ public:
         fullWidthSelection =
             probe.style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &style, &probe) != 0;
         document.setUndoRedoEnabled(false);
+        // The published page's sizes, in the editor's font.
         bodyFont = probe.document()->defaultFont();
-        headingFont = Scaled(CTextLayout::kHeadingScale, QFont::Bold);
+        bodyFont.setPointSizeF(page_look::kFontSize * kPointsPerPixel);
+        headingFont = HeadingFont(bodyFont, page_look::kContentWidth);
+        phoneHeadingFont = HeadingFont(bodyFont, page_look::kPhoneContentWidth);
         productNameFont = Scaled(shop_look::kNameSize, QFont::Bold);
         productCodeFont = Scaled(shop_look::kCodeSize, QFont::Normal);
         productPriceFont = Scaled(shop_look::kPriceSize, QFont::Weight(shop_look::kPriceWeight));
@@ -42,9 +57,10 @@ public:
         metrics = QFontMetricsF(bodyFont);
         advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
-        CTextLayout::SetUpDocument(document);
+        document.setDocumentMargin(CTextLayout::kMargin);
     }
 
+    // That many times the body text's size (the stylesheet's rem).
     QFont Scaled(qreal scale, QFont::Weight weight) const {
         QFont font = bodyFont;
         font.setPointSizeF(bodyFont.pointSizeF() * scale);
@@ -56,6 +72,8 @@ public:
         switch (style) {
         case CTextLayout::Style::Heading:
             return headingFont;
+        case CTextLayout::Style::PhoneHeading:
+            return phoneHeadingFont;
         case CTextLayout::Style::ProductName:
             return productNameFont;
         case CTextLayout::Style::ProductCode:
@@ -112,6 +130,7 @@ public:
     QTextDocument document;
     QFont bodyFont;
     QFont headingFont;
+    QFont phoneHeadingFont;
     QFont productNameFont;
     QFont productCodeFont;
     QFont productPriceFont;
@@ -136,6 +155,7 @@ SharedLayout& Shared() {
 
 void CTextLayout::SetUpDocument(QTextDocument& document) {
     document.setDocumentMargin(kMargin);
+    document.setDefaultFont(Shared().bodyFont);
 }
 
 QFont CTextLayout::Font(Style style) {

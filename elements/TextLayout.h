@@ -19,16 +19,16 @@ class CTextLayout {
 public:
     // The room the editor leaves round its text.
     static constexpr int kMargin = 2;
-    // The published page's text styles: a heading is 2.3 times the body
-    // text and bold, as the site's stylesheet makes an h1; a product card's
-    // name, order code and price as the stylesheet sizes them.
-    enum class Style { Body, Heading, ProductName, ProductCode, ProductPrice };
-    static constexpr qreal kHeadingScale = 2.3;
+    // The published page's text styles, each of the stylesheet's size: the
+    // body text, the bold h1 at a desktop's width or a phone's, and a
+    // product card's name, order code and price.
+    enum class Style { Body, Heading, PhoneHeading, ProductName, ProductCode, ProductPrice };
 
     // The editor's font for text of that style.
     static QFont Font(Style style);
 
-    // Sets up an editor's document as the shared one is.
+    // Sets up an editor's document as the shared one is: its margin and the
+    // body text's font.
     static void SetUpDocument(QTextDocument& document);
     // The palette of an editor that shows text of these colours.
     static QPalette Palette(const QColor& background, const QColor& text);

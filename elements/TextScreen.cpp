@@ -3,14 +3,19 @@
 #include "elements/TextEditor.h"
 #include "elements/TextLayout.h"
 #include "elements/TypingCommand.h"
+#include "model/AppServices.h"
+#include "model/CellScreen.h"
 #include "model/FileText.h"
+#include "model/LayoutScreen.h"
 #include "model/LifeLog.h"
 #include "model/MainFrameServices.h"
 #include "model/PageDocument.h"
 #include "model/PageView.h"
 #include "model/SiteHistory.h"
+#include "model/TableScreen.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
+#include "publish/look/PageLook.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -138,7 +143,34 @@ QString CTextScreen::LayoutText() const {
 }
 
 CTextLayout::Style CTextScreen::GetStyle() const {
-    return IsHeadingName(ReadAttribute("NAME")) ? CTextLayout::Style::Heading : look_.style;
+    if (!IsHeadingName(ReadAttribute("NAME")))
+        return look_.style;
+    return App().ShowsPhoneWidth() ? CTextLayout::Style::PhoneHeading : CTextLayout::Style::Heading;
+}
+
+void CTextScreen::ResizeTree() {
+    if (initialised_ && InPageFlow() && width_ != SlotWidth()) {
+        width_ = SlotWidth();
+        if (editor_)
+            editor_->setGeometry(EditorPlace()); // it asks for the height it needs
+        else
+            height_ = DrawnHeight();
+    }
+    Resize();
+}
+
+bool CTextScreen::InPageFlow() const {
+    if (const auto* cell = dynamic_cast<const CCellScreen*>(parent_)) {
+        const auto* table = dynamic_cast<const CTableScreen*>(cell->GetParent());
+        return table && table->IsPageColumns();
+    }
+    return dynamic_cast<const CLayoutScreen*>(parent_) != nullptr;
+}
+
+CScreen::Margins CTextScreen::GetMargins() const {
+    if (IsHeadingName(ReadAttribute("NAME")))
+        return {page_look::kHeadingAbove, page_look::kHeadingBelow};
+    return {page_look::kParagraphSpacing, page_look::kParagraphSpacing};
 }
 
 int CTextScreen::DrawnHeight() const {

@@ -28,7 +28,11 @@ public:
     void TakeCharacters(const std::string& text) override { AppendText(text); }
     bool TakeLineBreak() override;
     std::optional<std::string> GetTextContent() const override { return text_; }
-    void ResizeTree() override { Resize(); }
+    // A text of the page's flow takes the width its place gives it (a phone
+    // shows the page narrower); then it takes the editor's size.
+    void ResizeTree() override;
+    // A heading's or a paragraph's, as published.
+    Margins GetMargins() const override;
 
     void SetText(const std::string& text) { text_ = text; }
     void AppendText(const std::string& text) { text_ += text; }
@@ -97,6 +101,8 @@ public:
     void OnFocusChanged(bool focused);
 
 private:
+    // In the page's own flow or columns, not a part of a product or basket.
+    bool InPageFlow() const;
     // Pairs a layout text with its data partner; false for a data-sheet text,
     // which is never shown.
     bool MergeWithPartner(IPageDocument* document);

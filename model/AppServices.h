@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PageWidths.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -9,7 +11,8 @@ class CScreen;
 
 // The state the whole program shares: the open site's folder and name, the
 // elements shared by all pages ("static" objects), the page styles' layout
-// sheets and whether the last style picker was cancelled.
+// sheets, whether the last style picker was cancelled, and the width pages
+// are shown at.
 class CAppServices {
 public:
     CAppServices();
@@ -51,11 +54,19 @@ public:
     bool IsStylePickerCancelled() const { return stylePickerCancelled_; }
     void SetStylePickerCancelled(bool cancelled) { stylePickerCancelled_ = cancelled; }
 
+    // The content width pages are laid out at: the published page's at a
+    // desktop, or at a phone while the user looks at them so. A view
+    // setting, never saved.
+    int GetPageWidth() const { return pageWidth_; }
+    void SetPageWidth(int width) { pageWidth_ = width; }
+    bool ShowsPhoneWidth() const { return pageWidth_ == page_look::kPhoneContentWidth; }
+
     CMainFrameServices* GetMainFrame() const { return mainFrame_; }
     void SetMainFrame(CMainFrameServices* mainFrame) { mainFrame_ = mainFrame; }
 
 private:
     bool stylePickerCancelled_ = false;
+    int pageWidth_ = page_widths::kPage;
     std::map<std::string, CScreen*> staticObjects_; // shared, not owned
     std::set<CScreen*> released_;                   // owned
     std::set<CScreen*> destroying_;                 // being destroyed

@@ -2,6 +2,7 @@
 
 #include "model/LifeLog.h"
 #include "model/PageDocument.h"
+#include "model/TableScreen.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ void CCellScreen::Display(platform::CDC& dc, int x, int y) {
     platform::WriteLog("CELL Displaying");
     for (CScreen* child : children_.NewestFirst())
         child->Display(dc, x + x_, y + y_);
+}
+
+platform::Rect CCellScreen::Resize() {
+    const auto* table = dynamic_cast<const CTableScreen*>(parent_);
+    if (table && table->IsPageColumns())
+        return StackInFlow(false);
+    return CContainerScreen::Resize();
 }
 
 void CCellScreen::Delete(CScreen* child) {

@@ -19,6 +19,9 @@ public:
     std::string GetClassName() const override { return "CCellScreen"; }
     void Display(platform::CDC& dc, int x, int y) override;
     void Delete(CScreen* child) override;
+    // A cell of the page's columns stacks its content as the published
+    // column does: its first part without the margin above.
+    platform::Rect Resize() override;
 
     int GetRow() const { return row_; }
     int GetColumn() const { return column_; }

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <optional>
 
 CContainerScreen::~CContainerScreen() {
     LogDestructed("CContainerScreen", this);
@@ -98,8 +99,12 @@ void CContainerScreen::Display(platform::CDC& dc, int x, int y) {
         dc.TextOut(x + x_ + 140, y + y_ + height_ / 2, "Your choice of content will go here");
         return;
     }
-    for (CScreen* child : children_.NewestFirst())
+    for (CScreen* child : children_.NewestFirst()) {
+        // A static child drawn on this page is drawn as this page's (the
+        // navigation bar marks the page's own tab).
+        child->SetParent(this);
         child->Display(dc, x + x_, y + y_);
+    }
 }
 
 void CContainerScreen::AbsorbNotification(CNotification& notification) {
@@ -131,6 +136,26 @@ platform::Rect CContainerScreen::Resize() {
         widest = std::max(widest, child->GetSize().width());
     }
     height_ = std::max(y, minHeight_);
+    width_ = std::max(minWidth_, widest);
+    return {x_, y_, x_ + width_, y_ + height_};
+}
+
+platform::Rect CContainerScreen::StackInFlow(bool keepFirstMargin) {
+    int y = 0;
+    int widest = 0;
+    std::optional<int> pendingBelow; // the margin below the child before
+    for (CScreen* child : children_.DocumentOrder()) {
+        const Margins margins = child->GetMargins();
+        if (pendingBelow)
+            y += std::max(*pendingBelow, margins.above);
+        else if (keepFirstMargin)
+            y += margins.above;
+        child->SetOffset(child->GetOffset().x(), y);
+        y += child->GetSize().height();
+        pendingBelow = margins.below;
+        widest = std::max(widest, child->GetOffset().x() + child->GetSize().width());
+    }
+    height_ = std::max(y + pendingBelow.value_or(0), minHeight_);
     width_ = std::max(minWidth_, widest);
     return {x_, y_, x_ + width_, y_ + height_};
 }

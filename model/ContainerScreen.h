@@ -44,6 +44,10 @@ protected:
     void DeleteChildren();
     // Destroys a child that has left the list (a static one is released).
     void DestroyChild(CScreen* child);
+    // Stacks the children as the published page's flow does, each margin
+    // collapsed with its neighbour's; the first child's margin above only
+    // when keepFirstMargin. Returns the new own rect in the parent's terms.
+    platform::Rect StackInFlow(bool keepFirstMargin);
     // The re-layout and rect bookkeeping that every container does with a
     // notification before it travels further up.
     void AbsorbNotification(CNotification& notification);

@@ -21,6 +21,7 @@ public:
     void GenerateXML(std::ostream& out) override;
     void OnClick() override {}
     std::string GetClassName() const override { return "Layout"; }
+    platform::Rect Resize() override { return StackInFlow(true); }
 
 protected:
     // One log entry: the heading, then DATASOURCE, NAME and VALUE.

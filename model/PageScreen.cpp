@@ -27,9 +27,9 @@ CPageScreen::CPageScreen() {
     y_ = 5;
     // As wide as the published page's content, so that texts wrap and
     // pictures fit as visitors will see them.
-    width_ = page_widths::kPage;
+    width_ = App().GetPageWidth();
     height_ = 480;
-    minWidth_ = page_widths::kPage;
+    minWidth_ = width_;
     minHeight_ = 480;
     LogConstructed("Page", this);
 }
@@ -100,6 +100,11 @@ void CPageScreen::ApplySiteSettings() {
         frame->SetVisitedLinkColour(ParseColourText(link));
     if (GetAttribute("NAME") == "home")
         frame->SetMetaKeys(GetAttribute("METAKEYS"));
+}
+
+void CPageScreen::SetContentWidth(int width) {
+    width_ = width;
+    minWidth_ = width;
 }
 
 void CPageScreen::Relayout() {

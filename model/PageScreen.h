@@ -16,6 +16,8 @@ public:
     // Lays the page out anew and repaints its view. A page that is not yet
     // initialised is left alone: its document lays it out when it is.
     void Relayout();
+    // The page is shown as wide as that from now on; Relayout lays it out so.
+    void SetContentWidth(int width);
     bool IsInitialised() const { return ReadAttribute("INITIALISED") == "TRUE"; }
 
     IPageDocument* GetDocument() override { return document_; }

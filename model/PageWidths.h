@@ -12,7 +12,7 @@
 namespace page_widths {
 
 constexpr int kPage = page_look::kContentWidth;
-constexpr int kColumnGap = 20;
+constexpr int kColumnGap = page_look::kColumnGap;
 constexpr int kProductCard = shop_look::kCardWidth;
 
 // One column of a grid of that many columns inside a slot of that width.

@@ -1,5 +1,6 @@
 #include "model/Screen.h"
 
+#include "model/AppServices.h"
 #include "model/PageDocument.h"
 #include "model/PageWidths.h"
 #include "platform/Log.h"
@@ -33,7 +34,7 @@ IPageView* CScreen::GetView() {
 }
 
 int CScreen::SlotWidth() const {
-    return parent_ ? parent_->SlotWidth() : page_widths::kPage;
+    return parent_ ? parent_->SlotWidth() : App().GetPageWidth();
 }
 
 void CScreen::ResizeBy(int dx, int dy) {

@@ -68,6 +68,14 @@ public:
     virtual bool TakeLineBreak() { return false; }
     // The text an element carries, for a dump of the tree; none by default.
     virtual std::optional<std::string> GetTextContent() const { return std::nullopt; }
+    // The room the published page keeps above and below the element. Where
+    // a page's parts follow each other the larger of two neighbouring
+    // margins stands between them, as a browser collapses them.
+    struct Margins {
+        int above = 0;
+        int below = 0;
+    };
+    virtual Margins GetMargins() const { return {}; }
     // Lays out the element's subtree after its content changed size; leaves
     // that size themselves (texts follow their editors) override it.
     virtual void ResizeTree() {}

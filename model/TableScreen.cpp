@@ -7,6 +7,7 @@
 #include "model/PageWidths.h"
 #include "platform/CDC.h"
 #include "platform/Log.h"
+#include "publish/look/PageLook.h"
 
 #include <algorithm>
 #include <numeric>
@@ -80,7 +81,48 @@ std::vector<CCellScreen*> CTableScreen::CellsByRow() const {
 }
 
 int CTableScreen::SlotWidth() const {
-    return page_widths::Cell(CScreen::SlotWidth(), columns_);
+    return page_widths::Cell(CScreen::SlotWidth(), ShownColumns());
+}
+
+bool CTableScreen::StacksColumns() const {
+    return IsPageColumns() && columns_ > 1 &&
+           page_look::WindowFor(CScreen::SlotWidth()) < page_look::kOneColumnBelow;
+}
+
+void CTableScreen::ResizeTree() {
+    if (IsPageColumns()) {
+        for (CCellScreen* cell : CellsByRow())
+            cell->ResizeTree();
+    }
+    CContainerScreen::ResizeTree();
+}
+
+platform::Rect CTableScreen::StackCells() {
+    // Row by row, as the published grid flows its cells into one column,
+    // the gap between columns now between them.
+    int y = 0;
+    int widest = 0;
+    for (CCellScreen* cell : CellsByRow()) {
+        cell->Resize();
+        if (y > 0)
+            y += ColumnGap();
+        cell->SetOffset(0, y);
+        y += cell->GetSize().height();
+        widest = std::max(widest, cell->GetSize().width());
+    }
+    width_ = widest;
+    height_ = y;
+    return {0, 0, width_, height_};
+}
+
+int CTableScreen::ColumnGap() const {
+    return IsPageColumns() ? page_widths::kColumnGap : 0;
+}
+
+CScreen::Margins CTableScreen::GetMargins() const {
+    if (!IsPageColumns())
+        return {};
+    return {page_look::kColumnsSpacing, page_look::kColumnsSpacing};
 }
 
 void CTableScreen::Initialise(IPageDocument* document) {
@@ -137,24 +179,28 @@ void CTableScreen::CollectCells() {
 }
 
 void CTableScreen::LayOutEvenly(IPageDocument* document) {
-    const int columnWidth = std::max(width_ / columns_, 5);
+    const int gap = ColumnGap();
+    const int columnWidth = std::max((width_ - gap * (columns_ - 1)) / columns_, 5);
     const int rowHeight = std::max(height_ / rows_, 5);
     columnWidths_.assign(static_cast<std::size_t>(columns_), columnWidth);
     rowHeights_.assign(static_cast<std::size_t>(rows_), rowHeight);
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
-            const int x = c * columnWidth;
+            const int x = c * (columnWidth + gap);
             const int y = r * rowHeight;
             if (CCellScreen* cell = GetCell(c, r))
                 cell->Init(document, {x, y, x + columnWidth, y + rowHeight});
         }
     }
-    width_ = columns_ * columnWidth;
+    width_ = columns_ * columnWidth + gap * (columns_ - 1);
     height_ = rows_ * rowHeight;
 }
 
 platform::Rect CTableScreen::Resize() {
     platform::WriteLog(GetClassName() + " Resize");
+    if (StacksColumns())
+        return StackCells();
+    const int gap = ColumnGap();
     columnWidths_.assign(static_cast<std::size_t>(columns_), 0);
     rowHeights_.assign(static_cast<std::size_t>(rows_), 0);
     for (CCellScreen* cell : CellsByRow()) {
@@ -167,12 +213,14 @@ platform::Rect CTableScreen::Resize() {
     for (CCellScreen* cell : CellsByRow()) {
         const auto r = static_cast<std::size_t>(cell->GetRow());
         const auto c = static_cast<std::size_t>(cell->GetColumn());
-        const int x = std::accumulate(columnWidths_.begin(), columnWidths_.begin() + c, 0);
+        const int x = std::accumulate(columnWidths_.begin(), columnWidths_.begin() + c, 0) +
+                      gap * static_cast<int>(c);
         const int y = std::accumulate(rowHeights_.begin(), rowHeights_.begin() + r, 0);
         cell->SetOffset(x, y);
         cell->SetSize(columnWidths_[c], rowHeights_[r]);
     }
-    width_ = std::accumulate(columnWidths_.begin(), columnWidths_.end(), 0);
+    width_ = std::accumulate(columnWidths_.begin(), columnWidths_.end(), 0) +
+             gap * std::max(columns_ - 1, 0);
     height_ = std::accumulate(rowHeights_.begin(), rowHeights_.end(), 0);
     return {0, 0, width_, height_};
 }
@@ -200,18 +248,26 @@ CScreen* CTableScreen::HitTest(int x, int y) {
     const int ownY = y - y_;
     if (ownX > width_ || ownY > height_)
         return nullptr;
-    // A point on the border between two columns or rows belongs to the first.
-    const auto firstReaching = [](const std::vector<int>& sizes, int limit, int target) {
+    if (StacksColumns()) {
+        for (CCellScreen* cell : CellsByRow()) {
+            if (cell->GetRect().Contains(ownX, ownY))
+                return cell->HitTest(ownX, ownY);
+        }
+        return this;
+    }
+    // A point on the border between two columns or rows belongs to the
+    // first; one in the gap between two columns, to the one before it.
+    const auto firstReaching = [](const std::vector<int>& sizes, int limit, int target, int gap) {
         int sum = 0;
         for (int i = 0; i < limit && i < static_cast<int>(sizes.size()); ++i) {
-            sum += sizes[static_cast<std::size_t>(i)];
+            sum += sizes[static_cast<std::size_t>(i)] + gap;
             if (sum >= target)
                 return i;
         }
         return -1;
     };
-    const int column = firstReaching(columnWidths_, columns_, ownX);
-    const int row = firstReaching(rowHeights_, rows_, ownY);
+    const int column = firstReaching(columnWidths_, columns_, ownX, ColumnGap());
+    const int row = firstReaching(rowHeights_, rows_, ownY, 0);
     CCellScreen* cell = GetCell(column, row);
     if (!cell)
         return CContainerScreen::HitTest(x, y);

@@ -29,9 +29,17 @@ public:
     void Notify(std::unique_ptr<CNotification> notification) override;
     // Sizes the rows and columns to their cells; the rect is at (0, 0).
     platform::Rect Resize() override;
+    // The page's columns lay their content out first; a table of parts of
+    // its own (a product) only sizes its rows and columns.
+    void ResizeTree() override;
     std::string GetClassName() const override { return "Table"; }
     // One column's width, as the published grid divides its slot.
     int SlotWidth() const override;
+    // A layout sheet's table is the published page's columns: a gap between
+    // them, their texts spaced as the page's, and room above and below.
+    // Tables that arrange parts of their own say no.
+    virtual bool IsPageColumns() const { return true; }
+    Margins GetMargins() const override;
 
     int GetRows() const { return rows_; }
     int GetColumns() const { return columns_; }
@@ -46,6 +54,13 @@ protected:
     std::vector<CCellScreen*> CellsByRow() const;
 
 private:
+    int ColumnGap() const;
+    // The page's columns on a page narrower than a tablet's stand one under
+    // the other, as the published page's do on a phone.
+    bool StacksColumns() const;
+    // The columns shown side by side.
+    int ShownColumns() const { return StacksColumns() ? 1 : columns_; }
+    platform::Rect StackCells();
     // Moves the cells of the child list into the grid.
     void CollectCells();
     void LayOutEvenly(IPageDocument* document);

@@ -43,4 +43,5 @@ enum CommandId : int {
     ID_PREV_PANE = 57681,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+    ID_VIEW_PHONE_WIDTH = 32850, // the pages as a phone shows them
 };

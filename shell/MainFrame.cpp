@@ -149,6 +149,9 @@ void CMainFrame::CreateActions() {
         ->setCheckable(true);
     AddAction(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar\nToggle StatusBar")
         ->setCheckable(true);
+    AddAction(ID_VIEW_PHONE_WIDTH, "&Phone Width",
+              "Show the pages as a phone shows them, 375 pixels wide\nPhone Width")
+        ->setCheckable(true);
     AddAction(ID_HELP, "&Help", "Help on using the Webloom\nHelp", {key("F1")});
     AddAction(ID_APP_ABOUT, "&About", "Information about the Webloom\nAbout");
     AddAction(ID_FILE_NEW, "&New Page", "Add a new page to this Web site\nAdd", {key("Ctrl+N")});
@@ -259,6 +262,7 @@ void CMainFrame::SetHandlers() {
     });
     SetHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
     SetHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    SetHandler(ID_VIEW_PHONE_WIDTH, [this] { ShowPhoneWidth(!App().ShowsPhoneWidth()); });
 }
 
 void CMainFrame::CreateMenus() {
@@ -273,7 +277,7 @@ void CMainFrame::CreateMenus() {
         connect(created, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         return created;
     };
-    QMenu* view = menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
+    QMenu* view = menu("&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0, ID_VIEW_PHONE_WIDTH});
     QMenu* help = menu("&Help", {ID_HELP, ID_APP_ABOUT});
     noPageMenus_ = {menu("&File", {ID_FILE_OPEN, ID_NEW_SITE, 0, ID_APP_EXIT}), view, help};
     QMenu* edit =
@@ -648,6 +652,7 @@ void CMainFrame::UpdateCommandStates() {
         action->setEnabled(IsEnabledAlong(chain, id));
     actions_.at(ID_VIEW_TOOLBAR)->setChecked(toolBar_ && toolBar_->isVisible());
     actions_.at(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisible());
+    actions_.at(ID_VIEW_PHONE_WIDTH)->setChecked(App().ShowsPhoneWidth());
 }
 
 void CMainFrame::AddDoc(CLumoDoc* document) {
@@ -720,6 +725,17 @@ void CMainFrame::ResizeAllViews() {
     for (CLumoDoc* document : documents_) {
         if (document->GetPage())
             document->GetPage()->Relayout();
+    }
+}
+
+void CMainFrame::ShowPhoneWidth(bool phone) {
+    App().SetPageWidth(phone ? page_look::kPhoneContentWidth : page_widths::kPage);
+    actions_.at(ID_VIEW_PHONE_WIDTH)->setChecked(phone);
+    for (CLumoDoc* document : documents_) {
+        if (CPageScreen* page = document->GetPage()) {
+            page->SetContentWidth(App().GetPageWidth());
+            page->Relayout();
+        }
     }
 }
 

@@ -52,6 +52,8 @@ public:
     std::vector<CScreen*> FindEveryInSite(const std::string& name) const override;
     void ActivatePage(const std::string& title);
     void ResizeAllViews();
+    // Lays every page out as wide as a phone shows it, or as a desktop does.
+    void ShowPhoneWidth(bool phone);
     void RetitleAllPages();
     void SetStaticImages(const std::string& name, const std::string& file) override;
 

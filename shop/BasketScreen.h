@@ -40,6 +40,10 @@ public:
     };
     std::vector<ShownPart> GetShownParts() const;
     QSize GetSize() const override { return {width_, height_}; }
+    // Not a picture of the page: no figure's margins, and it takes the
+    // page's width again when the page is laid out (a phone's, say).
+    Margins GetMargins() const override { return {}; }
+    void ResizeTree() override { Measure(); }
 
     // What the e-commerce details dialog edits.
     struct Details {

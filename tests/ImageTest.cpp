@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Widths, PictureSlots,
     ::testing::Values(SlotCase{"wider than the page", kOneColumn, {1200, 600}, {960, 480}},
                       SlotCase{"smaller than the page", kOneColumn, {120, 90}, {120, 90}},
-                      SlotCase{"wider than a column", kTwoColumns, {1200, 900}, {470, 353}},
+                      SlotCase{"wider than a column", kTwoColumns, {1200, 900}, {468, 351}},
                       SlotCase{"smaller than a column", kTwoColumns, {400, 300}, {400, 300}}),
     [](const auto& info) {
         std::string name = info.param.name;

@@ -1,8 +1,13 @@
 // Layout sheets and the merging of a page's own data into them.
 #include "elements/TextEditor.h"
 #include "elements/TextScreen.h"
+#include "model/CellScreen.h"
 #include "model/LayoutScreen.h"
+#include "model/PageWidths.h"
+#include "model/TableScreen.h"
+#include "publish/look/PageLook.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/PhoneWidth.h"
 #include "tests/support/TextAccess.h"
 #include "tests/support/TreeText.h"
 
@@ -212,6 +217,143 @@ TEST_F(Layouts, TwoColumnSheetPutsTextsSideBySide) {
     EXPECT_EQ(leftPlace.y(), rightPlace.y());
     EXPECT_GE(rightPlace.x(), leftPlace.x() + leftPlace.width());
     EXPECT_GE(Text("footer")->EditorPlace().y(), leftPlace.y() + leftPlace.height());
+}
+
+// Each part of a page of every style stands as the published page's flow
+// puts it: the room above each part (from the part before it, or from the
+// top of its column) is the larger of the two margins that meet there.
+struct FlowCase {
+    int style;
+    // Parts of the page by NAME ("Table" for the columns), each with the room
+    // above it; the catalogue is left out, and the basket page, whose top is
+    // the catalogue's.
+    std::vector<std::pair<std::string, int>> page;
+    // Parts of the columns, column by column.
+    std::vector<std::vector<std::pair<std::string, int>>> columns;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* out) {
+    *out << "style " << c.style;
+}
+
+class Flows : public Layouts, public ::testing::WithParamInterface<FlowCase> {
+protected:
+    static std::string NameOf(CScreen& part) {
+        return part.GetClassName() == "Table" ? "Table" : part.GetAttribute("NAME");
+    }
+    // The room above each part of the container, as NAME and pixels.
+    static std::vector<std::pair<std::string, int>> Rooms(CContainerScreen& container,
+                                                          std::size_t count) {
+        std::vector<std::pair<std::string, int>> rooms;
+        int bottom = 0;
+        for (CScreen* part : container.GetChildren().DocumentOrder()) {
+            if (rooms.size() == count)
+                break;
+            rooms.emplace_back(NameOf(*part), part->GetOffset().y() - bottom);
+            bottom = part->GetOffset().y() + part->GetSize().height();
+        }
+        return rooms;
+    }
+};
+
+TEST_P(Flows, PartsStandAsThePublishedPageSpacesThem) {
+    NewPage(GetParam().style, "home");
+    Paint();
+    CContainerScreen& layout = MainLayout();
+    EXPECT_EQ(Rooms(layout, GetParam().page.size()), GetParam().page);
+
+    CScreen* banner = page->FindObject("stdmain1_logo");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetOffset().x(), (page_widths::kPage - banner->GetSize().width()) / 2)
+        << "the banner stands in the middle";
+
+    if (GetParam().columns.empty())
+        return;
+    CTableScreen* table = nullptr;
+    for (CScreen* part : layout.GetChildren().DocumentOrder())
+        table = table ? table : dynamic_cast<CTableScreen*>(part);
+    ASSERT_NE(table, nullptr);
+    const int column = (page_widths::kPage - page_look::kColumnGap) / 2;
+    EXPECT_EQ(table->GetSize().width(), page_widths::kPage);
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE("column " + std::to_string(c));
+        CCellScreen* cell = table->GetCell(c, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetOffset().x(), c * (column + page_look::kColumnGap));
+        EXPECT_EQ(cell->GetSize().width(), column);
+        const auto& expected = GetParam().columns[static_cast<std::size_t>(c)];
+        EXPECT_EQ(Rooms(*cell, expected.size()), expected);
+        for (CScreen* part : cell->GetChildren().DocumentOrder()) {
+            if (auto* text = dynamic_cast<CTextScreen*>(part)) {
+                EXPECT_EQ(text->GetSize().width(), column) << NameOf(*part);
+            }
+        }
+    }
+}
+
+// Banner 16 below the top, tabs 16 below it, the heading 24 below them,
+// paragraphs 16 apart, columns and pictures 24 from their neighbours.
+const std::vector<std::pair<std::string, int>> kTop = {
+    {"stdmain1_logo", 16}, {"stdmain1_nav", 16}, {"heading", 24}};
+
+std::vector<std::pair<std::string, int>> Top(std::vector<std::pair<std::string, int>> rest) {
+    std::vector<std::pair<std::string, int>> all = kTop;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, Flows,
+    ::testing::Values(FlowCase{0, Top({{"introduction", 16}, {"maintext", 16}}), {}},
+                      FlowCase{1,
+                               Top({{"Table", 24}, {"footer", 24}}),
+                               {{{"leftcolumn", 0}}, {{"rightcolumn", 0}}}},
+                      FlowCase{2,
+                               Top({{"Table", 24}}),
+                               {{{"introduction", 0}}, {{"picture", 0}, {"picturecaption", 24}}}},
+                      FlowCase{3,
+                               Top({{"Table", 24}}),
+                               {{{"leftpicture", 0}, {"lefttext", 24}},
+                                {{"rightpicture", 0}, {"righttext", 24}}}},
+                      FlowCase{4, Top({{"introduction", 16}}), {}}),
+    [](const auto& info) { return "Style" + std::to_string(info.param.style); });
+
+// At a phone's width the two columns stand one under the other, each as wide
+// as the phone's content, the heading smaller, as the published page's
+// narrow layout has them; back at a desktop's width they stand side by side.
+TEST_F(Layouts, PhoneWidthPutsColumnsUnderEachOther) {
+    NewPage(1, "home");
+    Paint();
+    CTextScreen* left = Text("leftcolumn");
+    CTextScreen* right = Text("rightcolumn");
+    ASSERT_TRUE(left && right);
+    const int column = (page_widths::kPage - page_look::kColumnGap) / 2;
+    {
+        PhoneWidth phone(*page);
+        Paint();
+        EXPECT_EQ(page->GetSize().width(), page_look::kPhoneContentWidth);
+        for (CTextScreen* text : {left, right, Text("heading"), Text("footer")}) {
+            EXPECT_EQ(text->GetAbsoluteOffset().x(), page->GetAbsoluteOffset().x());
+            EXPECT_EQ(text->GetSize().width(), page_look::kPhoneContentWidth);
+        }
+        EXPECT_EQ(right->GetAbsoluteOffset().y(),
+                  left->GetAbsoluteOffset().y() + left->GetSize().height() +
+                      page_look::kParagraphSpacing + page_look::kColumnGap);
+        EXPECT_GE(Text("footer")->GetAbsoluteOffset().y(),
+                  right->GetAbsoluteOffset().y() + right->GetSize().height());
+        EXPECT_EQ(Text("heading")->GetStyle(), CTextLayout::Style::PhoneHeading);
+        EXPECT_DOUBLE_EQ(CTextLayout::Font(CTextLayout::Style::PhoneHeading).pointSizeF(),
+                         page_look::HeadingSize(375) * 0.75);
+        EXPECT_EQ(page->HitTest(page->GetOffset().x() + 10, right->GetAbsoluteOffset().y() + 5),
+                  right);
+    }
+    Paint();
+    EXPECT_EQ(page->GetSize().width(), page_widths::kPage);
+    EXPECT_EQ(left->GetSize().width(), column);
+    EXPECT_EQ(right->GetAbsoluteOffset().x() - left->GetAbsoluteOffset().x(),
+              column + page_look::kColumnGap);
+    EXPECT_EQ(right->GetAbsoluteOffset().y(), left->GetAbsoluteOffset().y());
+    EXPECT_EQ(Text("heading")->GetStyle(), CTextLayout::Style::Heading);
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 // The navigation bar: one shared bar, an entry for every page, laid out in
-// centred rows of underlined titles that wrap within the page.
+// rows of tabs from the left that wrap within the page.
 #include "elements/NavBarElementScreen.h"
 #include "elements/NavBarScreen.h"
 #include "model/AppServices.h"
 #include "model/DataLoader.h"
-#include "model/PageWidths.h"
 #include "model/LayoutScreen.h"
+#include "model/PageWidths.h"
+#include "publish/look/PageLook.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/PhoneWidth.h"
 #include "tests/support/TreeText.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -18,7 +22,17 @@
 namespace {
 
 constexpr int kPageWidth = page_widths::kPage; // the page's content width
-constexpr int kGap = 5;
+constexpr int kGap = page_look::kTabGap;
+const int kPadding = static_cast<int>(std::lround(page_look::kTabPaddingX));
+
+// The top of a row of tabs, counted from 0.
+int RowTop(int row) {
+    return row * (CNavBarScreen::TabHeight() + page_look::kTabRowGap);
+}
+
+int BarHeight(int rows) {
+    return RowTop(rows) - page_look::kTabRowGap + page_look::kTabsBelow + page_look::kTabsLine;
+}
 
 class NavBars : public PageFixture {
 protected:
@@ -64,9 +78,11 @@ protected:
             rows.push_back(std::move(row));
         return rows;
     }
-    static int Width(const std::string& title) {
-        return QFontMetrics(CNavBarScreen::BarFont())
-            .horizontalAdvance(QString::fromStdString(title));
+    // A tab's width; the page open here has its own tab bold.
+    static int Tab(const std::string& title, bool current = false) {
+        return QFontMetrics(CNavBarScreen::TabFont(current))
+                   .horizontalAdvance(QString::fromStdString(title)) +
+               2 * kPadding;
     }
     void TearDown() override {
         ClosePage();
@@ -79,20 +95,21 @@ protected:
     std::vector<std::unique_ptr<FakeDocument>> otherDocuments;
 };
 
-TEST_F(NavBars, TitlesThatFitMakeOneCentredRow) {
+TEST_F(NavBars, TitlesThatFitMakeOneRowOfTabsFromTheLeft) {
     OpenPageTitled("Home");
     AddPage("products", "Products");
     AddPage("contact", "Contact");
     page->Relayout();
-    const int total = Width("Home") + Width("Products") + Width("Contact") + 2 * kGap;
-    const int start = (kPageWidth - total) / 2;
     const std::vector<CNavBarElementScreen*> entries = Entries();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0]->GetOffset(), QPoint(start, 0));
-    EXPECT_EQ(entries[1]->GetOffset(), QPoint(start + Width("Home") + kGap, 0));
+    EXPECT_EQ(entries[0]->GetOffset(), QPoint(0, 0));
+    EXPECT_EQ(entries[0]->GetSize(), QSize(Tab("Home", true), CNavBarScreen::TabHeight()));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint(Tab("Home", true) + kGap, 0));
+    EXPECT_EQ(entries[1]->GetSize().width(), Tab("Products"));
     EXPECT_EQ(entries[2]->GetOffset(),
-              QPoint(start + Width("Home") + kGap + Width("Products") + kGap, 0));
-    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, 30));
+              QPoint(Tab("Home", true) + kGap + Tab("Products") + kGap, 0));
+    EXPECT_EQ(CNavBarScreen::TabHeight(), page_look::kTabLeastHeight);
+    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, BarHeight(1)));
     EXPECT_EQ(entries[1]->GetAttribute("LINK"), "products.xml");
     // Every page lays itself out again whenever an entry comes.
     EXPECT_EQ(document->view.relayouts, 3);
@@ -102,23 +119,23 @@ TEST_F(NavBars, TitlesThatFitMakeOneCentredRow) {
 TEST_F(NavBars, TitleThatDoesNotFitStartsASecondRow) {
     const std::string title = "Our handmade teapots and cups";
     OpenPageTitled(title);
-    int used = Width(title);
+    int used = Tab(title, true);
     int pages = 1;
-    while (used + kGap + Width(title) <= kPageWidth) {
+    while (used + kGap + Tab(title) <= kPageWidth) {
         AddPage("p" + std::to_string(pages), title);
-        used += kGap + Width(title);
+        used += kGap + Tab(title);
         ++pages;
     }
     AddPage("last", title);
     page->Relayout();
     const std::vector<CNavBarElementScreen*> entries = Entries();
-    EXPECT_EQ(entries.front()->GetOffset(), QPoint((kPageWidth - used) / 2, 0));
-    EXPECT_EQ(entries.back()->GetOffset(), QPoint((kPageWidth - Width(title)) / 2, 30));
+    EXPECT_EQ(entries[entries.size() - 2]->GetOffset(), QPoint(used - Tab(title), 0));
+    EXPECT_EQ(entries.back()->GetOffset(), QPoint(0, RowTop(1)));
     EXPECT_EQ(entries.back()->GetRow(), 2);
-    EXPECT_EQ(Bar().GetSize().height(), 60);
+    EXPECT_EQ(Bar().GetSize().height(), BarHeight(2));
 }
 
-// Every entry inside the page, rows apart and each as full as it can be, and
+// Every tab inside the page, rows apart and each as full as it can be, and
 // what comes after the bar below its last row.
 TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
     OpenPageTitled("home", "simpletext.xml"); // banner, bar, texts
@@ -136,27 +153,20 @@ TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
         SCOPED_TRACE("row " + std::to_string(r + 1));
         const std::vector<CNavBarElementScreen*>& row = rows[r];
         entries += static_cast<int>(row.size());
-        const int left = row.front()->GetOffset().x();
         const int right = row.back()->GetOffset().x() + row.back()->GetSize().width();
-        EXPECT_GE(left, 0);
+        EXPECT_EQ(row.front()->GetOffset(), QPoint(0, RowTop(static_cast<int>(r))));
         EXPECT_LE(right, Bar().GetSize().width());
-        EXPECT_LE(std::abs(left - (Bar().GetSize().width() - right)), 1) << "centred";
-        EXPECT_EQ(row.front()->GetOffset().y(), static_cast<int>(r) * 30);
         for (std::size_t e = 1; e < row.size(); ++e)
             EXPECT_EQ(row[e]->GetOffset().x(),
                       row[e - 1]->GetOffset().x() + row[e - 1]->GetSize().width() + kGap);
         if (r + 1 < rows.size()) {
-            EXPECT_GT(right - left + kGap + rows[r + 1].front()->GetSize().width(),
+            EXPECT_GT(right + kGap + rows[r + 1].front()->GetSize().width(),
                       Bar().GetSize().width())
-                << "the next row's first entry would have fitted";
-            EXPECT_LE(row.front()->GetOffset().y() + row.front()->GetSize().height(),
-                      rows[r + 1].front()->GetOffset().y());
+                << "the next row's first tab would have fitted";
         }
     }
     EXPECT_EQ(entries, 61);
-    const int lastBottom =
-        rows.back().front()->GetOffset().y() + rows.back().front()->GetSize().height();
-    EXPECT_GE(Bar().GetSize().height(), lastBottom);
+    EXPECT_EQ(Bar().GetSize().height(), BarHeight(static_cast<int>(rows.size())));
 
     auto& layout = dynamic_cast<CLayoutScreen&>(*Bar().GetParent());
     const std::vector<CScreen*> parts = layout.GetChildren().DocumentOrder();
@@ -164,7 +174,8 @@ TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
     ASSERT_LT(bar - parts.begin() + 1, static_cast<std::ptrdiff_t>(parts.size()));
     CScreen* below = *(bar + 1);
     ASSERT_EQ(below->GetClassName(), "Text");
-    EXPECT_GE(below->GetOffset().y(), Bar().GetOffset().y() + Bar().GetSize().height());
+    EXPECT_EQ(below->GetOffset().y(),
+              Bar().GetOffset().y() + Bar().GetSize().height() + page_look::kHeadingAbove);
     EXPECT_GE(layout.GetSize().height(), below->GetOffset().y() + below->GetSize().height());
 }
 
@@ -172,20 +183,70 @@ TEST_F(NavBars, ManyPagesWrapWithinThePageAndPushWhatFollowsDown) {
 // screen: the navigation file keeps it whole.
 TEST_F(NavBars, TitleWiderThanThePageIsShortenedOnARowOfItsOwn) {
     const std::string wide(200, 'W');
-    ASSERT_GT(Width(wide), kPageWidth);
+    ASSERT_GT(Tab(wide, true), kPageWidth);
     OpenPageTitled(wide);
     AddPage("contact", "Contact");
     page->Relayout();
     const std::vector<CNavBarElementScreen*> entries = Entries();
+    EXPECT_EQ(entries[0]->GetOffset(), QPoint(0, 0));
     EXPECT_LE(entries[0]->GetSize().width(), kPageWidth);
-    EXPECT_EQ(entries[0]->GetOffset(), QPoint((kPageWidth - entries[0]->GetSize().width()) / 2, 0));
-    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Width("W") - Width("\u2026"));
-    EXPECT_EQ(entries[1]->GetOffset(), QPoint((kPageWidth - Width("Contact")) / 2, 30));
-    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, 60));
+    EXPECT_GT(entries[0]->GetSize().width(), kPageWidth - Tab("W", true) - Tab("\u2026", true));
+    EXPECT_EQ(entries[1]->GetOffset(), QPoint(0, RowTop(1)));
+    EXPECT_EQ(Bar().GetSize(), QSize(kPageWidth, BarHeight(2)));
     EXPECT_EQ(page->GetSize().width(), kPageWidth);
     std::ostringstream out;
     Bar().WriteNavFile(out);
     EXPECT_NE(out.str().find("\n" + wide + "\n"), std::string::npos);
+}
+
+// A user who raised the system's font sees larger tabs, and the bar wraps
+// sooner, as the published bar does in a browser with a larger font.
+TEST_F(NavBars, TabsGrowWithTheSystemFont) {
+    OpenPageTitled("Home");
+    for (int number = 1; number < 20; ++number)
+        AddPage("page" + std::to_string(number), "Page " + std::to_string(number));
+    page->Relayout();
+    const std::size_t usualRows = Rows().size();
+    const int usualWidth = Entries()[1]->GetSize().width();
+
+    const QFont usual = QApplication::font();
+    QFont raised = usual;
+    raised.setPointSizeF(20);
+    QApplication::setFont(raised);
+    page->Relayout();
+    const double scale = CNavBarScreen::FontScale();
+    const int pixels = CNavBarScreen::TabFont(false).pixelSize();
+    const int height = CNavBarScreen::TabHeight();
+    const std::size_t raisedRows = Rows().size();
+    const int raisedWidth = Entries()[1]->GetSize().width();
+    QApplication::setFont(usual);
+    page->Relayout();
+
+    EXPECT_DOUBLE_EQ(scale, 2);
+    EXPECT_EQ(pixels, 32);
+    EXPECT_EQ(height, 63); // 32 px at line height 1.55, with the padding
+    EXPECT_GT(raisedWidth, usualWidth + usualWidth / 2);
+    EXPECT_GT(raisedRows, usualRows);
+    EXPECT_EQ(Entries()[1]->GetSize().width(), usualWidth) << "back with the usual font";
+}
+
+// A phone's narrow page wraps the tabs that a desktop shows in one row.
+TEST_F(NavBars, TabsWrapAtAPhonesWidth) {
+    OpenPageTitled("Home");
+    for (const char* title : {"About us", "Our products", "Your basket"})
+        AddPage(title, title);
+    page->Relayout();
+    ASSERT_EQ(Rows().size(), 1u);
+    {
+        PhoneWidth phone(*page);
+        EXPECT_EQ(Bar().GetSize().width(), page_look::kPhoneContentWidth);
+        EXPECT_GE(Rows().size(), 2u);
+        for (CNavBarElementScreen* entry : Entries())
+            EXPECT_LE(entry->GetOffset().x() + entry->GetSize().width(),
+                      page_look::kPhoneContentWidth);
+        EXPECT_EQ(Bar().GetSize().height(), BarHeight(static_cast<int>(Rows().size())));
+    }
+    EXPECT_EQ(Rows().size(), 1u);
 }
 
 TEST_F(NavBars, StaticTagOfALaterPageGetsTheSameBar) {
@@ -238,15 +299,16 @@ TEST_F(NavBars, EntriesOfAPageGoWithIt) {
 TEST_F(NavBars, BarLaidOutAgainWhenItsEntriesChange) {
     OpenPageTitled("Home");
     AddPage("products", "Products");
+    AddPage("contact", "Contact");
     page->Relayout();
-    const QPoint home((kPageWidth - Width("Home") - kGap - Width("Products")) / 2, 0);
-    EXPECT_EQ(Entries()[0]->GetOffset(), home);
+    const QPoint contact(Tab("Home", true) + kGap + Tab("Products") + kGap, 0);
+    EXPECT_EQ(Entries()[2]->GetOffset(), contact);
     page->Relayout();
-    EXPECT_EQ(Entries()[0]->GetOffset(), home);
+    EXPECT_EQ(Entries()[2]->GetOffset(), contact);
     Bar().RemoveEntries(otherDocuments[0].get());
     page->Relayout();
-    EXPECT_EQ(Entries()[0]->GetOffset(), QPoint((kPageWidth - Width("Home")) / 2, 0));
-    EXPECT_EQ(Bar().GetSize().height(), 30);
+    EXPECT_EQ(Entries()[1]->GetOffset(), QPoint(Tab("Home", true) + kGap, 0));
+    EXPECT_EQ(Bar().GetSize().height(), BarHeight(1));
 }
 
 TEST_F(NavBars, NavigationFileReadsBackAsEntries) {

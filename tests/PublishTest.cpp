@@ -113,9 +113,9 @@ TEST_F(Publish, TeaShopPagesHoldWhatTheSiteShows) {
     EXPECT_TRUE(
         Page("about_us.html")
             .contains(QRegularExpression(
-                "<figure class=\"picture\"><img src=\"(assets/img/shopfront-470\\.[0-9a-f]{8}"
+                "<figure class=\"picture\"><img src=\"(assets/img/shopfront-468\\.[0-9a-f]{8}"
                 "\\.jpg)\" srcset=\"\\1 1x, assets/img/shopfront\\.[0-9a-f]{8}\\.jpg 1\\.7x\" "
-                "width=\"470\" height=\"353\" alt=\"Our shop in the high street\">")));
+                "width=\"468\" height=\"351\" alt=\"Our shop in the high street\">")));
 
     const QString products = Page("products.html");
     const QRegularExpression card("<article class=\"product\" data-code=\"([^\"]*)\" "

@@ -5,6 +5,8 @@
 #include "elements/TextScreen.h"
 #include "model/AppServices.h"
 #include "model/PageScreen.h"
+#include "model/PageWidths.h"
+#include "publish/look/PageLook.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocManager.h"
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -646,6 +650,9 @@ TEST_F(Shell, FocusedTextRestsWhenIdle) {
     CTextEditor* editor = heading->GetEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->hasFocus());
+    // The cursor blinks where the window shows it: the selected heading
+    // ends beyond a narrow window's edge.
+    QTest::keyClick(editor, Qt::Key_Home);
     Settle();
     const qint64 logged = QFileInfo(home.filePath("pxlog.txt")).size();
     PaintCounter page(*DocNamed("home")->GetView()->viewport());
@@ -939,4 +946,53 @@ TEST_F(Shell, ReopenedPagesKeepTheirLayout) {
             EXPECT_EQ(Geometry(DocNamed(pages[page])), before[page]) << pages[page];
         Restart();
     }
+}
+
+namespace {
+
+// The View menu's item, found as the user finds it.
+QAction* ViewMenuItem(CMainFrame& frame, const QString& text) {
+    for (QAction* menu : frame.menuBar()->actions()) {
+        if (menu->text() != "&View" || !menu->menu())
+            continue;
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == text)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// View > Phone Width lays every open page out as a phone shows it, and back;
+// it is how the pages are looked at, so the site saved is the same.
+TEST_F(Shell, PhoneWidthShowsEveryPageNarrowAndSavesNothing) {
+    StartNewSite("shop", 1);
+    AddPage(0, "news");
+    SaveSite();
+    const QString home = ReadFile(SiteFolder("shop") + "/home.xml");
+    QAction* phone = ViewMenuItem(Frame(), "&Phone Width");
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(phone->isCheckable());
+    EXPECT_FALSE(phone->isChecked());
+
+    phone->trigger();
+    Settle();
+    EXPECT_TRUE(phone->isChecked());
+    for (const char* name : {"home", "news"}) {
+        CPageScreen* page = DocNamed(name)->GetPage();
+        EXPECT_EQ(page->GetSize().width(), page_look::kPhoneContentWidth) << name;
+        EXPECT_EQ(Text(DocNamed(name), "heading")->GetSize().width(), page_look::kPhoneContentWidth)
+            << name;
+    }
+    SaveSite();
+    EXPECT_EQ(ReadFile(SiteFolder("shop") + "/home.xml"), home);
+
+    phone->trigger();
+    Settle();
+    EXPECT_FALSE(phone->isChecked());
+    EXPECT_EQ(DocNamed("home")->GetPage()->GetSize().width(), page_widths::kPage);
+    EXPECT_EQ(Text(DocNamed("home"), "leftcolumn")->GetSize().width(),
+              (page_widths::kPage - page_look::kColumnGap) / 2);
 }

@@ -1,7 +1,9 @@
 // Tables: cells placed by their row and column, the area shared evenly at
-// first, then rows and columns sized to their largest cells.
+// first, then rows and columns sized to their largest cells; the published
+// page's gap between columns.
 #include "model/CellScreen.h"
 #include "model/DataLoader.h"
+#include "model/PageWidths.h"
 #include "model/TableScreen.h"
 #include "tests/support/ModelFixture.h"
 #include "tests/support/TestLeaf.h"
@@ -10,6 +12,8 @@
 #include <sstream>
 
 namespace {
+
+constexpr int kGap = page_widths::kColumnGap;
 
 class Tables : public ModelFixture {
 protected:
@@ -41,22 +45,22 @@ protected:
 };
 
 TEST_F(Tables, ShareTheParentsAreaEvenly) {
-    CTableScreen& table = LoadTable(Rows(2, 3), 300, 200);
+    CTableScreen& table = LoadTable(Rows(2, 3), 300 + 2 * kGap, 200);
     ASSERT_EQ(table.GetRows(), 2);
     ASSERT_EQ(table.GetColumns(), 3);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(table.GetCell(c, r)->GetOffset(), QPoint(c * 100, r * 100));
+            EXPECT_EQ(table.GetCell(c, r)->GetOffset(), QPoint(c * (100 + kGap), r * 100));
             EXPECT_EQ(table.GetCell(c, r)->GetSize(), QSize(100, 100));
         }
     }
-    EXPECT_EQ(table.GetSize(), QSize(300, 200));
+    EXPECT_EQ(table.GetSize(), QSize(300 + 2 * kGap, 200));
 }
 
 TEST_F(Tables, ColumnsNeverNarrowerThanFive) {
     CTableScreen& table = LoadTable(Rows(2, 5), 20, 20);
-    EXPECT_EQ(table.GetCell(4, 0)->GetOffset().x(), 20);
-    EXPECT_EQ(table.GetSize(), QSize(25, 20));
+    EXPECT_EQ(table.GetCell(4, 0)->GetOffset().x(), 4 * (5 + kGap));
+    EXPECT_EQ(table.GetSize(), QSize(25 + 4 * kGap, 20));
 }
 
 TEST_F(Tables, RowTakesHeightOfTallestCell) {
@@ -66,8 +70,8 @@ TEST_F(Tables, RowTakesHeightOfTallestCell) {
         EXPECT_EQ(table.GetCell(c, 0)->GetSize().height(), 60);
     EXPECT_EQ(table.GetCell(0, 1)->GetOffset().y(), 60);
     EXPECT_EQ(table.GetCell(0, 0)->GetSize().width(), 10); // the empty column shrinks
-    EXPECT_EQ(table.GetCell(1, 0)->GetOffset().x(), 10);
-    EXPECT_EQ(table.GetSize(), QSize(60, 70));
+    EXPECT_EQ(table.GetCell(1, 0)->GetOffset().x(), 10 + kGap);
+    EXPECT_EQ(table.GetSize(), QSize(60 + kGap, 70));
 }
 
 TEST_F(Tables, HitTestFindsCellsAndTheirContent) {
@@ -121,7 +125,7 @@ TEST_F(Tables, RaggedRowsLeaveEmptyPlaces) {
     table.Resize();
     std::ostringstream out;
     table.GenerateXML(out);
-    EXPECT_EQ(table.GetSize(), QSize(30, 20));
+    EXPECT_EQ(table.GetSize(), QSize(30 + 2 * kGap, 20));
 }
 
 TEST_F(Tables, CellsOutsideTheGridAreDroppedSafely) {

@@ -7,6 +7,7 @@
 #include "model/ContainerScreen.h"
 #include "model/DataLoader.h"
 #include "platform/StatusText.h"
+#include "publish/look/PageLook.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TextAccess.h"
 
@@ -222,7 +223,8 @@ TEST_F(Texts, EditorGrowsAndPushesLaterTextsDown) {
     EXPECT_GT(body.GetSize().height(), before + 40);
     EXPECT_EQ(body.GetSize().height(), editor->height());
     CTextScreen& next = Text("shortname");
-    EXPECT_EQ(next.GetOffset().y(), body.GetOffset().y() + body.GetSize().height());
+    EXPECT_EQ(next.GetOffset().y(),
+              body.GetOffset().y() + body.GetSize().height() + page_look::kParagraphSpacing);
     EXPECT_EQ(next.EditorPlace().y(), next.GetAbsoluteOffset().y());
     EXPECT_FALSE(document->notifications.empty());
 }
@@ -305,7 +307,9 @@ TEST_F(Texts, HeadingIsDrawnAndEditedInTheHeadingStyle) {
     const QFont heading = CTextLayout::Font(CTextLayout::Style::Heading);
     EXPECT_TRUE(heading.bold());
     EXPECT_FALSE(body.bold());
-    EXPECT_DOUBLE_EQ(heading.pointSizeF(), body.pointSizeF() * 2.3);
+    // The stylesheet's sizes at a desktop width.
+    EXPECT_DOUBLE_EQ(body.pointSizeF(), 16 * 0.75);
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 36.8 * 0.75);
     EXPECT_GT(Text("heading").GetSize().height(), 2 * Text("body").GetSize().height());
 
     EXPECT_EQ(Text("heading").BeginEditing()->font(), heading);
