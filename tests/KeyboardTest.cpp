@@ -279,7 +279,7 @@ class MenuKeys : public Keyboard, public ::testing::WithParamInterface<MenuKeyCa
 protected:
     struct Shown {
         QStringList items;
-        QPoint at;
+        QRect at;
     };
     // Presses the key; what pops up is read and then given the letter.
     Shown PressAndAnswer(char letter) {
@@ -290,7 +290,7 @@ protected:
                 return;
             for (QAction* action : popup->actions())
                 shown.items << action->text();
-            shown.at = popup->pos();
+            shown.at = popup->geometry();
             QTest::keyClick(popup, letter);
             if (QApplication::activePopupWidget() == popup)
                 popup->close(); // the letter chose nothing: the test goes on
@@ -314,7 +314,8 @@ TEST_P(MenuKeys, OpenTheFocusedElementsMenuAtIt) {
     const Shown product = PressAndAnswer('D');
     ASSERT_EQ(product.items, (QStringList{"&Edit Product...", "Move e&arlier", "Move &later", "",
                                           "&Delete Product"}));
-    EXPECT_TRUE(box.contains(product.at)) << product.at.x() << "," << product.at.y();
+    // Near the screen's foot the menu opens upwards, from the same point.
+    EXPECT_TRUE(box.intersects(product.at)) << product.at.x() << "," << product.at.y();
     EXPECT_EQ(Messages().back(), "Delete the product \"Assam\"?");
     EXPECT_EQ(Codes(), (std::vector<std::string>{"C100", "C102"}));
 
@@ -323,7 +324,7 @@ TEST_P(MenuKeys, OpenTheFocusedElementsMenuAtIt) {
     QApplication::clipboard()->clear();
     const Shown text = PressAndAnswer('C'); // Copy
     const QRect shown(editor->viewport()->mapToGlobal(QPoint(0, 0)), editor->viewport()->size());
-    EXPECT_TRUE(shown.contains(text.at)) << text.at.x() << "," << text.at.y();
+    EXPECT_TRUE(shown.contains(text.at.topLeft())) << text.at.x() << "," << text.at.y();
     EXPECT_EQ(QApplication::clipboard()->text(), CProductScreen::kDescriptionPrompt);
 }
 
