@@ -206,17 +206,6 @@ CElementAccessible::~CElementAccessible() {
     ForgetParts();
 }
 
-QString CElementAccessible::text(QAccessible::Text kind) const {
-    switch (kind) {
-    case QAccessible::Name:
-        return Name();
-    case QAccessible::Description:
-        return Description();
-    default:
-        return {};
-    }
-}
-
 QRect CElementAccessible::rect() const {
     // A page not shown keeps a size: Qt's bridge offers a place on the
     // screen only for objects with one when first asked, and they stay so.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/NamedAccessible.h"
+
 #include <QAccessibleInterface>
 #include <functional>
 #include <vector>
@@ -11,7 +13,7 @@ class IPageView;
 // item view's cells are seen: an object with no widget of its own, made on
 // first asking and kept, with its id, until its element goes. Containers
 // have none: their children stand directly in the nearest object above.
-class CElementAccessible : public QAccessibleInterface {
+class CElementAccessible : public CNamedAccessible {
 public:
     // Makes the object of an element of a kind that has one, else null.
     using Maker = std::function<CElementAccessible*(CScreen& element, IPageView& view)>;
@@ -57,16 +59,11 @@ public:
     int childCount() const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-    QString text(QAccessible::Text kind) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     // In screen coordinates, as the view shows the element now.
     QRect rect() const override;
     QAccessible::State state() const override;
 
 protected:
-    // The text of a kind: the name, unless the kind says otherwise.
-    virtual QString Name() const = 0;
-    virtual QString Description() const { return {}; }
     // The objects below this one: those of elements, then the drawn parts
     // that are no elements (a basket's lines and buttons).
     virtual std::vector<CScreen*> Children() const { return ShownBelow(element_, view_); }

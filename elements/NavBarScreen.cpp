@@ -265,29 +265,44 @@ platform::Rect CNavBarScreen::LayOut() {
     const int wrap = WrapWidth();
     const QFont font = TabFont(false);
     const IPageDocument* current = GetDocument();
-    if (laidOut_ && laidOut_->titles == titles && laidOut_->current == current &&
-        laidOut_->font == font && laidOut_->wrapWidth == wrap &&
-        laidOut_->minHeight == minHeight_) {
+    const bool measured = laidOut_ && laidOut_->titles == titles && laidOut_->font == font &&
+                          laidOut_->wrapWidth == wrap && laidOut_->minHeight == minHeight_;
+    if (measured && laidOut_->current == current) {
         width_ = laidOut_->width;
         height_ = laidOut_->height;
         return GetRect();
     }
-    platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+    if (!measured) {
+        platform::WriteLog("NAVBARSCREEN Resize !!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+        const QFontMetrics regular(font);
+        const QFontMetrics bold(TabFont(true));
+        laidOut_ = Layout{std::move(titles), current, font, wrap, minHeight_, 0, 0, {}, {}};
+        for (const std::string& title : laidOut_->titles) {
+            const QString shown = QString::fromStdString(title);
+            laidOut_->regular.push_back(regular.horizontalAdvance(shown));
+            laidOut_->bold.push_back(bold.horizontalAdvance(shown));
+        }
+    }
+    laidOut_->current = current;
+    PlaceTabs(entries, !measured);
+    laidOut_->width = width_;
+    laidOut_->height = height_;
+    return GetRect();
+}
+
+void CNavBarScreen::PlaceTabs(const std::vector<CNavBarElementScreen*>& entries, bool logged) {
     // Rows filled greedily from the left, as the published bar wraps its
     // tabs within the page: a row's width counts the gaps between its tabs,
     // and a title too wide for any row is shortened to fit one.
     // The page's own tab is as wide as its bold title, as published.
-    const QFontMetrics regular(font);
-    const QFontMetrics bold(TabFont(true));
+    const int wrap = laidOut_->wrapWidth;
     const int tabHeight = TabHeight();
     int row = 0;
     int x = 0;
-    for (CNavBarElementScreen* entry : entries) {
-        const QFontMetrics& metrics = IsCurrent(*entry) ? bold : regular;
-        const int titleWidth =
-            std::min(metrics.horizontalAdvance(QString::fromStdString(entry->GetAttribute("NAME"))),
-                     wrap - 2 * kTabPaddingX);
-        const int tabWidth = titleWidth + 2 * kTabPaddingX;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CNavBarElementScreen* entry = entries[i];
+        const int advance = IsCurrent(*entry) ? laidOut_->bold[i] : laidOut_->regular[i];
+        const int tabWidth = std::min(advance, wrap - 2 * kTabPaddingX) + 2 * kTabPaddingX;
         if (x > 0 && x + page_look::kTabGap + tabWidth > wrap) {
             ++row;
             x = 0;
@@ -298,16 +313,17 @@ platform::Rect CNavBarScreen::LayOut() {
         entry->SetOffset(x, row * (tabHeight + page_look::kTabRowGap));
         entry->SetSize(tabWidth, tabHeight);
         x += tabWidth;
-        platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
-                           std::to_string(entry->GetOffset().x()) + ", " +
-                           std::to_string(entry->GetOffset().y()));
+        // Logged when measured; placing them for another page of the site
+        // would log every tab once for every page.
+        if (logged)
+            platform::WriteLog("NAVBAR RESIZE ELEMENT: " + entry->GetAttribute("NAME") + " at " +
+                               std::to_string(entry->GetOffset().x()) + ", " +
+                               std::to_string(entry->GetOffset().y()));
     }
     const int rows = entries.empty() ? 1 : row + 1;
     width_ = wrap;
     height_ = std::max(minHeight_, rows * tabHeight + (rows - 1) * page_look::kTabRowGap +
                                        page_look::kTabsBelow + page_look::kTabsLine);
-    laidOut_ = Layout{std::move(titles), current, font, wrap, minHeight_, width_, height_};
-    return GetRect();
 }
 
 void CNavBarScreen::Display(platform::CDC& dc, int x, int y) {

@@ -77,11 +77,17 @@ private:
         int minHeight = 0;
         int width = 0;
         int height = 0;
+        // Each title's advance in the regular and the bold font: measured
+        // once, as a site of many pages lays the bar out for each of them.
+        std::vector<int> regular;
+        std::vector<int> bold;
     };
 
     std::vector<CNavBarElementScreen*> Entries() const;
     // Lays the entries out for the page the bar is on now.
     platform::Rect LayOut();
+    // Puts the tabs in rows from the measured titles; the page's own is bold.
+    void PlaceTabs(const std::vector<CNavBarElementScreen*>& entries, bool logged);
     // Whether the entry is the tab of the page this bar is on now.
     bool IsCurrent(const CNavBarElementScreen& entry);
     // The width the rows wrap at and the bar takes: the page's content width

@@ -20,17 +20,6 @@ QAccessibleInterface* CPartAccessible::parent() const {
     return Owner();
 }
 
-QString CPartAccessible::text(QAccessible::Text kind) const {
-    switch (kind) {
-    case QAccessible::Name:
-        return Name();
-    case QAccessible::Description:
-        return Description();
-    default:
-        return {};
-    }
-}
-
 QRect CPartAccessible::rect() const {
     const CElementAccessible* owner = Owner();
     const QRect place = Place();

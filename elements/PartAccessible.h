@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/NamedAccessible.h"
+
 #include <QAccessibleInterface>
 
 class CElementAccessible;
@@ -10,7 +12,7 @@ class IPageView;
 // own (the catalogue's add picture, a basket's lines and buttons): an object
 // inside the element's, placed in the element's coordinates, made and
 // dropped by the element's object.
-class CPartAccessible : public QAccessibleInterface {
+class CPartAccessible : public CNamedAccessible {
 public:
     CPartAccessible(CScreen& element, IPageView& view) : element_(element), view_(view) {}
 
@@ -23,14 +25,10 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text kind) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::State state() const override;
 
 protected:
-    virtual QString Name() const = 0;
-    virtual QString Description() const { return {}; }
     // Where it lies in its element; empty when it is not shown.
     virtual QRect Place() const = 0;
     CScreen& GetElement() const { return element_; }

@@ -149,14 +149,19 @@ CTextLayout::Style CTextScreen::GetStyle() const {
 }
 
 void CTextScreen::ResizeTree() {
-    if (initialised_ && InPageFlow() && width_ != SlotWidth()) {
-        width_ = SlotWidth();
-        if (editor_)
-            editor_->setGeometry(EditorPlace()); // it asks for the height it needs
-        else
-            height_ = DrawnHeight();
-    }
+    if (InPageFlow())
+        FitWidth(SlotWidth());
     Resize();
+}
+
+void CTextScreen::FitWidth(int width) {
+    if (!initialised_ || width_ == width)
+        return;
+    width_ = width;
+    if (editor_)
+        editor_->setGeometry(EditorPlace()); // it asks for the height it needs
+    else
+        height_ = DrawnHeight();
 }
 
 bool CTextScreen::InPageFlow() const {

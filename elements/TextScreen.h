@@ -31,6 +31,8 @@ public:
     // A text of the page's flow takes the width its place gives it (a phone
     // shows the page narrower); then it takes the editor's size.
     void ResizeTree() override;
+    // Wraps the text at that width; the height follows.
+    void FitWidth(int width);
     // A heading's or a paragraph's, as published.
     Margins GetMargins() const override;
 

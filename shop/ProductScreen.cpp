@@ -101,6 +101,10 @@ int CProductScreen::SlotWidth() const {
 }
 
 platform::Rect CProductScreen::Resize() {
+    // The grid decides the card's width: a phone's one column is wider than
+    // a desktop's card.
+    if (const auto* catalogue = dynamic_cast<const CCatalogueScreen*>(parent_))
+        width_ = catalogue->GetCardWidth();
     naturalHeight_ = PlaceParts(0);
     height_ = naturalHeight_;
     return GetRect();
@@ -117,6 +121,13 @@ int CProductScreen::PlaceParts(int height) {
         CCellScreen* cell = GetCell(0, row);
         if (!cell)
             return;
+        // The texts wrap at the card's width, which the grid may have changed.
+        if (row != kImageRow) {
+            for (CScreen* part : cell->GetChildren().DocumentOrder()) {
+                if (auto* text = dynamic_cast<CTextScreen*>(part))
+                    text->FitWidth(inner);
+            }
+        }
         cell->Resize();
         // The picture stands in the middle, the texts take the card's width.
         const int width = row == kImageRow ? std::min(inner, cell->GetSize().width()) : inner;

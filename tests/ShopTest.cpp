@@ -16,6 +16,7 @@
 #include "shop/CatalogueScreen.h"
 #include "shop/ProductScreen.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/PhoneWidth.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/TeaShop.h"
 #include "tests/support/TestPictures.h"
@@ -256,6 +257,28 @@ TEST_F(Shop, ProductsStandInThePublishedGridOfCards) {
     const QPoint between(first.right() + shop_look::kCardGap / 2, first.center().y());
     const QPoint parent = Catalogue()->GetAbsoluteOffset() - Catalogue()->GetOffset();
     EXPECT_EQ(Catalogue()->HitTest(between.x() - parent.x(), between.y() - parent.y()), nullptr);
+}
+
+// At a phone's width the published grid has one column: each card as wide as
+// the phone's content, one under the other; back at a desktop's width, three
+// to a row again.
+TEST_F(Shop, AtAPhonesWidthEachCardTakesTheWholeWidth) {
+    StartShop();
+    AddProduct("Assam", "A1", "2");
+    AddProduct("Darjeeling", "D1", "3");
+    {
+        PhoneWidth phone(*ActiveDoc()->GetPage());
+        const QRect first = PageRect(*Products()[0]);
+        const QRect second = PageRect(*Products()[1]);
+        EXPECT_EQ(first.width(), page_look::kPhoneContentWidth);
+        EXPECT_EQ(second.x(), first.x());
+        EXPECT_GE(second.y(), first.bottom());
+        const QRect description = PageRect(*Catalogue()->FindObject("A1description"));
+        EXPECT_GT(description.width(), shop_look::CardWidthIn(page_widths::kPage) - 34);
+        EXPECT_LE(description.right(), first.right());
+    }
+    EXPECT_EQ(PageRect(*Products()[0]).width(), shop_look::CardWidthIn(page_widths::kPage));
+    EXPECT_EQ(PageRect(*Products()[1]).y(), PageRect(*Products()[0]).y());
 }
 
 // A card shows its parts as the published one, in its order, inside it,

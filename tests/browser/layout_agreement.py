@@ -29,15 +29,12 @@ import tempfile
 import threading
 from pathlib import Path
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException, WebDriverException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+from headless_chromium import DESKTOP, start_browser
+
 WAIT_SECONDS = 20
-DESKTOP = (1280, 900)
 BANNER = "stdmain1_logo"  # the banner's name in every layout sheet
 # The kinds of element whose buttons are the editor's own: a product's click
 # box, and the catalogue's box that adds a product.
@@ -259,28 +256,6 @@ class FolderServer:
     def stop(self):
         self.server.shutdown()
         self.server.server_close()
-
-
-def start_browser(scratch):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in (
-        "--headless=new",
-        "--user-data-dir=" + str(scratch / "chromium-profile"),
-        "--window-size=%d,%d" % DESKTOP,
-        "--disable-gpu",
-        "--disable-dev-shm-usage",
-        "--no-first-run",
-        "--no-default-browser-check",
-        "--disable-extensions",
-        "--hide-scrollbars",
-        "--force-device-scale-factor=1",
-    ):
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    service = Service(executable_path=CHROMEDRIVER, log_path=str(scratch / "chromedriver.log"))
-    return webdriver.Chrome(service=service, options=options)
 
 
 def browser_parts(driver, url, shot):

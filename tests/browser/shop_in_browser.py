@@ -30,17 +30,14 @@ import time
 import urllib.parse
 from pathlib import Path
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException, WebDriverException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
+from headless_chromium import DESKTOP, start_browser
+
 WAIT_SECONDS = 20
-DESKTOP = (1280, 900)
 PHONE_WIDTH = 375
 PHONE_HEIGHT = 800
 
@@ -249,29 +246,6 @@ class FolderServer:
 
 
 # --- the browser ------------------------------------------------------------
-
-
-def start_browser(scratch):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in (
-        "--headless=new",
-        "--user-data-dir=" + str(scratch / "chromium-profile"),
-        "--window-size=%d,%d" % DESKTOP,
-        "--disable-gpu",
-        "--disable-dev-shm-usage",
-        "--no-first-run",
-        "--no-default-browser-check",
-        "--disable-extensions",
-        "--hide-scrollbars",
-        "--force-device-scale-factor=1",
-    ):
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    service = Service(executable_path=CHROMEDRIVER, log_path=str(scratch / "chromedriver.log"))
-    return webdriver.Chrome(service=service, options=options)
 
 
 class Shop:
@@ -844,7 +818,7 @@ def run(args, scratch):
         else:
             take_payment(site_copy, scratch, stand_in.address)
             server = Preview(args.webloom, site_copy, scratch)
-        driver = start_browser(scratch)
+        driver = start_browser(scratch, console_log=True)
         shop = Shop(driver, server.address, args.shots)
         lines = shop_on_desktop(shop)
         on_a_phone(shop)
