@@ -97,7 +97,7 @@ std::vector<CScreen*> CElementAccessible::ShownBelow(const CScreen& root, IPageV
         // Below the nearest object only: a product's parts are the product's.
         for (CScreen* above = each.GetParent(); above && above != &root;
              above = above->GetParent()) {
-            if (CElementAccessible* object = Of(*above, view); object && object->HoldsOthers())
+            if (Of(*above, view))
                 return false;
         }
         // The walk only reads the page; the elements found are the page's own.
@@ -148,7 +148,7 @@ QWindow* CElementAccessible::window() const {
 
 QAccessibleInterface* CElementAccessible::parent() const {
     for (CScreen* above = element_.GetParent(); above; above = above->GetParent()) {
-        if (CElementAccessible* object = Of(*above, view_); object && object->HoldsOthers())
+        if (CElementAccessible* object = Of(*above, view_))
             return object;
     }
     return QAccessible::queryAccessibleInterface(view_.GetWindow());

@@ -71,9 +71,6 @@ protected:
     // Registers a part, to go when this object goes.
     QAccessible::Id KeepPart(QAccessibleInterface* part) const;
     void ForgetParts() const;
-    // Whether the objects of the elements below this one's element stand
-    // under it.
-    virtual bool HoldsOthers() const { return true; }
     IPageView* View() const { return &view_; }
 
 private:

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -33,6 +35,22 @@ namespace {
 constexpr int kLeastHeight = 65;
 const char kCorrupted[] = "The Image is corrupted or is a type that is not currently "
                           "supported.\nPlease try another image.";
+
+// The picture as the published page shows it, its corners rounded; the
+// corners are cut at the picture's own pixels, so they stay smooth at any
+// device pixel ratio.
+QImage WithRoundCorners(const QImage& picture) {
+    QImage rounded = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRectF whole(QPointF(), rounded.deviceIndependentSize());
+    QPainterPath corners;
+    corners.addRect(whole);
+    corners.addRoundedRect(whole, page_look::kPictureRadius, page_look::kPictureRadius);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(corners, Qt::black); // odd-even: what lies outside the rounded rect
+    return rounded;
+}
 
 QString& LastImageFolder() {
     static QString folder;
@@ -152,26 +170,28 @@ void CImageScreen::FitToSlot() {
     const int slot = ShownSlot();
     fittedSlot_ = slot;
     const QSize natural = image_->size();
-    if (natural.width() <= slot || slot < 1) {
-        SetPictureSize(natural.width(), natural.height());
-        return;
-    }
-    const QSize size(slot, page_widths::HeightAt(natural.width(), natural.height(), slot));
+    const QSize size =
+        natural.width() <= slot || slot < 1
+            ? natural
+            : QSize(slot, page_widths::HeightAt(natural.width(), natural.height(), slot));
     SetPictureSize(size.width(), size.height());
     CMainFrameServices* frame = App().GetMainFrame();
     if (!frame)
         return;
-    const std::string key = Normalised(ReadAttribute("SRC")) + "@" + std::to_string(slot);
+    const std::string key = Normalised(ReadAttribute("SRC")) + "@" + std::to_string(size.width());
     drawn_ = frame->GetMappedImage(key);
     if (!drawn_)
         drawn_ = frame->SetMappedImage(
-            key, image_->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            key, WithRoundCorners(size == natural ? *image_
+                                                  : image_->scaled(size, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation)));
 }
 
 const QImage& CImageScreen::DrawnAt(qreal ratio) {
     const QImage& fitted = drawn_ ? *drawn_ : *image_;
     CMainFrameServices* frame = App().GetMainFrame();
-    if (ratio <= 1 || &fitted == image_ || !frame)
+    // A picture shown at its own size has no more pixels to give.
+    if (ratio <= 1 || fitted.size() == image_->size() || !frame)
         return fitted;
     const std::string key = Normalised(ReadAttribute("SRC")) + "@" +
                             std::to_string(fitted.width()) + "@" +
@@ -181,7 +201,7 @@ const QImage& CImageScreen::DrawnAt(qreal ratio) {
     QImage sharp =
         image_->scaled(fitted.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     sharp.setDevicePixelRatio(ratio);
-    return *frame->SetMappedImage(key, std::move(sharp));
+    return *frame->SetMappedImage(key, WithRoundCorners(sharp));
 }
 
 void CImageScreen::ShowPlaceholder(int placeholder, int width, int height) {

@@ -108,7 +108,8 @@ void CTextEditor::Attach(CTextScreen& owner) {
     if (owner_ != &owner) {
         if (CTextScreen* before = std::exchange(owner_, nullptr))
             before->TakeBack(GetPlainText(), textCursor().anchor(), textCursor().position());
-        setFont(CTextLayout::Font(owner.GetStyle()));
+        style_ = owner.GetStyle();
+        setFont(CTextLayout::Font(style_));
         SetPlainText(owner.GetText());
         PlaceCursor(owner.GetAnchor(), owner.GetCursorPosition());
         owner_ = &owner;
@@ -194,6 +195,7 @@ std::string CTextEditor::GetPlainText() const {
 void CTextEditor::SetPlainText(const std::string& text) {
     settingText_ = true;
     setPlainText(QString::fromStdString(WithLfLineEnds(text)));
+    CTextLayout::SpaceLines(*document(), style_);
     settingText_ = false;
     TakeShownText();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/TextLayout.h"
+
 #include <QTextEdit>
 #include <string>
 
@@ -92,6 +94,7 @@ private:
     void TakeShownText();
 
     CTextScreen* owner_ = nullptr; // not owned; tells the editor before it goes
+    CTextLayout::Style style_ = CTextLayout::Style::Body; // the owner's, for its line spacing
     int lastLineCount_ = 0;
     bool requesting_ = false;
     bool settingText_ = false;

@@ -68,6 +68,30 @@ public:
         return font;
     }
 
+    // The stylesheet's line height for the style: a number times the
+    // font's size, as a browser spaces the lines.
+    static qreal LineHeightOf(CTextLayout::Style style) {
+        switch (style) {
+        case CTextLayout::Style::Heading:
+        case CTextLayout::Style::PhoneHeading:
+            return page_look::kHeadingLineHeight;
+        case CTextLayout::Style::ProductName:
+            return page_look::kSubheadingLineHeight;
+        case CTextLayout::Style::ProductCode:
+        case CTextLayout::Style::ProductPrice:
+        case CTextLayout::Style::Body:
+            break;
+        }
+        return page_look::kLineHeight;
+    }
+
+    QTextBlockFormat LinesOf(CTextLayout::Style style) const {
+        QTextBlockFormat lines;
+        lines.setLineHeight(FontOf(style).pointSizeF() / kPointsPerPixel * LineHeightOf(style),
+                            QTextBlockFormat::FixedHeight);
+        return lines;
+    }
+
     const QFont& FontOf(CTextLayout::Style style) const {
         switch (style) {
         case CTextLayout::Style::Heading:
@@ -95,7 +119,14 @@ public:
             document.setDefaultFont(font);
             document.setTextWidth(std::max(1, width));
         }
-        document.setPlainText(text);
+        // One edit, so that the text is laid out once, in its own spacing.
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(LinesOf(style));
+        cursor.insertText(text);
+        cursor.endEditBlock();
     }
 
     // Whether the text is one line at this width for certain: no line
@@ -156,6 +187,16 @@ SharedLayout& Shared() {
 void CTextLayout::SetUpDocument(QTextDocument& document) {
     document.setDocumentMargin(kMargin);
     document.setDefaultFont(Shared().bodyFont);
+}
+
+void CTextLayout::SpaceLines(QTextDocument& document, Style style) {
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(Shared().LinesOf(style));
+}
+
+qreal CTextLayout::LineHeight(Style style) {
+    return Shared().LinesOf(style).lineHeight();
 }
 
 QFont CTextLayout::Font(Style style) {

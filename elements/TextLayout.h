@@ -27,9 +27,15 @@ public:
     // The editor's font for text of that style.
     static QFont Font(Style style);
 
+    // The published line height of text of that style, in pixels.
+    static qreal LineHeight(Style style);
+
     // Sets up an editor's document as the shared one is: its margin and the
     // body text's font.
     static void SetUpDocument(QTextDocument& document);
+    // Spaces every line of the document as text of that style is spaced;
+    // lines typed later take the spacing of the line they were typed in.
+    static void SpaceLines(QTextDocument& document, Style style);
     // The palette of an editor that shows text of these colours.
     static QPalette Palette(const QColor& background, const QColor& text);
 

@@ -131,9 +131,12 @@ int CProductScreen::PlaceParts(int height) {
         cell->Resize();
         // The picture stands in the middle, the texts take the card's width.
         const int width = row == kImageRow ? std::min(inner, cell->GetSize().width()) : inner;
-        cell->SetOffset(kCardInset + (inner - width) / 2, y + above);
+        // A text's lines stand where the published card has them; the room
+        // the editor leaves round them lies over the spacing.
+        const int room = row == kImageRow ? 0 : CTextLayout::kMargin;
+        cell->SetOffset(kCardInset + (inner - width) / 2, y + above - room);
         cell->SetSize(width, cell->GetSize().height());
-        y += above + cell->GetSize().height() + below;
+        y += above + cell->GetSize().height() - 2 * room + below;
     };
     put(kImageRow, 0, 0);
     put(kNameRow, shop_look::kNameMarginTop, shop_look::kNameMarginBottom);

@@ -116,7 +116,8 @@ TEST_P(PictureSlots, DrawnAtTheWidthVisitorsSeeAndSavedAsTheyAre) {
         const QColor colour = drawn.pixelColor(at + QPoint(x, y));
         return colour.red() > 200 && colour.green() < 60;
     };
-    EXPECT_TRUE(isRed(slot.drawn.width() - 2, slot.drawn.height() - 2));
+    EXPECT_TRUE(isRed(slot.drawn.width() - 2, slot.drawn.height() / 2));
+    EXPECT_TRUE(isRed(slot.drawn.width() / 2, slot.drawn.height() - 2));
     EXPECT_FALSE(isRed(slot.drawn.width() + 2, slot.drawn.height() / 2));
     EXPECT_FALSE(isRed(slot.drawn.width() / 2, slot.drawn.height() + 2));
 
@@ -139,6 +140,38 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// A photograph's corners are rounded as on the published page, smoothly at
+// every scale, whether it was fitted to its slot or shown at its own size:
+// the corner shows the page behind, the edges and the middle the picture.
+TEST_F(Images, PictureCornersAreRoundedAsPublished) {
+    for (const QSize size : {QSize(1200, 600), QSize(120, 90)}) {
+        ASSERT_TRUE(testpictures::WriteJpeg(site + "/images/shop.jpg", size, Qt::red));
+        CImageScreen& picture = OpenPictureWith("images/shop.jpg");
+        const QSize shown = picture.GetSize();
+        for (const qreal ratio : {1.0, 1.5, 2.0}) {
+            const QImage drawn = Paint(QSize(1000, 600), ratio);
+            const QPointF at = QPointF(picture.GetAbsoluteOffset()) * ratio;
+            const QPointF far = QPointF(shown.width(), shown.height()) * ratio - QPointF(1, 1);
+            const auto colour = [&](qreal x, qreal y) {
+                return drawn.pixelColor((at + QPointF(x, y)).toPoint());
+            };
+            const QColor page = colour(far.x() / 2, -4 * ratio); // above the picture
+            const auto isRed = [](const QColor& c) {
+                return c.red() > 200 && c.green() < 60;
+            };
+            const std::string where = std::to_string(size.width()) + " at " + std::to_string(ratio);
+            for (const QPointF corner :
+                 {QPointF(0, 0), QPointF(far.x(), 0), QPointF(0, far.y()), far})
+                EXPECT_EQ(colour(corner.x(), corner.y()), page) << where;
+            EXPECT_TRUE(isRed(colour(far.x() / 2, far.y() / 2))) << where;
+            EXPECT_TRUE(isRed(colour(far.x() / 2, 0))) << where;
+            EXPECT_TRUE(isRed(colour(0, far.y() / 2))) << where;
+            // On the curve the picture shows: the corner is rounded, not cut square.
+            EXPECT_NE(colour(1.76 * ratio, 1.76 * ratio), page) << where;
+        }
+    }
+}
 
 // On a screen of twice the pixels a picture wider than its slot is drawn from
 // the original, at the slot's size in device pixels: a checkerboard of single

@@ -310,11 +310,71 @@ TEST_F(Texts, HeadingIsDrawnAndEditedInTheHeadingStyle) {
     // The stylesheet's sizes at a desktop width.
     EXPECT_DOUBLE_EQ(body.pointSizeF(), 16 * 0.75);
     EXPECT_DOUBLE_EQ(heading.pointSizeF(), 36.8 * 0.75);
-    EXPECT_GT(Text("heading").GetSize().height(), 2 * Text("body").GetSize().height());
+    // One line of each, inside the editor's margin, as the stylesheet spaces it.
+    EXPECT_NEAR(Text("heading").GetSize().height() - 2 * CTextLayout::kMargin, 36.8 * 1.2, 1);
+    EXPECT_NEAR(Text("body").GetSize().height() - 2 * CTextLayout::kMargin, 16 * 1.55, 1);
 
     EXPECT_EQ(Text("heading").BeginEditing()->font(), heading);
     EXPECT_EQ(Text("body").BeginEditing()->font(), body);
 }
+
+// A paragraph's lines stand as far apart as on the published page, drawn
+// and while it is edited, so that what follows stands where visitors see it
+// and nothing jumps when editing starts; a line typed is spaced alike.
+TEST_F(Texts, ThreeLineParagraphIsAsTallAsPublished) {
+    constexpr double kLine = 16 * 1.55;
+    OpenPage(PageFile("<TEXT NAME=\"body\"><P>\r\nOpen<BR/>Monday to Saturday<BR/>9 till 5</P>\r\n"
+                      "</TEXT>\r\n"));
+    CTextScreen& body = Text("body");
+    Paint();
+    EXPECT_NEAR(body.GetSize().height() - 2 * CTextLayout::kMargin, 3 * kLine, 1);
+
+    CTextEditor* editor = body.BeginEditing();
+    ASSERT_NE(editor, nullptr);
+    Paint();
+    EXPECT_NEAR(editor->height() - 2 * CTextLayout::kMargin, 3 * kLine, 1);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "Closed Sunday");
+    Paint();
+    EXPECT_NEAR(editor->height() - 2 * CTextLayout::kMargin, 4 * kLine, 1);
+    editor->Detach();
+    EXPECT_NEAR(body.GetSize().height() - 2 * CTextLayout::kMargin, 4 * kLine, 1);
+}
+
+struct SpacingCase {
+    const char* name;
+    CTextLayout::Style style;
+    double fontSize; // the stylesheet's, in pixels
+    double lineHeight;
+};
+
+void PrintTo(const SpacingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+// Each style's lines are its published line-height times its font size.
+TEST_P(TextSpacing, LinesAreAsTallAsPublished) {
+    QString text = QStringLiteral("Tea");
+    for (int lines = 1; lines <= 3; ++lines, text += QStringLiteral("\nTea")) {
+        EXPECT_NEAR(CTextLayout::Height(text, 960, GetParam().style) - 2 * CTextLayout::kMargin,
+                    lines * GetParam().fontSize * GetParam().lineHeight, 1)
+            << lines << " lines";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TextSpacing,
+    ::testing::Values(SpacingCase{"body", CTextLayout::Style::Body, 16, 1.55},
+                      SpacingCase{"heading", CTextLayout::Style::Heading, 36.8, 1.2},
+                      SpacingCase{"phone_heading", CTextLayout::Style::PhoneHeading,
+                                  19.2 + 2 * 375 / 100.0, 1.2},
+                      SpacingCase{"product_name", CTextLayout::Style::ProductName, 19.2, 1.25},
+                      SpacingCase{"product_code", CTextLayout::Style::ProductCode, 14.4, 1.55},
+                      SpacingCase{"product_price", CTextLayout::Style::ProductPrice, 20, 1.55}),
+    [](const ::testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
 
 // However a text's height is found, it is the height the editor gives it:
 // every length of a line up to where it wraps, at several widths.
@@ -330,6 +390,7 @@ TEST(TextHeights, AreTheEditorsAtEveryLength) {
         for (int length = 0; length <= words.size(); ++length) {
             const QString text = words.left(length);
             editor.setPlainText(text);
+            CTextLayout::SpaceLines(*editor.document(), CTextLayout::Style::Body);
             editor.document()->setTextWidth(width); // as the editor sizes itself
             const int expected = static_cast<int>(std::ceil(editor.document()->size().height()));
             ASSERT_EQ(CTextLayout::Height(text, width), expected)
@@ -355,7 +416,7 @@ TEST_P(DrawnTexts, LookAsTheEditorShowedThem) {
     CTextScreen& body = Text(GetParam().element);
     CTextEditor* editor = body.BeginEditing();
     ASSERT_FALSE(editor->hasFocus()); // the view is not active: no cursor, no border
-    editor->setPlainText(GetParam().text);
+    editor->SetPlainText(GetParam().text.toStdString());
     Paint(); // lays the page out round the editor's size
     QImage edited(editor->size(), QImage::Format_RGB32);
     editor->render(&edited);

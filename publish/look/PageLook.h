@@ -37,6 +37,8 @@ inline constexpr double kHeadingBase = 19.2;
 inline constexpr double kHeadingGrowth = 2; // per cent of the window's width
 inline constexpr double kHeadingMost = 36.8;
 inline constexpr double kHeadingLineHeight = 1.2;
+// A product's name and the basket's form are h2s.
+inline constexpr double kSubheadingLineHeight = 1.25;
 inline constexpr int kHeadingAbove = 24;
 inline constexpr int kHeadingBelow = 16;
 
@@ -81,6 +83,7 @@ inline constexpr look::Measure kMeasures[] = {
     {"--heading-growth", kHeadingGrowth, "vw"},
     {"--heading-most", Rem(kHeadingMost), "rem"},
     {"--heading-line-height", kHeadingLineHeight, ""},
+    {"--subheading-line-height", kSubheadingLineHeight, ""},
     {"--heading-above", Rem(kHeadingAbove), "rem"},
     {"--heading-below", Rem(kHeadingBelow), "rem"},
     {"--column-gap", Rem(kColumnGap), "rem"},
