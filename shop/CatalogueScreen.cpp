@@ -181,7 +181,7 @@ platform::Rect CCatalogueScreen::Resize() {
     const int step = GetCardWidth() + shop_look::kCardGap;
     const std::vector<CScreen*> products = children_.DocumentOrder();
     const QSize addSize = AddPicture().size();
-    int top = shop_look::kCatalogueMargin;
+    int top = 0;
     const std::size_t places = products.size() + 1; // the last is the add picture's
     for (std::size_t first = 0; first < places; first += static_cast<std::size_t>(columns)) {
         const std::size_t end = std::min(places, first + static_cast<std::size_t>(columns));
@@ -206,7 +206,7 @@ platform::Rect CCatalogueScreen::Resize() {
         }
         top += rowHeight + shop_look::kCardGap;
     }
-    height_ = std::max(minHeight_, top - shop_look::kCardGap + shop_look::kCatalogueMargin);
+    height_ = std::max(minHeight_, top - shop_look::kCardGap);
     return GetRect();
 }
 

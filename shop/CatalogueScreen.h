@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publish/look/ShopLook.h"
+
 #include "model/LayoutScreen.h"
 
 #include <QRect>
@@ -25,6 +27,10 @@ public:
     QRect GetButtonArea() const override { return addPlace_; }
     void Display(platform::CDC& dc, int x, int y) override;
     platform::Rect Resize() override;
+    // The grid's, which collapse with its neighbours' as a browser does.
+    Margins GetMargins() const override {
+        return {shop_look::kCatalogueMargin, shop_look::kCatalogueMargin};
+    }
     // A product's card, the picture that adds one, or null between them.
     CScreen* HitTest(int x, int y) override;
 

@@ -100,11 +100,18 @@ int CProductScreen::SlotWidth() const {
     return std::min(page_widths::kProductCard, std::max(1, width_ - 2 * kCardInset));
 }
 
-platform::Rect CProductScreen::Resize() {
-    // The grid decides the card's width: a phone's one column is wider than
-    // a desktop's card.
+void CProductScreen::ResizeTree() {
+    // The grid decides the card's width, before its parts fit into it: a
+    // phone's one column is wider than a desktop's card.
     if (const auto* catalogue = dynamic_cast<const CCatalogueScreen*>(parent_))
         width_ = catalogue->GetCardWidth();
+    // The card's picture fits it anew; its texts follow as the parts are placed.
+    if (CCellScreen* picture = GetCell(0, kImageRow))
+        picture->ResizeTree();
+    CTableScreen::ResizeTree();
+}
+
+platform::Rect CProductScreen::Resize() {
     naturalHeight_ = PlaceParts(0);
     height_ = naturalHeight_;
     return GetRect();

@@ -41,6 +41,7 @@ public:
     std::string GetClassName() const override { return "CProductScreen"; }
     // Its picture's: the card's inside, never wider than the published copy.
     int SlotWidth() const override;
+    void ResizeTree() override;
     // Its cells are the product's own parts, not the page's columns.
     bool IsPageColumns() const override { return false; }
     // The card's parts placed at its width; the rect is at its offset.

@@ -254,6 +254,11 @@ TEST_F(Shop, ProductsStandInThePublishedGridOfCards) {
                   Catalogue());
     }
     const QRect first = PageRect(*Products()[0]);
+    // Between the introduction and the grid the larger of their margins, as
+    // the browser collapses them.
+    const CScreen* introduction = DocNamed("products")->FindObject("introduction");
+    ASSERT_NE(introduction, nullptr);
+    EXPECT_EQ(first.top() - PageRect(*introduction).bottom() - 1, shop_look::kCatalogueMargin);
     const QPoint between(first.right() + shop_look::kCardGap / 2, first.center().y());
     const QPoint parent = Catalogue()->GetAbsoluteOffset() - Catalogue()->GetOffset();
     EXPECT_EQ(Catalogue()->HitTest(between.x() - parent.x(), between.y() - parent.y()), nullptr);
@@ -352,6 +357,13 @@ TEST_F(Shop, LargeProductPhotoIsDrawnAtTheCardsWidth) {
     EXPECT_EQ(image->GetSize(), QSize(width, width * 3 / 4));
     EXPECT_LE(Catalogue()->GetSize().width(), page_widths::kPage);
     EXPECT_LT(Products().front()->GetSize().height(), 600);
+    {
+        // A phone's wider card takes the whole published copy.
+        PhoneWidth phone(*ActiveDoc()->GetPage());
+        EXPECT_EQ(image->GetSize(),
+                  QSize(page_widths::kProductCard, page_widths::kProductCard * 3 / 4));
+    }
+    EXPECT_EQ(image->GetSize(), QSize(width, width * 3 / 4));
 }
 
 // The description's prompt is typed over, in a new product and in one
