@@ -129,6 +129,30 @@ public:
         cursor.endEditBlock();
     }
 
+    // Lays the text out without its line spacing, which moves no line
+    // break: cheaper than an edit of the document, for measuring.
+    void SetPlainText(const QString& text, int width, CTextLayout::Style style) {
+        const QFont& font = FontOf(style);
+        if (document.textWidth() != std::max(1, width) || document.defaultFont() != font) {
+            document.clear();
+            document.setDefaultFont(font);
+            document.setTextWidth(std::max(1, width));
+        }
+        document.setPlainText(text);
+    }
+
+    // As tall as its lines at the style's spacing, as SetText lays it out.
+    int MeasuredHeight(const QString& text, int width, CTextLayout::Style style) {
+        SetPlainText(text, width, style);
+        int lines = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            lines += std::max(1, block.layout()->lineCount());
+        // The document's layout keeps a line's height in 64ths of a pixel.
+        const qreal line = std::round(LinesOf(style).lineHeight() * 64) / 64;
+        const qreal height = lines * line + 2 * document.documentMargin();
+        return static_cast<int>(std::ceil(height));
+    }
+
     // Whether the text is one line at this width for certain: no line
     // breaks or tabs, every character from the document's own font and
     // none that shaping could join to another, and room to spare.
@@ -223,8 +247,7 @@ int CTextLayout::Height(const QString& text, int width, Style style) {
     if (style == Style::Body && shared.SurelyOneLine(text, width)) {
         height = shared.OneLineHeight();
     } else {
-        shared.SetText(text, width, style);
-        height = static_cast<int>(std::ceil(shared.document.size().height()));
+        height = shared.MeasuredHeight(text, width, style);
     }
     shared.heights.insert(key, height);
     return height;
