@@ -5,7 +5,8 @@
 class CProductScreen;
 
 // A product of the catalogue: a group named after the product, holding its
-// name, price, picture, description and click box.
+// name, price, picture, description, click box and the picture of its
+// "Add to basket" button.
 class CProductAccessible : public CElementAccessible {
 public:
     CProductAccessible(CProductScreen& product, IPageView& view);
@@ -14,7 +15,9 @@ public:
 
 protected:
     QString Name() const override;
+    std::vector<QAccessibleInterface*> Parts() const override;
 
 private:
     CProductScreen& product_;
+    mutable QAccessible::Id button_ = 0; // made when first asked
 };

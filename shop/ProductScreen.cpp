@@ -27,7 +27,6 @@
 namespace {
 
 const char kPound[] = "\xc2\xa3";
-const char kAddToBasket[] = "Add to basket";
 const char kOrderCode[] = "Order code: ";
 
 // The parts' rows, in the order the catalogue file keeps them.
@@ -81,6 +80,8 @@ void Rename(CScreen* part, const std::string& ownName) {
 }
 
 } // namespace
+
+const char* const CProductScreen::kAddToBasket = "Add to basket";
 
 CProductScreen::CProductScreen() {
     LogConstructed("CProductScreen", this);

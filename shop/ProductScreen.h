@@ -50,6 +50,9 @@ public:
     void Display(platform::CDC& dc, int x, int y) override;
     // The height the card needs; its row of the grid may make it taller.
     int GetNaturalHeight() const { return naturalHeight_; }
+    // The picture of its "Add to basket" button, in the card's coordinates.
+    QRect GetBasketButton() const { return button_; }
+    static const char* const kAddToBasket;
     // Takes a row's height: the description grows, the button stays at the
     // foot, as the published grid stretches a card.
     void StretchTo(int height);

@@ -195,6 +195,18 @@ TEST_F(Accessible, ProductsAreNamedGroupsWithHeadingAndButton) {
     EXPECT_TRUE(has(QAccessible::Button, "Edit product"));
     EXPECT_TRUE(has(QAccessible::StaticText, "4.50"));
     EXPECT_TRUE(has(QAccessible::Graphic, "Assam")) << "a product's picture is named by it";
+    // The picture of the published button is there, and says it acts on the web.
+    QAccessibleInterface* basket = nullptr;
+    for (int i = 0; i < group->childCount() && !basket; ++i) {
+        if (group->child(i)->text(QAccessible::Name) == "Add to basket")
+            basket = group->child(i);
+    }
+    ASSERT_NE(basket, nullptr);
+    EXPECT_EQ(basket->role(), QAccessible::Button);
+    EXPECT_EQ(basket->parent(), group);
+    EXPECT_TRUE(basket->state().disabled);
+    EXPECT_EQ(basket->text(QAccessible::Description), "Works on the published page");
+    EXPECT_TRUE(group->rect().contains(basket->rect())) << "inside its card";
 }
 
 TEST_F(Accessible, CatalogueHoldsItsProductsAndAButtonThatAddsOne) {

@@ -130,6 +130,8 @@ def editor_parts(objects):
             key = ("text", product, name)
         elif role == "Graphic":
             key = ("picture", product, name)
+        elif role == "Button":
+            key = ("button", product, name)
         else:
             key = ("other " + role, product, name)
         parts.append((key, box))
@@ -173,7 +175,7 @@ document.querySelectorAll('article.product').forEach(card => {
     }
     const picture = card.querySelector('img');
     if (picture) add('picture', name, plain(picture.alt), picture);
-    card.querySelectorAll('button').forEach(b => { if (shown(b)) unobjected.push(plain(b.innerText) + ' of ' + name); });
+    card.querySelectorAll('button').forEach(b => add('button', name, plain(b.innerText), b));
 });
 document.querySelectorAll('section.basket').forEach(basket => add('basket', '', '', basket));
 return [parts, unobjected];
