@@ -74,18 +74,18 @@ void CDC::DrawShapedText(const Rect& rect, const CShapedText& text) {
         painter_.restore();
 }
 
-bool CDC::MayShow(const Rect& rect) const {
+std::optional<QRectF> CDC::VisibleArea() const {
     // What is drawn on is the engine's device, in device pixels: a widget
     // paints into its window's picture, whose size and pixel ratio the
     // widget's own logical size does not tell.
     const QPaintEngine* engine = painter_.paintEngine();
     const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device)
-        return true;
+        return std::nullopt;
     bool invertible = false;
     const QTransform toLogical = painter_.deviceTransform().inverted(&invertible);
     if (!invertible)
-        return true;
+        return std::nullopt;
     QRectF reached(0, 0, device->width(), device->height());
     // The widget's own part of its window, or the part being repainted.
     if (const QRegion system = engine->systemClip(); !system.isEmpty())
@@ -93,7 +93,12 @@ bool CDC::MayShow(const Rect& rect) const {
     QRectF visible = toLogical.mapRect(reached);
     if (painter_.hasClipping())
         visible &= painter_.clipBoundingRect();
-    return visible.intersects(QRectF(rect.ToQRect()));
+    return visible;
+}
+
+bool CDC::MayShow(const Rect& rect) const {
+    const std::optional<QRectF> visible = VisibleArea();
+    return !visible || visible->intersects(QRectF(rect.ToQRect()));
 }
 
 qreal CDC::DevicePixelRatio() const {

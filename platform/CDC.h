@@ -3,9 +3,11 @@
 #include "platform/ColourRef.h"
 #include "platform/Rect.h"
 
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFont;
@@ -55,6 +57,10 @@ public:
     // Whether any of the rectangle can reach the picture: drawing what lies
     // outside the device or the clip is work nobody sees.
     bool MayShow(const Rect& rect) const;
+    // The part of the picture that drawing can reach, in the painter's
+    // coordinates; none when it cannot be told (then anything may show).
+    // Worked out once, it spares asking MayShow of every one of many parts.
+    std::optional<QRectF> VisibleArea() const;
     // Device pixels to a logical pixel on what is drawn on.
     qreal DevicePixelRatio() const;
     QPainter& Painter() { return painter_; }

@@ -162,8 +162,14 @@ int CCatalogueScreen::GetCardWidth() const {
 }
 
 void CCatalogueScreen::Display(platform::CDC& dc, int x, int y) {
-    for (CScreen* child : children_.NewestFirst())
-        child->Display(dc, x + x_, y + y_);
+    // Thousands of cards, few of them in sight: the visible area is worked
+    // out once for all of them.
+    const std::optional<QRectF> visible = dc.VisibleArea();
+    const QPoint origin(x + x_, y + y_);
+    for (CScreen* child : children_.NewestFirst()) {
+        if (!visible || visible->intersects(QRectF(child->GetRect().ToQRect().translated(origin))))
+            child->Display(dc, origin.x(), origin.y());
+    }
     const QPixmap picture = AddPicture(dc.DevicePixelRatio());
     if (picture.isNull()) {
         platform::WriteLog("Couldn't load bitmap resource");
