@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -54,8 +55,6 @@ public:
         productCodeFont = Scaled(shop_look::kCodeSize, QFont::Normal);
         productPriceFont = Scaled(shop_look::kPriceSize, QFont::Weight(shop_look::kPriceWeight));
         document.setDefaultFont(bodyFont);
-        metrics = QFontMetricsF(bodyFont);
-        advances.fill(-1);
         document.setDefaultTextOption(probe.document()->defaultTextOption());
         document.setDocumentMargin(CTextLayout::kMargin);
     }
@@ -144,6 +143,7 @@ public:
     // As tall as its lines at the style's spacing, as SetText lays it out.
     int MeasuredHeight(const QString& text, int width, CTextLayout::Style style) {
         SetPlainText(text, width, style);
+        document.size(); // lays the text out, which may wait until asked
         int lines = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             lines += std::max(1, block.layout()->lineCount());
@@ -159,27 +159,45 @@ public:
     // The characters' own advances, a few per cent over, bound what kerning
     // and ligatures make of them; shaping the text would cost as much as
     // laying it out.
-    bool SurelyOneLine(const QString& text, int width) {
+    bool SurelyOneLine(const QString& text, int width, CTextLayout::Style style) {
+        OneLine& measures = OneLineOf(style);
         qreal advance = 0;
         for (const QChar c : text) {
             const char16_t code = c.unicode();
-            if (code < 0x20 || code >= advances.size())
+            if (code < 0x20 || code >= measures.advances.size())
                 return false;
-            if (advances[code] < 0)
-                advances[code] = metrics.inFont(c) ? metrics.horizontalAdvance(c) : kNotInFont;
-            if (advances[code] == kNotInFont)
+            qreal& known = measures.advances[code];
+            if (known < 0)
+                known =
+                    measures.metrics.inFont(c) ? measures.metrics.horizontalAdvance(c) : kNotInFont;
+            if (known == kNotInFont)
                 return false;
-            advance += advances[code];
+            advance += known;
         }
         return advance * 1.05 + 2 * CTextLayout::kMargin + 4 < width;
     }
 
-    int OneLineHeight() {
-        if (oneLineHeight < 0) {
-            SetText(QStringLiteral("X"), 1000, CTextLayout::Style::Body);
-            oneLineHeight = static_cast<int>(std::ceil(document.size().height()));
+    int OneLineHeight(CTextLayout::Style style) {
+        OneLine& measures = OneLineOf(style);
+        if (measures.height < 0)
+            measures.height = MeasuredHeight(QStringLiteral("X"), 1000, style);
+        return measures.height;
+    }
+
+    // What tells a short text of a style is one line, and that line's height.
+    struct OneLine {
+        QFontMetricsF metrics{QFont()};
+        std::array<qreal, 0x300> advances; // -1 until asked
+        int height = -1;
+    };
+
+    OneLine& OneLineOf(CTextLayout::Style style) {
+        auto found = oneLines.find(style);
+        if (found == oneLines.end()) {
+            found = oneLines.emplace(style, OneLine{QFontMetricsF(FontOf(style)), {}, -1}).first;
+            found->second.advances.fill(-1);
         }
-        return oneLineHeight;
+        return found->second;
     }
 
     QTextDocument document;
@@ -190,9 +208,7 @@ public:
     QFont productCodeFont;
     QFont productPriceFont;
     static constexpr qreal kNotInFont = -2;
-    QFontMetricsF metrics{QFont()};
-    std::array<qreal, 0x300> advances; // -1 until asked
-    int oneLineHeight = -1;
+    std::map<CTextLayout::Style, OneLine> oneLines;
     QPalette palette;
     bool fullWidthSelection = false;
     // A catalogue repeats its labels and prices thousands of times.
@@ -241,11 +257,11 @@ int CTextLayout::Height(const QString& text, int width, Style style) {
         return *found;
     if (shared.heights.size() > 4096)
         shared.heights.clear();
-    // Most texts of a catalogue are one short line: their height needs no
-    // layout of its own.
+    // Most texts of a catalogue are one short line (names, codes, prices):
+    // their height needs no layout of its own.
     int height = 0;
-    if (style == Style::Body && shared.SurelyOneLine(text, width)) {
-        height = shared.OneLineHeight();
+    if (shared.SurelyOneLine(text, width, style)) {
+        height = shared.OneLineHeight(style);
     } else {
         height = shared.MeasuredHeight(text, width, style);
     }
