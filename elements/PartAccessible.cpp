@@ -38,5 +38,10 @@ QAccessible::State CPartAccessible::state() const {
     }
     state.invisible = owner->state().invisible; // on a page not shown
     state.offscreen = owner->IsOffscreen(rect());
+    state.disabled = IsPicturedButton();
     return state;
+}
+
+QString CPartAccessible::Description() const {
+    return IsPicturedButton() ? QStringLiteral("Works on the published page") : QString();
 }

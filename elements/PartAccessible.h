@@ -31,6 +31,10 @@ public:
 protected:
     // Where it lies in its element; empty when it is not shown.
     virtual QRect Place() const = 0;
+    // A picture of a button of the published page: unavailable here, and
+    // described as working there.
+    virtual bool IsPicturedButton() const { return false; }
+    QString Description() const override;
     CScreen& GetElement() const { return element_; }
     IPageView& GetView() const { return view_; }
 

@@ -111,13 +111,17 @@ public:
 
     // A new width or font lays out the text held: it is dropped first, so
     // that each text is laid out once.
-    void SetText(const QString& text, int width, CTextLayout::Style style) {
+    void UseWidthAndFont(int width, CTextLayout::Style style) {
         const QFont& font = FontOf(style);
         if (document.textWidth() != std::max(1, width) || document.defaultFont() != font) {
             document.clear();
             document.setDefaultFont(font);
             document.setTextWidth(std::max(1, width));
         }
+    }
+
+    void SetText(const QString& text, int width, CTextLayout::Style style) {
+        UseWidthAndFont(width, style);
         // One edit, so that the text is laid out once, in its own spacing.
         QTextCursor cursor(&document);
         cursor.beginEditBlock();
@@ -131,12 +135,7 @@ public:
     // Lays the text out without its line spacing, which moves no line
     // break: cheaper than an edit of the document, for measuring.
     void SetPlainText(const QString& text, int width, CTextLayout::Style style) {
-        const QFont& font = FontOf(style);
-        if (document.textWidth() != std::max(1, width) || document.defaultFont() != font) {
-            document.clear();
-            document.setDefaultFont(font);
-            document.setTextWidth(std::max(1, width));
-        }
+        UseWidthAndFont(width, style);
         document.setPlainText(text);
     }
 

@@ -10,19 +10,9 @@ QAccessible::Role CBasketPartAccessible::role() const {
     return button_ ? QAccessible::Button : QAccessible::StaticText;
 }
 
-QAccessible::State CBasketPartAccessible::state() const {
-    QAccessible::State state = CPartAccessible::state();
-    state.disabled = button_;
-    return state;
-}
-
 QString CBasketPartAccessible::Name() const {
     const std::vector<CBasketScreen::ShownPart> parts = basket_.GetShownParts();
     return index_ < parts.size() ? parts[index_].text : QString();
-}
-
-QString CBasketPartAccessible::Description() const {
-    return button_ ? QStringLiteral("Works on the published page") : QString();
 }
 
 QRect CBasketPartAccessible::Place() const {

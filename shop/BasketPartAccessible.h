@@ -12,11 +12,10 @@ public:
     CBasketPartAccessible(CBasketScreen& basket, IPageView& view, std::size_t index, bool button);
 
     QAccessible::Role role() const override;
-    QAccessible::State state() const override;
 
 protected:
     QString Name() const override;
-    QString Description() const override;
+    bool IsPicturedButton() const override { return button_; }
     QRect Place() const override;
 
 private:

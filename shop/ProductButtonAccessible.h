@@ -11,11 +11,10 @@ public:
     CProductButtonAccessible(CProductScreen& product, IPageView& view);
 
     QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override;
 
 protected:
     QString Name() const override;
-    QString Description() const override;
+    bool IsPicturedButton() const override { return true; }
     QRect Place() const override;
 
 private:
